@@ -1,0 +1,48 @@
+#pragma once
+// A clipped viewport over a larger content node, dragged by the pointer with inertia and an
+// elastic edge. The content is a child of the viewport; its top-left (vertical lists) starts at
+// the viewport's top-left.
+#include "engine/Event.h"
+#include "engine/Image.h"
+
+namespace engine {
+
+class ScrollView : public Image {
+public:
+    explicit ScrollView(std::string name = "ScrollView");
+
+    Node* Viewport() const { return viewport_; }
+    Node* Content() const { return content_; }
+    bool vertical = true;
+    bool horizontal = false;
+    bool inertia = true;
+    /// Velocity kept per second (Unity-like 0.135).
+    float decelerationRate = 0.135f;
+    /// Seconds the elastic edge takes to settle.
+    float elasticity = 0.1f;
+
+    /// 0..1 on each axis; y = 1 is the top of the content, x = 0 the left.
+    Vec2 NormalizedPosition() const;
+    void SetNormalizedPosition(Vec2 p);
+    Vec2 Velocity() const { return velocity_; }
+    void StopMovement() { velocity_ = {}; }
+    bool IsDragging() const { return dragging_; }
+
+    Event<Vec2> onValueChanged;
+
+    void OnUpdate(float dt) override;
+
+private:
+    Vec2 ContentOverflow() const;
+    Vec2 ClampOffset(Vec2 pos) const;
+
+    Node* viewport_;
+    Node* content_;
+    bool dragging_ = false;
+    Vec2 velocity_{};
+    Vec2 dragStartContent_{};
+    Vec2 dragStartPointer_{};
+    Vec2 prevContentPos_{};
+};
+
+}  // namespace engine
