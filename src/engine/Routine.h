@@ -44,6 +44,7 @@ public:
 
 namespace detail {
 struct RoutineState;
+struct RoutinePromise;
 }
 
 class Routine;
@@ -61,6 +62,7 @@ private:
     friend class RoutineHost;
     friend class Scheduler;
     friend class Routine;
+    friend struct detail::RoutinePromise;
     explicit CoHandle(std::shared_ptr<detail::RoutineState> s) : state_(std::move(s)) {}
     std::shared_ptr<detail::RoutineState> state_;
 };
@@ -149,6 +151,7 @@ private:
     friend struct detail::RoutinePromise;
     friend struct detail::ChildAwaiter;
     friend class RoutineHost;
+    friend class Scheduler;
     explicit Routine(std::coroutine_handle<promise_type> h) : handle_(h) {}
     std::coroutine_handle<promise_type> Release() {
         auto h = handle_;
