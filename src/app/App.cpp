@@ -1,7 +1,201 @@
 #include "app/App.h"
 
+#include <atomic>
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <filesystem>
+#include <iostream>
+#include <memory>
+#include <thread>
+
+#include "app/CommandLine.h"
+#include "app/ScriptRunner.h"
+#include "app/Showcase.h"
+#include "app/StateDump.h"
+#include "engine/Audio.h"
+#include "engine/Engine.h"
+#include "engine/Log.h"
+#include "engine/PrefStore.h"
+#include "engine/Random.h"
+#include "engine/Resources.h"
+#include "engine/Screen.h"
+#include "engine/Time.h"
+#include "engine/headless/OffscreenRenderer.h"
+#include "engine/sdl/SdlAudioDevice.h"
+#include "engine/sdl/SdlWindow.h"
+
 namespace KQ::Main {
 
-int App::Run(int, char**) { return 0; }
+namespace {
+
+std::atomic<bool> g_stopSignal{false};
+
+extern "C" void OnStopSignal(int) { g_stopSignal = true; }
+
+std::filesystem::path ExecutablePath(const char* argv0) {
+    std::error_code ec;
+    auto p = std::filesystem::read_symlink("/proc/self/exe", ec);
+    if (!ec) return p;
+    return std::filesystem::absolute(argv0, ec);
+}
+
+bool SaveScreenshot(const std::string& path) {
+    engine::DrawList list;
+    engine::Engine::Get().BuildDrawList(list);
+    engine::headless::OffscreenRenderer r(engine::Screen::Width(), engine::Screen::Height());
+    r.Render(list);
+    if (!r.SavePng(path)) {
+        engine::Log::Error("cannot write the screenshot " + path);
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+int App::Run(int argc, char** argv) {
+    std::string error;
+    auto parsed = CommandLine::Parse(argc, argv, error);
+    if (!parsed) {
+        std::cerr << "blockyard: " << error << "\n";
+        return 2;
+    }
+    CommandLine cl = *parsed;
+    if (cl.help) {
+        std::cout << CommandLine::Usage();
+        return 0;
+    }
+
+    engine::Log::SetEnabled(cl.log);
+    engine::Random::Seed(cl.seed ? *cl.seed
+                                 : static_cast<unsigned long long>(
+                                       std::chrono::steady_clock::now().time_since_epoch().count()));
+
+    // resources
+    if (!cl.resources.empty()) {
+        if (!std::filesystem::is_directory(cl.resources)) {
+            std::cerr << "blockyard: --resources: no folder \"" << cl.resources << "\"\n";
+            return 2;
+        }
+        engine::Resources::SetRoot(cl.resources);
+    } else if (!engine::Resources::FindRootNear(ExecutablePath(argv[0]))) {
+        std::cerr << "blockyard: the resources folder was not found next to the program (use --resources DIR)\n";
+        return 2;
+    }
+
+    // saves
+    std::filesystem::path dataDir = engine::PrefStore::DataDir(cl.dataDir);
+    try {
+        engine::PrefStore::Install(
+            std::make_unique<engine::SqlitePrefStore>(engine::SqlitePrefStore::DefaultFile(dataDir)));
+    } catch (const std::exception& e) {
+        std::cerr << "blockyard: cannot open the save store: " << e.what() << "\n";
+        return 2;
+    }
+    engine::Log::Info("saves in " + dataDir.string());
+
+    engine::Screen::SetSize(cl.windowWidth, cl.windowHeight);
+    auto& eng = engine::Engine::Get();
+
+    std::unique_ptr<engine::sdl::SdlWindow> window;
+    std::unique_ptr<engine::AudioDevice> audio;
+    if (!cl.headless) {
+        window = std::make_unique<engine::sdl::SdlWindow>();
+        if (!window->Open(cl.windowWidth, cl.windowHeight, "Blockyard", error)) {
+            std::cerr << "blockyard: cannot open a window: " << error << " (try --headless)\n";
+            return 2;
+        }
+        audio = engine::sdl::SdlAudioDevice::TryOpen();
+        if (audio) engine::AudioDevice::Install(audio.get());
+        eng.SetDrawEnabled(true);
+    } else {
+        eng.SetDrawEnabled(false);  // drawn only for screenshots
+    }
+
+    auto* showcase = eng.Root().AddChild<Showcase>();
+    showcase->Build();
+    int dumpId = StateDump::Add([showcase](nlohmann::json& out) { showcase->WriteDump(out); });
+
+    ScriptRunner* runner = nullptr;
+    if (!cl.script.empty()) {
+        ScriptRunner::Context ctx;
+        ctx.toWindow = [showcase](engine::Vec2 p) { return showcase->ToWindow(p); };
+        ctx.screenshot = [](const std::string& f) { return SaveScreenshot(f); };
+        ctx.dump = [](const std::string& f) { return StateDump::WriteFile(f); };
+        ctx.quit = [] { engine::Engine::Get().Quit(); };
+        runner = eng.Root().AddChild<ScriptRunner>(std::move(ctx));
+        if (!runner->Load(cl.script, error)) {
+            std::cerr << "blockyard: " << error << "\n";
+            return 2;
+        }
+    }
+
+    std::signal(SIGTERM, OnStopSignal);
+    std::signal(SIGINT, OnStopSignal);
+
+    int status = 0;
+    bool started = false;
+    auto limitReached = [&]() {
+        if (cl.frames && eng.FrameNumber() >= *cl.frames) return true;
+        if (cl.seconds && engine::Time::ElapsedTime() + 1e-9 >= *cl.seconds) return true;
+        return false;
+    };
+    try {
+        // one frame lays the screen out before the script's first command
+        eng.RunFrame(cl.headless ? cl.dt : 1.0f / 60);
+        if (runner) runner->Start();
+        started = true;
+        using clock = std::chrono::steady_clock;
+        auto last = clock::now();
+        const auto framePeriod = std::chrono::microseconds(16667);
+        while (true) {
+            if (g_stopSignal) eng.NotifyQuit();
+            if (eng.QuitRequested()) break;
+            if (limitReached()) break;
+            if (runner && !runner->RuntimeError().empty()) break;
+            if (cl.headless) {
+                if (!cl.frames && !cl.seconds && (!runner || runner->Finished())) break;
+                eng.RunFrame(cl.dt);
+            } else {
+                window->PollEvents();
+                if (eng.QuitRequested()) break;
+                auto now = clock::now();
+                float dt = std::chrono::duration<float>(now - last).count();
+                last = now;
+                eng.RunFrame(dt);
+                window->Present(eng.LastDrawList());
+                auto next = now + framePeriod;
+                std::this_thread::sleep_until(next);
+            }
+        }
+    } catch (const std::exception& e) {
+        std::cerr << "blockyard: " << e.what() << "\n";
+        status = 3;
+    }
+    (void)started;
+
+    if (runner && !runner->RuntimeError().empty()) {
+        std::cerr << "blockyard: " << runner->RuntimeError() << "\n";
+        status = 2;
+    }
+    eng.NotifyQuit();
+    if (!cl.screenshot.empty()) {
+        bool ok = window ? window->SaveScreenshot(cl.screenshot) : SaveScreenshot(cl.screenshot);
+        if (!ok) {
+            std::cerr << "blockyard: cannot write the screenshot " << cl.screenshot << "\n";
+            if (status == 0) status = 3;
+        }
+    }
+    if (!cl.dumpState.empty() && !StateDump::WriteFile(cl.dumpState)) {
+        std::cerr << "blockyard: cannot write the state dump " << cl.dumpState << "\n";
+        if (status == 0) status = 3;
+    }
+    StateDump::Remove(dumpId);
+    engine::AudioDevice::Install(nullptr);
+    eng.Reset();
+    window.reset();
+    return status;
+}
 
 }  // namespace KQ::Main

@@ -17,6 +17,7 @@ public:
 
     /// Animates `target` (its parent when null).
     explicit AnimationPlayer(std::string name = "Animator", Node* target = nullptr);
+    ~AnimationPlayer() override;
 
     void AddState(const std::string& state, float length, Script script);
     bool HasState(const std::string& state) const;
@@ -37,6 +38,7 @@ public:
     void OnUpdate(float dt) override;
 
 private:
+    void KillRunning();
     struct State {
         float length;
         Script script;

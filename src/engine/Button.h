@@ -20,6 +20,10 @@ public:
     /// Sends a click as the pointer would (for code paths such as keyboard shortcuts).
     void Click();
 
+protected:
+    /// What a click does: raises onClick. Toggles flip first.
+    virtual void OnClicked();
+
 private:
     bool interactable_ = true;
 };

@@ -48,6 +48,9 @@ public:
     void DeferDestroy(Node* n);
     /// Runs fn at the frame's safe point (after routines and scheduled calls).
     void DeferCall(std::function<void()> fn);
+    /// A node is going away: drops it from the update lists and the removal queue and cancels
+    /// the calls it scheduled as owner. ~Node calls this.
+    void Forget(Node* n);
 
     // ---- application notices ----
     /// true = the app went to the background (focus lost, minimised), false = it came back.
@@ -71,8 +74,9 @@ private:
         std::string name;
         double at;
         std::function<void()> fn;
-        bool cancelled = false;
+        long long id = 0;
     };
+    void ResetRoot();
     void CollectDraw(Node& n, const Affine2D& parentWorld, float parentAlpha, DrawList& out);
     void RunFixedStep();
     void RunUpdates(float dt);
@@ -85,6 +89,7 @@ private:
     std::vector<Node*> destroyQueue_;
     std::vector<std::function<void()>> deferred_;
     double fixedAcc_ = 0;
+    long long nextScheduledId_ = 0;
     DrawList drawList_;
     bool drawEnabled_ = true;
     bool quitRequested_ = false;

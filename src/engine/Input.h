@@ -50,6 +50,8 @@ public:
     static void CancelPress();
 
     static float dragThreshold;  // pixels
+    /// A node is going away: it stops being the press or drag target. ~Node calls this.
+    static void ForgetNode(Node* n);
     static void Reset();
 };
 

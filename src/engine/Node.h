@@ -185,6 +185,9 @@ public:
 
 private:
     void NotifyActiveChanged(bool wasActive);
+    // Tree edits without enable/disable notices (the callers send them).
+    void AttachChild(std::unique_ptr<Node> child);
+    std::unique_ptr<Node> ReleaseFromParent();
     Vec2 AnchorReference() const;
 
     std::string name_;

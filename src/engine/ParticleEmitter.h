@@ -1,6 +1,6 @@
 #pragma once
 // Simple sprite particles: emitted at the node's position, flying outwards, falling with gravity,
-// shrinking and fading over their life. Drawn above the node's other children.
+// shrinking and fading over their life. Drawn with the node, before its children.
 #include <vector>
 
 #include "engine/Image.h"

@@ -24,6 +24,12 @@ public:
     /// The store the game uses (a MemoryPrefStore until one is installed).
     static PrefStore& Current();
     static void Install(std::unique_ptr<PrefStore> store);
+
+    /// Where the game keeps its data: `given` (from --data-dir) when not empty, else
+    /// $XDG_DATA_HOME/blockyard, else ~/.local/share/blockyard. Does not create it.
+    static std::filesystem::path DataDir(const std::string& given = {});
+    /// DataDir() without a --data-dir.
+    static std::filesystem::path DefaultDataDir() { return DataDir(); }
 };
 
 /// In memory, for tests.
@@ -43,10 +49,12 @@ private:
 
 /// One SQLite table kv(key TEXT PRIMARY KEY, value TEXT) in WAL mode with synchronous=FULL;
 /// every SetString is one transaction, so a kill at any moment leaves the last completed store.
-/// Opening a damaged or unreadable file throws std::runtime_error with the path.
+/// Opening a damaged, unreadable, read-only or locked file throws std::runtime_error with the
+/// path; a store that fails later throws as well, so nothing is lost silently.
 class SqlitePrefStore : public PrefStore {
 public:
-    explicit SqlitePrefStore(const std::filesystem::path& file);
+    /// Waits up to busyTimeoutMs for another writer to let go of the file before failing.
+    explicit SqlitePrefStore(const std::filesystem::path& file, int busyTimeoutMs = 2000);
     ~SqlitePrefStore() override;
     bool HasKey(const std::string& key) override;
     std::string GetString(const std::string& key, const std::string& def = "NULL") override;
@@ -56,11 +64,13 @@ public:
     void Save() override;
     const std::filesystem::path& File() const { return file_; }
 
-    /// <data dir>/prefs.sqlite3
+    /// <data dir>/prefs.sqlite3; creates the data dir when missing.
     static std::filesystem::path DefaultFile(const std::filesystem::path& dataDir);
 
 private:
     void Exec(const char* sql);
+    [[noreturn]] void Fail(const std::string& what, int rc) const;
+    std::map<std::string, std::string> cache_;
     std::filesystem::path file_;
     sqlite3* db_ = nullptr;
     struct Statements;

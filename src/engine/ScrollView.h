@@ -33,8 +33,17 @@ public:
     void OnUpdate(float dt) override;
 
 private:
+    struct Bounds {
+        Vec2 min, max;
+    };
+    /// Content and viewport rectangles in the viewport's space.
+    Bounds ContentBounds() const;
+    Bounds ViewBounds() const;
+    /// Content size minus viewport size, per axis.
     Vec2 ContentOverflow() const;
+    /// How far the content (at anchored position `pos`) must move to sit inside the viewport.
     Vec2 ClampOffset(Vec2 pos) const;
+    void OnDrag(const PointerEventData& e);
 
     Node* viewport_;
     Node* content_;

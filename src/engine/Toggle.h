@@ -17,6 +17,9 @@ public:
 
     Event<bool> onValueChanged;
 
+protected:
+    void OnClicked() override;
+
 private:
     bool isOn_ = false;
     Node* graphic_ = nullptr;

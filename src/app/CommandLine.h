@@ -1,0 +1,29 @@
+#pragma once
+// The program's command line: what a person or a test asks the run to do.
+#include <optional>
+#include <string>
+
+namespace KQ::Main {
+
+struct CommandLine {
+    std::string dataDir;       // empty: the default data folder
+    std::string resources;     // empty: next to the executable
+    std::optional<unsigned long long> seed;
+    int windowWidth = 540;
+    int windowHeight = 960;
+    bool log = false;
+    bool headless = false;
+    float dt = 1.0f / 60.0f;
+    std::optional<long long> frames;
+    std::optional<double> seconds;
+    std::string script;
+    std::string dumpState;
+    std::string screenshot;
+    bool help = false;
+
+    /// Parses argv. On a bad argument returns nothing and sets `error` to one line that names it.
+    static std::optional<CommandLine> Parse(int argc, char** argv, std::string& error);
+    static const char* Usage();
+};
+
+}  // namespace KQ::Main

@@ -1,0 +1,222 @@
+#include "app/ScriptRunner.h"
+
+#include <charconv>
+#include <cmath>
+#include <fstream>
+#include <sstream>
+
+#include "engine/Button.h"
+#include "engine/Clock.h"
+#include "engine/Engine.h"
+#include "engine/Input.h"
+#include "engine/Time.h"
+
+namespace KQ::Main {
+
+using engine::Routine;
+using engine::Vec2;
+
+namespace {
+
+bool IsNumber(const std::string& s, bool whole) {
+    if (whole) {
+        long long v = 0;
+        auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
+        return ec == std::errc() && p == s.data() + s.size();
+    }
+    float v = 0;
+    auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
+    return ec == std::errc() && p == s.data() + s.size() && std::isfinite(v);
+}
+
+engine::Button* FindButton(engine::Node& n, const std::string& name) {
+    if (!n.ActiveSelf()) return nullptr;
+    if (n.Name() == name)
+        if (auto* b = dynamic_cast<engine::Button*>(&n)) return b;
+    // topmost first: later children are drawn above earlier ones
+    for (size_t i = n.ChildCount(); i-- > 0;)
+        if (auto* b = FindButton(*n.Child(i), name)) return b;
+    return nullptr;
+}
+
+Routine CmdWait(ScriptRunner*, ScriptRunner::Line l) { co_await engine::Seconds{l.Num(0)}; }
+
+Routine CmdFrames(ScriptRunner*, ScriptRunner::Line l) {
+    for (int i = 0; i < l.Int(0); ++i) co_await engine::NextFrame{};
+}
+
+Routine CmdTap(ScriptRunner* r, ScriptRunner::Line l) { co_await ScriptRunner::Tap(r->ToWindow(l.Num(0), l.Num(1))); }
+
+Routine CmdDrag(ScriptRunner* r, ScriptRunner::Line l) {
+    co_await ScriptRunner::Drag(r->ToWindow(l.Num(0), l.Num(1)), r->ToWindow(l.Num(2), l.Num(3)), l.Num(4));
+}
+
+Routine CmdPress(ScriptRunner* r, ScriptRunner::Line l) {
+    engine::Button* b = FindButton(engine::Engine::Get().Root(), l.args[0]);
+    if (!b || !b->ActiveInHierarchy()) {
+        r->Fail(l, "no active button named \"" + l.args[0] + "\"");
+        co_return;
+    }
+    engine::RectF rc = b->LocalRect();
+    Vec2 centre = b->TransformPoint({rc.x + rc.width * 0.5f, rc.y + rc.height * 0.5f});
+    co_await ScriptRunner::Tap(centre);
+}
+
+Routine CmdBack(ScriptRunner*, ScriptRunner::Line) {
+    engine::Input::QueueBackKey();
+    // the key is read once per fixed step; make sure one has run
+    double until = engine::Time::ElapsedTime() + engine::Time::FixedDeltaTime() * 1.5;
+    while (engine::Time::ElapsedTime() < until) co_await engine::NextFrame{};
+    co_await engine::NextFrame{};
+}
+
+Routine CmdBackground(ScriptRunner*, ScriptRunner::Line l) {
+    engine::Engine::Get().NotifyPause(true);
+    co_await engine::NextFrame{};
+    engine::Clock::Advance(l.Num(0));
+    engine::Engine::Get().NotifyPause(false);
+    co_await engine::NextFrame{};
+}
+
+Routine CmdScreenshot(ScriptRunner* r, ScriptRunner::Line l) {
+    if (!r->Ctx().screenshot || !r->Ctx().screenshot(l.args[0])) r->Fail(l, "could not write \"" + l.args[0] + "\"");
+    co_return;
+}
+
+Routine CmdDump(ScriptRunner* r, ScriptRunner::Line l) {
+    if (!r->Ctx().dump || !r->Ctx().dump(l.args[0])) r->Fail(l, "could not write \"" + l.args[0] + "\"");
+    co_return;
+}
+
+Routine CmdQuit(ScriptRunner* r, ScriptRunner::Line) {
+    if (r->Ctx().quit) r->Ctx().quit();
+    co_return;
+}
+
+}  // namespace
+
+float ScriptRunner::Line::Num(size_t i) const { return std::stof(args.at(i)); }
+int ScriptRunner::Line::Int(size_t i) const { return std::stoi(args.at(i)); }
+
+std::map<std::string, ScriptRunner::Command>& ScriptRunner::Registry() {
+    static std::map<std::string, Command> registry;
+    return registry;
+}
+
+void ScriptRunner::RegisterCommand(const std::string& name, const std::string& argKinds, Handler h) {
+    Registry()[name] = Command{argKinds, h};
+}
+
+void ScriptRunner::RegisterBuiltIns() {
+    static bool done = false;
+    if (done) return;
+    done = true;
+    RegisterCommand("wait", "n", CmdWait);
+    RegisterCommand("frames", "i", CmdFrames);
+    RegisterCommand("tap", "nn", CmdTap);
+    RegisterCommand("drag", "nnnnn", CmdDrag);
+    RegisterCommand("press", "s", CmdPress);
+    RegisterCommand("back", "", CmdBack);
+    RegisterCommand("background", "n", CmdBackground);
+    RegisterCommand("screenshot", "s", CmdScreenshot);
+    RegisterCommand("dump", "s", CmdDump);
+    RegisterCommand("quit", "", CmdQuit);
+}
+
+ScriptRunner::ScriptRunner(Context ctx) : engine::Node("ScriptRunner"), ctx_(std::move(ctx)) { RegisterBuiltIns(); }
+
+bool ScriptRunner::Load(const std::string& file, std::string& error) {
+    std::ifstream in(file);
+    if (!in) {
+        error = "cannot read script \"" + file + "\"";
+        return false;
+    }
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return LoadText(ss.str(), file, error);
+}
+
+bool ScriptRunner::LoadText(const std::string& text, const std::string& origin, std::string& error) {
+    lines_.clear();
+    std::istringstream in(text);
+    std::string raw;
+    int number = 0;
+    while (std::getline(in, raw)) {
+        ++number;
+        if (auto hash = raw.find('#'); hash != std::string::npos) raw.erase(hash);
+        std::istringstream words(raw);
+        Line line;
+        line.number = number;
+        if (!(words >> line.command)) continue;
+        for (std::string w; words >> w;) line.args.push_back(w);
+        auto it = Registry().find(line.command);
+        auto where = origin + ":" + std::to_string(number) + ": ";
+        if (it == Registry().end()) {
+            error = where + "unknown command \"" + line.command + "\"";
+            return false;
+        }
+        const std::string& kinds = it->second.argKinds;
+        if (line.args.size() != kinds.size()) {
+            error = where + "\"" + line.command + "\" takes " + std::to_string(kinds.size()) + " argument(s), got " +
+                    std::to_string(line.args.size());
+            return false;
+        }
+        for (size_t i = 0; i < kinds.size(); ++i) {
+            if ((kinds[i] == 'n' || kinds[i] == 'i') && !IsNumber(line.args[i], kinds[i] == 'i')) {
+                error = where + "argument " + std::to_string(i + 1) + " of \"" + line.command + "\" must be a " +
+                        (kinds[i] == 'i' ? "whole number" : "number") + ", got \"" + line.args[i] + "\"";
+                return false;
+            }
+        }
+        if ((line.command == "wait" || line.command == "background" || line.command == "drag") && line.Num(kinds.size() - 1) < 0) {
+            error = where + "a time cannot be negative";
+            return false;
+        }
+        lines_.push_back(std::move(line));
+    }
+    return true;
+}
+
+void ScriptRunner::Start() {
+    finished_ = false;
+    StartCo(Run(), "ScriptRunner");
+}
+
+void ScriptRunner::Fail(const Line& line, const std::string& what) {
+    if (runtimeError_.empty()) runtimeError_ = "script line " + std::to_string(line.number) + ": " + what;
+}
+
+Vec2 ScriptRunner::ToWindow(float x, float y) const { return ctx_.toWindow ? ctx_.toWindow({x, y}) : Vec2{x, y}; }
+
+Routine ScriptRunner::Run() {
+    for (size_t i = 0; i < lines_.size() && runtimeError_.empty(); ++i) {
+        const Line& l = lines_[i];
+        co_await Registry().at(l.command).handler(this, l);
+    }
+    finished_ = true;
+}
+
+Routine ScriptRunner::Tap(Vec2 p) {
+    engine::Input::QueuePointer(engine::Input::RawKind::Down, p);
+    co_await engine::NextFrame{};
+    engine::Input::QueuePointer(engine::Input::RawKind::Up, p);
+    co_await engine::NextFrame{};
+}
+
+Routine ScriptRunner::Drag(Vec2 from, Vec2 to, float seconds) {
+    engine::Input::QueuePointer(engine::Input::RawKind::Down, from);
+    co_await engine::NextFrame{};
+    float t = 0;
+    while (t < seconds) {
+        t += engine::Time::DeltaTime();
+        float k = seconds > 0 ? std::min(1.0f, t / seconds) : 1.0f;
+        engine::Input::QueuePointer(engine::Input::RawKind::Move, engine::Lerp(from, to, k));
+        co_await engine::NextFrame{};
+    }
+    engine::Input::QueuePointer(engine::Input::RawKind::Move, to);
+    co_await engine::NextFrame{};
+    engine::Input::QueuePointer(engine::Input::RawKind::Up, to);
+    co_await engine::NextFrame{};
+}
+
+}  // namespace KQ::Main

@@ -1,0 +1,78 @@
+#pragma once
+// Plays a script of input commands through the real input path, one command after the other,
+// frame by frame. Scripts are how tests, benchmarks and people reproduce a run.
+//
+// Coordinates are layout units of the 1080 × 1920 reference canvas, origin top-left, y down.
+// Engine-level commands are built in; the game registers its own (RegisterCommand).
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/Math.h"
+#include "engine/Node.h"
+#include "engine/Routine.h"
+
+namespace KQ::Main {
+
+class ScriptRunner : public engine::Node {
+public:
+    struct Line {
+        int number = 0;
+        std::string command;
+        std::vector<std::string> args;
+        float Num(size_t i) const;
+        int Int(size_t i) const;
+    };
+
+    /// What the runner needs from the program around it.
+    struct Context {
+        std::function<engine::Vec2(engine::Vec2)> toWindow;  // script point → window pixels
+        std::function<bool(const std::string&)> screenshot;
+        std::function<bool(const std::string&)> dump;
+        std::function<void()> quit;
+    };
+
+    /// A command's body; it runs as a child routine of the runner.
+    using Handler = engine::Routine (*)(ScriptRunner* runner, Line line);
+
+    /// argKinds: one letter per argument, 'n' number, 'i' whole number, 's' text.
+    static void RegisterCommand(const std::string& name, const std::string& argKinds, Handler h);
+
+    explicit ScriptRunner(Context ctx);
+
+    /// Reads and checks the whole script. On an error returns false with one line naming the
+    /// script line and what is wrong.
+    bool Load(const std::string& file, std::string& error);
+    bool LoadText(const std::string& text, const std::string& origin, std::string& error);
+
+    void Start();
+    bool Finished() const { return finished_; }
+    /// Set when a command failed while running (e.g. no button of that name).
+    const std::string& RuntimeError() const { return runtimeError_; }
+    void Fail(const Line& line, const std::string& what);
+
+    const Context& Ctx() const { return ctx_; }
+    engine::Vec2 ToWindow(float x, float y) const;
+
+    // Input helpers for command bodies (window pixels).
+    static engine::Routine Tap(engine::Vec2 p);
+    static engine::Routine Drag(engine::Vec2 from, engine::Vec2 to, float seconds);
+
+private:
+    struct Command {
+        std::string argKinds;
+        Handler handler;
+    };
+    static std::map<std::string, Command>& Registry();
+    static void RegisterBuiltIns();
+    engine::Routine Run();
+
+    Context ctx_;
+    std::vector<Line> lines_;
+    bool finished_ = false;
+    std::string runtimeError_;
+};
+
+}  // namespace KQ::Main

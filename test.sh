@@ -1,0 +1,52 @@
+#!/usr/bin/env bash
+# Builds Blockyard and runs every test: unit tests, headless scenarios and the real-window test,
+# first in a Release build, then again with AddressSanitizer + UBSan.
+# Exit status 0 only when everything passed.
+set -uo pipefail
+cd "$(dirname "$0")"
+
+./tools/install-deps.sh || { echo "test.sh: could not install the build dependencies"; exit 1; }
+
+JOBS="$(nproc 2>/dev/null || echo 2)"
+export LSAN_OPTIONS="suppressions=$PWD/tools/lsan.supp:print_suppressions=0"
+export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0:strict_string_checks=1"
+export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
+
+status=0
+run_suite() {  # name builddir cmake-args...
+  local name="$1" dir="$2"
+  shift 2
+  echo "== $name: configure and build"
+  if ! cmake -S . -B "$dir" "$@" >/dev/null; then
+    echo "== $name: configure FAILED"
+    status=1
+    return
+  fi
+  if ! cmake --build "$dir" -j"$JOBS"; then
+    echo "== $name: build FAILED"
+    status=1
+    return
+  fi
+  echo "== $name: tests"
+  local log="$dir/ctest-summary.log"
+  ctest --test-dir "$dir" -j"$JOBS" --output-on-failure --timeout 600 2>&1 | tee "$log"
+  local rc=${PIPESTATUS[0]}
+  if [ "$rc" -ne 0 ]; then
+    status=1
+  fi
+  SUMMARIES+=("$name: $(grep -E 'tests passed|tests failed' "$log" | tail -1)")
+}
+
+SUMMARIES=()
+run_suite "release" build -DCMAKE_BUILD_TYPE=Release
+run_suite "asan+ubsan" build-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBLOCKYARD_SANITIZE=ON
+
+echo
+echo "== summary"
+for s in "${SUMMARIES[@]}"; do echo "$s"; done
+if [ "$status" -eq 0 ]; then
+  echo "ALL TESTS PASSED"
+else
+  echo "SOME TESTS FAILED"
+fi
+exit "$status"

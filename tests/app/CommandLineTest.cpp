@@ -1,0 +1,60 @@
+#include "app/CommandLine.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+using KQ::Main::CommandLine;
+
+namespace {
+
+std::optional<CommandLine> ParseArgs(std::vector<std::string> args, std::string& error) {
+    args.insert(args.begin(), "blockyard");
+    std::vector<char*> argv;
+    for (auto& a : args) argv.push_back(a.data());
+    return CommandLine::Parse(static_cast<int>(argv.size()), argv.data(), error);
+}
+
+}  // namespace
+
+TEST(CommandLine, ReadsEveryOption) {
+    std::string error;
+    auto cl = ParseArgs({"--data-dir", "/tmp/d", "--seed", "42", "--window", "800x600", "--log", "--headless", "--dt",
+                         "0.02", "--frames", "30", "--script", "s.txt", "--dump-state", "d.json", "--screenshot", "p.png"},
+                        error);
+    ASSERT_TRUE(cl) << error;
+    EXPECT_EQ(cl->dataDir, "/tmp/d");
+    EXPECT_EQ(cl->seed, 42u);
+    EXPECT_EQ(cl->windowWidth, 800);
+    EXPECT_EQ(cl->windowHeight, 600);
+    EXPECT_TRUE(cl->log);
+    EXPECT_TRUE(cl->headless);
+    EXPECT_FLOAT_EQ(cl->dt, 0.02f);
+    EXPECT_EQ(cl->frames, 30);
+    EXPECT_EQ(cl->script, "s.txt");
+    EXPECT_EQ(cl->dumpState, "d.json");
+    EXPECT_EQ(cl->screenshot, "p.png");
+}
+
+TEST(CommandLine, BadArgumentsNameTheOption) {
+    struct Case {
+        std::vector<std::string> args;
+        std::string mentions;
+    };
+    const Case cases[] = {
+        {{"--frobnicate"}, "--frobnicate"},
+        {{"--seed"}, "--seed needs a value"},
+        {{"--seed", "x1"}, "--seed"},
+        {{"--window", "540"}, "--window"},
+        {{"--window", "10x10"}, "--window"},
+        {{"--dt", "0"}, "--dt"},
+        {{"--dt", "nan"}, "--dt"},
+        {{"--frames", "-3"}, "--frames"},
+        {{"--frames", "3", "--seconds", "1"}, "not both"},
+    };
+    for (const auto& c : cases) {
+        std::string error;
+        EXPECT_FALSE(ParseArgs(c.args, error)) << c.args[0];
+        EXPECT_NE(error.find(c.mentions), std::string::npos) << error;
+    }
+}

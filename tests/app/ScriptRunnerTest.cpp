@@ -1,0 +1,92 @@
+#include "app/ScriptRunner.h"
+
+#include <gtest/gtest.h>
+
+#include "engine/Button.h"
+#include "engine/Engine.h"
+
+using KQ::Main::ScriptRunner;
+
+namespace {
+
+class ScriptRunnerTest : public ::testing::Test {
+protected:
+    void SetUp() override { engine::Engine::Get().Reset(); }
+    void TearDown() override { engine::Engine::Get().Reset(); }
+    ScriptRunner* MakeRunner(ScriptRunner::Context ctx = {}) {
+        return engine::Engine::Get().Root().AddChild<ScriptRunner>(std::move(ctx));
+    }
+    void RunUntilDone(ScriptRunner* r, int maxFrames = 2000) {
+        r->Start();
+        for (int i = 0; i < maxFrames && !r->Finished() && r->RuntimeError().empty(); ++i)
+            engine::Engine::Get().RunFrame(1.0f / 60);
+    }
+};
+
+}  // namespace
+
+TEST_F(ScriptRunnerTest, RejectsBadLinesWithTheirNumber) {
+    struct Case {
+        const char* text;
+        const char* mentions;
+    };
+    const Case cases[] = {
+        {"wait 1\njump 3\n", "s.txt:2: unknown command \"jump\""},
+        {"tap 10\n", "s.txt:1: \"tap\" takes 2 argument(s), got 1"},
+        {"frames 2.5\n", "must be a whole number"},
+        {"drag 0 0 10 10 fast\n", "argument 5 of \"drag\" must be a number"},
+        {"wait -1\n", "cannot be negative"},
+    };
+    for (const auto& c : cases) {
+        auto* r = MakeRunner();
+        std::string error;
+        EXPECT_FALSE(r->LoadText(c.text, "s.txt", error)) << c.text;
+        EXPECT_NE(error.find(c.mentions), std::string::npos) << error;
+    }
+}
+
+TEST_F(ScriptRunnerTest, WaitsInGameTimeAndSkipsComments) {
+    auto* r = MakeRunner();
+    std::string error;
+    ASSERT_TRUE(r->LoadText("# a comment\n\nwait 0.5   # half a second\nframes 3\n", "s", error)) << error;
+    long long start = engine::Engine::Get().FrameNumber();
+    RunUntilDone(r);
+    EXPECT_TRUE(r->Finished());
+    // 0.5 s at 60 fps is 30 frames, then 3 more
+    EXPECT_NEAR(static_cast<double>(engine::Engine::Get().FrameNumber() - start), 33.0, 2.0);
+}
+
+TEST_F(ScriptRunnerTest, PressClicksTheNamedButtonThroughInputAndFailsOnAMissingOne) {
+    auto& root = engine::Engine::Get().Root();
+    auto* b = root.AddChild<engine::Button>("Play");
+    b->SetAnchors({0, 0}, {0, 0});
+    b->SetPivot({0, 0});
+    b->SetSizeDelta({100, 50});
+    b->SetAnchoredPosition({20, 30});
+    int clicks = 0;
+    b->onClick += [&] { ++clicks; };
+    engine::Engine::Get().RunFrame(1.0f / 60);
+
+    auto* r = MakeRunner();
+    std::string error;
+    ASSERT_TRUE(r->LoadText("press Play\npress Missing\nwait 1\n", "s", error)) << error;
+    RunUntilDone(r);
+    EXPECT_EQ(clicks, 1);
+    EXPECT_FALSE(r->Finished());
+    EXPECT_NE(r->RuntimeError().find("script line 2: no active button named \"Missing\""), std::string::npos)
+        << r->RuntimeError();
+}
+
+TEST_F(ScriptRunnerTest, ScreenshotDumpAndQuitGoToTheProgram) {
+    std::vector<std::string> calls;
+    ScriptRunner::Context ctx;
+    ctx.screenshot = [&](const std::string& f) { calls.push_back("shot " + f); return true; };
+    ctx.dump = [&](const std::string& f) { calls.push_back("dump " + f); return f != "bad.json"; };
+    ctx.quit = [&] { calls.push_back("quit"); };
+    auto* r = MakeRunner(ctx);
+    std::string error;
+    ASSERT_TRUE(r->LoadText("screenshot a.png\ndump b.json\nquit\ndump bad.json\n", "s", error));
+    RunUntilDone(r);
+    EXPECT_EQ(calls, (std::vector<std::string>{"shot a.png", "dump b.json", "quit", "dump bad.json"}));
+    EXPECT_NE(r->RuntimeError().find("line 4"), std::string::npos);
+}
