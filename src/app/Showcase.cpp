@@ -6,6 +6,7 @@
 #include "engine/Input.h"
 #include "engine/SpriteCanvas.h"
 #include "engine/Tween.h"
+#include "lib/GameUtil.h"
 
 namespace KQ::Main {
 
@@ -35,7 +36,7 @@ Vec2 Showcase::CellCentreScript(int x, int y) {
 Vec2 Showcase::ToWindow(Vec2 p) const { return canvas_->ReferenceTopLeftToWorld(p); }
 
 void Showcase::Build() {
-    canvas_ = AddChild<engine::Canvas>("ShowcaseCanvas", Vec2{1080, 1920}, 1.0f);
+    canvas_ = AddChild<engine::Canvas>("ShowcaseCanvas", Vec2{1080, 1920}, KQ::Util::GameUtil::GetScaleMatch());
 
     auto* bg = canvas_->AddChild<engine::Image>("Background", engine::SpriteCanvas::White());
     bg->StretchToParent();

@@ -8,13 +8,17 @@ AnimationPlayer::AnimationPlayer(std::string name, Node* target) : Node(std::mov
     SetUpdateEnabled(true);
 }
 
-AnimationPlayer::~AnimationPlayer() { KillRunning(); }
+AnimationPlayer::~AnimationPlayer() {
+    KillRunning();
+}
 
 void AnimationPlayer::AddState(const std::string& state, float length, Script script) {
     states_[state] = State{length, std::move(script)};
 }
 
-bool AnimationPlayer::HasState(const std::string& state) const { return states_.count(state) > 0; }
+bool AnimationPlayer::HasState(const std::string& state) const {
+    return states_.count(state) > 0;
+}
 
 void AnimationPlayer::KillRunning() {
     for (Tween& t : running_) t.Kill();
@@ -40,7 +44,9 @@ float AnimationPlayer::CurrentStateLength() const {
     return it == states_.end() ? 0.f : it->second.length;
 }
 
-float AnimationPlayer::CurrentStateTime() const { return current_.empty() ? 0.f : time_; }
+float AnimationPlayer::CurrentStateTime() const {
+    return current_.empty() ? 0.f : time_;
+}
 
 bool AnimationPlayer::IsPlaying() const {
     if (!enabled_ || current_.empty()) return false;
@@ -56,7 +62,9 @@ void AnimationPlayer::SetEnabled(bool on) {
     if (!on) KillRunning();
 }
 
-Node* AnimationPlayer::Target() const { return target_ ? target_ : Parent(); }
+Node* AnimationPlayer::Target() const {
+    return target_ ? target_ : Parent();
+}
 
 void AnimationPlayer::OnUpdate(float dt) {
     if (!enabled_ || current_.empty()) return;

@@ -55,6 +55,8 @@ public:
     /// The installed measurer (an estimate from character counts when none is installed).
     static TextMeasurer& Current();
     static void Install(TextMeasurer* m);
+    /// The estimate used when no measurer is installed (about half an em per character).
+    static Vec2 Estimate(const std::string& text, int fontSize, bool bold);
 };
 
 }  // namespace engine

@@ -72,11 +72,19 @@ void SendTo(Node* target, PointerEvent kind, Vec2 delta) {
 
 void SendUpward(Node* from, PointerEvent kind, Vec2 delta) { SendTo(NearestListener(from, kind), kind, delta); }
 
-bool OverPressTarget(Node& root, Vec2 p) {
-    const State& s = S();
-    if (!s.pressTarget) return false;
+/// The node whose area counts for enter/exit: the nearest one that listens to them.
+Node* HoverNode(Node* pressTarget) {
+    for (Node* n = pressTarget; n; n = n->Parent()) {
+        const PointerListeners* l = n->PointerIfAny();
+        if (l && (!l->enter.Empty() || !l->exit.Empty())) return n;
+    }
+    return pressTarget;
+}
+
+bool Over(Node& root, Vec2 p, Node* area) {
+    if (!area) return false;
     Node* hit = Input::HitTest(root, p);
-    return hit && hit->IsChildOf(s.pressTarget);
+    return hit && hit->IsChildOf(area);
 }
 
 Node* Hit(Node& n, Vec2 p, bool parentBlocks) {
@@ -129,7 +137,7 @@ void HandleMove(Node& root, Vec2 p) {
     }
     if (s.dragging && s.dragTarget) SendTo(s.dragTarget, &PointerListeners::drag, delta);
     if (s.pressTarget) {
-        const bool now = OverPressTarget(root, p);
+        const bool now = Over(root, p, HoverNode(s.pressTarget));
         if (now != s.over) {
             s.over = now;
             SendUpward(s.pressTarget, now ? &PointerListeners::enter : &PointerListeners::exit, delta);
@@ -145,8 +153,11 @@ void HandleUp(Node& root, Vec2 p) {
     const bool wasDragging = s.dragging;
     if (s.pressTarget) SendUpward(s.pressTarget, &PointerListeners::up, delta);
     EndDrag(delta);
-    if (s.pressTarget && !wasDragging && !s.cancelled && OverPressTarget(root, p))
-        SendUpward(s.pressTarget, &PointerListeners::click, delta);
+    if (s.pressTarget && !wasDragging && !s.cancelled) {
+        // released over the node that would take the click from the press
+        Node* clicker = NearestListener(s.pressTarget, &PointerListeners::click);
+        if (clicker && Over(root, p, clicker)) SendTo(clicker, &PointerListeners::click, delta);
+    }
     if (s.pressTarget && s.over) SendUpward(s.pressTarget, &PointerListeners::exit, delta);
     s.held = false;
     s.pressTarget = nullptr;

@@ -69,8 +69,9 @@ public:
     Node* Adopt(std::unique_ptr<Node> child);
     /// Takes this node out of its parent and hands over ownership.
     std::unique_ptr<Node> Detach();
-    /// Moves this node under newParent (as last child). With worldPositionStays the node keeps
-    /// its place, turn and size on screen; else its local values are kept.
+    /// Moves this node under newParent (as last child; nullptr = the engine root). With
+    /// worldPositionStays the node keeps its place, turn and size on screen; else its local
+    /// values are kept. A loose node (no parent) belongs to whoever holds it: Adopt it instead.
     void SetParent(Node* newParent, bool worldPositionStays = true);
     size_t ChildCount() const { return children_.size(); }
     Node* Child(size_t i) const { return children_[i].get(); }
@@ -102,7 +103,8 @@ public:
     void SetSiblingIndex(int index);
     void SetAsLastSibling();   // drawn above its siblings
     void SetAsFirstSibling();  // drawn below its siblings
-    /// Removes this node (and its subtree) at the end of the current frame.
+    /// Removes this node (and its subtree) at the end of the current frame. The tweens aimed at
+    /// it, its routines, its scheduled calls and its pointer press go with it.
     void Destroy();
     bool IsDestroyRequested() const { return destroyRequested_; }
 

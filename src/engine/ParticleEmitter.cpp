@@ -11,7 +11,9 @@ namespace {
 constexpr float kDegToRad = 3.14159265358979f / 180.f;
 }
 
-ParticleEmitter::ParticleEmitter(std::string name) : Node(std::move(name)) { SetUpdateEnabled(true); }
+ParticleEmitter::ParticleEmitter(std::string name) : Node(std::move(name)) {
+    SetUpdateEnabled(true);
+}
 
 void ParticleEmitter::Play() {
     playing_ = true;
@@ -83,7 +85,7 @@ void ParticleEmitter::Draw(DrawList& list, const Affine2D& world, float alpha) c
         const float half = p.size * Lerp(1.f, endSizeFactor, f) / 2;
         const float r = p.rot * kDegToRad;
         const Vec2 ax{std::cos(r) * half, std::sin(r) * half};  // half of the quad's x side
-        const Vec2 ay{-ax.y, ax.x};                              // half of its y side
+        const Vec2 ay{-ax.y, ax.x};                             // half of its y side
         const Vec2 corners[4] = {world.Apply(p.pos - ax - ay), world.Apply(p.pos + ax - ay),
                                  world.Apply(p.pos + ax + ay), world.Apply(p.pos - ax + ay)};
         list.AddQuad(sprite, corners, uvs, c);

@@ -16,7 +16,7 @@ public:
     bool vertical = true;
     bool horizontal = false;
     bool inertia = true;
-    /// Velocity kept per second (Unity-like 0.135).
+    /// Share of the velocity kept after one second of coasting.
     float decelerationRate = 0.135f;
     /// Seconds the elastic edge takes to settle.
     float elasticity = 0.1f;

@@ -29,6 +29,15 @@ public:
     void Arrow(Vec2 a, Vec2 b, float thickness, float headSize, Color c);
     /// Vertical gradient fill of a rounded rect.
     void FillGradientRoundedRect(float x, float y, float w, float h, float radius, Color top, Color bottom);
+    /// A circular arc with round ends; angles in degrees, 0 = right, growing clockwise on screen.
+    void Arc(float cx, float cy, float r, float fromDeg, float toDeg, float thickness, Color c);
+    /// Cut holes: coverage removes alpha from what is there.
+    void EraseCircle(float cx, float cy, float r);
+    void EraseRoundedRect(float x, float y, float w, float h, float radius);
+    /// Multiplies every pixel by `c` (icons are drawn white, then tinted).
+    void Tint(Color c);
+    /// Straight RGBA of one pixel (tests, tools).
+    Color PixelAt(int x, int y) const;
 
     /// Hands over the pixels. Borders make it a nine-slice sprite.
     SpritePtr ToSprite(float borderL = 0, float borderB = 0, float borderR = 0, float borderT = 0) const;
@@ -40,15 +49,19 @@ public:
     static SpritePtr RingSprite(int diameter, float thickness, Color c);
     static SpritePtr Star(int size, Color c);
     static SpritePtr White();  // 4 × 4 white, for plain rectangles
-    /// Icons by name: "close", "play", "pause", "home", "gear", "sound", "music", "coin",
-    /// "check", "arrow_up", "arrow_down", "arrow_left", "arrow_right", "refresh", "plus".
+    /// Icons by name: "close", "back", "settings" (or "gear"), "sound", "music", "play", "pause",
+    /// "home", "coin", "block", "gift", "star", "check", "lock", "arrow_left", "arrow_right",
+    /// "arrow_up", "arrow_down", "video", "trophy", "refresh", "info", "plus".
     /// An unknown name gives a visible question-mark tile, never nothing.
     static SpritePtr Icon(const std::string& name, int size, Color c);
 
 private:
     void Blend(int x, int y, Color c, float coverage);
+    void Erase(int x, int y, float coverage);
     template <class Sdf>
     void FillSdf(float x0, float y0, float x1, float y1, Color c, Sdf sdf);
+    template <class Sdf>
+    void EraseSdf(float x0, float y0, float x1, float y1, Sdf sdf);
 
     int w_, h_;
     std::vector<float> px_;  // straight RGBA floats

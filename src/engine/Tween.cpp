@@ -21,10 +21,14 @@ float EaseValue(Ease e, float t, float overshoot) {
     if (t <= 0) return 0;
     if (t >= 1) return 1;
     switch (e) {
-        case Ease::Linear: return t;
-        case Ease::InQuad: return t * t;
-        case Ease::OutQuad: return t * (2 - t);
-        case Ease::InOutQuad: return t < 0.5f ? 2 * t * t : 1 - (2 - 2 * t) * (2 - 2 * t) / 2;
+        case Ease::Linear:
+            return t;
+        case Ease::InQuad:
+            return t * t;
+        case Ease::OutQuad:
+            return t * (2 - t);
+        case Ease::InOutQuad:
+            return t < 0.5f ? 2 * t * t : 1 - (2 - 2 * t) * (2 - 2 * t) / 2;
         case Ease::InOutCubic: {
             if (t < 0.5f) return 4 * t * t * t;
             const float u = 2 - 2 * t;
@@ -34,9 +38,12 @@ float EaseValue(Ease e, float t, float overshoot) {
             const float u = 1 - t;
             return 1 - u * u * u;
         }
-        case Ease::OutSine: return std::sin(t * kPi / 2);
-        case Ease::InOutSine: return -(std::cos(kPi * t) - 1) / 2;
-        case Ease::OutExpo: return 1 - std::pow(2.f, -10 * t);
+        case Ease::OutSine:
+            return std::sin(t * kPi / 2);
+        case Ease::InOutSine:
+            return -(std::cos(kPi * t) - 1) / 2;
+        case Ease::OutExpo:
+            return 1 - std::pow(2.f, -10 * t);
         case Ease::OutBack: {
             const float u = t - 1;
             return 1 + (overshoot + 1) * u * u * u + overshoot * u * u;
@@ -62,10 +69,31 @@ float EaseValue(Ease e, float t, float overshoot) {
 namespace detail {
 
 enum class TweenKind : uint8_t {
-    Move, MoveX, MoveY, LocalMove, LocalMoveX, LocalMoveY, AnchorPos, AnchorPosX, AnchorPosY,
-    Scale, RotateFast, RotateBeyond, Size, FadeGraphic, FadeGroup, ColorGraphic, Fill,
-    PunchScale, PunchPosition, PunchRotation, ShakePosition, ShakeRotation, ShakeScale,
-    Value, Delayed
+    Move,
+    MoveX,
+    MoveY,
+    LocalMove,
+    LocalMoveX,
+    LocalMoveY,
+    AnchorPos,
+    AnchorPosX,
+    AnchorPosY,
+    Scale,
+    RotateFast,
+    RotateBeyond,
+    Size,
+    FadeGraphic,
+    FadeGroup,
+    ColorGraphic,
+    Fill,
+    PunchScale,
+    PunchPosition,
+    PunchRotation,
+    ShakePosition,
+    ShakeRotation,
+    ShakeScale,
+    Value,
+    Delayed
 };
 
 struct TweenCore {
@@ -98,9 +126,9 @@ struct TweenCore {
 
     // punch and shake
     int vibrato = 10;
-    float elasticity = 1;  // punch
+    float elasticity = 1;                 // punch
     float strength = 0, randomness = 90;  // shake
-    std::vector<float> shakePoints;  // x, y pairs of the jolts (the first and last are 0)
+    std::vector<float> shakePoints;       // x, y pairs of the jolts (the first and last are 0)
 
     std::function<void()> onComplete;
     std::function<void()> onUpdate;
@@ -110,7 +138,9 @@ bool TweenIsActive(const std::shared_ptr<void>& core) {
     return core && static_cast<const TweenCore*>(core.get())->alive;
 }
 
-std::shared_ptr<void> TweenCoreOf(const Tween& t) { return t.Core(); }
+std::shared_ptr<void> TweenCoreOf(const Tween& t) {
+    return t.Core();
+}
 
 }  // namespace detail
 
@@ -192,8 +222,12 @@ void Read(const TweenCore& c, float* v) {
             v[0] = p.x, v[1] = p.y, v[2] = p.z;
             break;
         }
-        case TweenKind::MoveX: v[0] = n->Position().x; break;
-        case TweenKind::MoveY: v[0] = n->Position().y; break;
+        case TweenKind::MoveX:
+            v[0] = n->Position().x;
+            break;
+        case TweenKind::MoveY:
+            v[0] = n->Position().y;
+            break;
         case TweenKind::LocalMove:
         case TweenKind::PunchPosition:
         case TweenKind::ShakePosition: {
@@ -201,15 +235,23 @@ void Read(const TweenCore& c, float* v) {
             v[0] = p.x, v[1] = p.y, v[2] = p.z;
             break;
         }
-        case TweenKind::LocalMoveX: v[0] = n->LocalPosition().x; break;
-        case TweenKind::LocalMoveY: v[0] = n->LocalPosition().y; break;
+        case TweenKind::LocalMoveX:
+            v[0] = n->LocalPosition().x;
+            break;
+        case TweenKind::LocalMoveY:
+            v[0] = n->LocalPosition().y;
+            break;
         case TweenKind::AnchorPos: {
             const Vec2 p = n->AnchoredPosition();
             v[0] = p.x, v[1] = p.y;
             break;
         }
-        case TweenKind::AnchorPosX: v[0] = n->AnchoredPosition().x; break;
-        case TweenKind::AnchorPosY: v[0] = n->AnchoredPosition().y; break;
+        case TweenKind::AnchorPosX:
+            v[0] = n->AnchoredPosition().x;
+            break;
+        case TweenKind::AnchorPosY:
+            v[0] = n->AnchoredPosition().y;
+            break;
         case TweenKind::Scale:
         case TweenKind::PunchScale:
         case TweenKind::ShakeScale: {
@@ -220,22 +262,31 @@ void Read(const TweenCore& c, float* v) {
         case TweenKind::RotateFast:
         case TweenKind::RotateBeyond:
         case TweenKind::PunchRotation:
-        case TweenKind::ShakeRotation: v[0] = n->LocalRotationZ(); break;
+        case TweenKind::ShakeRotation:
+            v[0] = n->LocalRotationZ();
+            break;
         case TweenKind::Size: {
             const Vec2 s = n->SizeDelta();
             v[0] = s.x, v[1] = s.y;
             break;
         }
-        case TweenKind::FadeGraphic: v[0] = static_cast<Graphic*>(n)->Alpha(); break;
-        case TweenKind::FadeGroup: v[0] = c.fader->alpha; break;
+        case TweenKind::FadeGraphic:
+            v[0] = static_cast<Graphic*>(n)->Alpha();
+            break;
+        case TweenKind::FadeGroup:
+            v[0] = c.fader->alpha;
+            break;
         case TweenKind::ColorGraphic: {
             const Color col = static_cast<Graphic*>(n)->GetColor();
             v[0] = col.r, v[1] = col.g, v[2] = col.b, v[3] = col.a;
             break;
         }
-        case TweenKind::Fill: v[0] = static_cast<Image*>(n)->FillAmount(); break;
+        case TweenKind::Fill:
+            v[0] = static_cast<Image*>(n)->FillAmount();
+            break;
         case TweenKind::Value:
-        case TweenKind::Delayed: break;
+        case TweenKind::Delayed:
+            break;
     }
 }
 
@@ -339,23 +390,32 @@ void Apply(TweenCore& c, float t) {
             n->SetLocalScale({v[0], v[1], v[2]});
             break;
         case TweenKind::RotateFast:
-        case TweenKind::RotateBeyond: n->SetLocalRotationZ(LerpExact(c.a[0], c.b[0], p)); break;
+        case TweenKind::RotateBeyond:
+            n->SetLocalRotationZ(LerpExact(c.a[0], c.b[0], p));
+            break;
         case TweenKind::Size:
             LerpAll(c, p, v, 2);
             n->SetSizeDelta({v[0], v[1]});
             break;
-        case TweenKind::FadeGraphic: static_cast<Graphic*>(n)->SetAlpha(LerpExact(c.a[0], c.b[0], p)); break;
-        case TweenKind::FadeGroup: c.fader->alpha = LerpExact(c.a[0], c.b[0], p); break;
+        case TweenKind::FadeGraphic:
+            static_cast<Graphic*>(n)->SetAlpha(LerpExact(c.a[0], c.b[0], p));
+            break;
+        case TweenKind::FadeGroup:
+            c.fader->alpha = LerpExact(c.a[0], c.b[0], p);
+            break;
         case TweenKind::ColorGraphic:
             LerpAll(c, p, v, 4);
             static_cast<Graphic*>(n)->SetColor({v[0], v[1], v[2], v[3]});
             break;
-        case TweenKind::Fill: static_cast<Image*>(n)->SetFillAmount(LerpExact(c.a[0], c.b[0], p)); break;
+        case TweenKind::Fill:
+            static_cast<Image*>(n)->SetFillAmount(LerpExact(c.a[0], c.b[0], p));
+            break;
         case TweenKind::PunchScale:
         case TweenKind::PunchPosition: {
             const float f = PunchCurve(t, c.vibrato, c.elasticity);
-            const Vec3 val = f == 0 ? Vec3{c.a[0], c.a[1], c.a[2]}
-                                    : Vec3{c.a[0] + c.arg[0] * f, c.a[1] + c.arg[1] * f, c.a[2] + c.arg[2] * f};
+            const Vec3 val = f == 0
+                                 ? Vec3{c.a[0], c.a[1], c.a[2]}
+                                 : Vec3{c.a[0] + c.arg[0] * f, c.a[1] + c.arg[1] * f, c.a[2] + c.arg[2] * f};
             if (c.kind == TweenKind::PunchScale)
                 n->SetLocalScale(val);
             else
@@ -387,11 +447,14 @@ void Apply(TweenCore& c, float t) {
             LerpAll(c, p, v, c.dims);
             if (c.setter) c.setter(v);
             break;
-        case TweenKind::Delayed: break;
+        case TweenKind::Delayed:
+            break;
     }
 }
 
-bool Backward(const TweenCore& c, int cycle) { return c.loopType == LoopType::Yoyo && cycle % 2 == 1; }
+bool Backward(const TweenCore& c, int cycle) {
+    return c.loopType == LoopType::Yoyo && cycle % 2 == 1;
+}
 
 // Ends the tween on the end value of its last cycle.
 void Finish(TweenCore& c, bool withCallbacks) {
@@ -415,7 +478,9 @@ void ReleaseCallbacks(TweenCore& c) {
     c.setter = nullptr;
 }
 
-void KillCore(TweenCore& c) { c.alive = false; }
+void KillCore(TweenCore& c) {
+    c.alive = false;
+}
 
 void Step(TweenCore& c, float d) {
     if (c.delayLeft > 0) {
@@ -542,32 +607,64 @@ void Tween::Rewind() {
     c.paused = true;
 }
 
-bool Tween::IsActive() const { return core_ && core_->alive; }
+bool Tween::IsActive() const {
+    return core_ && core_->alive;
+}
 
-float Tween::Duration() const { return core_ ? core_->duration : 0; }
+float Tween::Duration() const {
+    return core_ ? core_->duration : 0;
+}
 
-const void* Tween::Target() const { return core_ ? core_->target : nullptr; }
+const void* Tween::Target() const {
+    return core_ ? core_->target : nullptr;
+}
 
 // ---- Tweens ----
 
-Tween Tweens::Move(Node* n, Vec3 to, float d) { return Make(TweenKind::Move, n, d, {to.x, to.y, to.z}); }
-Tween Tweens::MoveX(Node* n, float to, float d) { return Make(TweenKind::MoveX, n, d, {to}); }
-Tween Tweens::MoveY(Node* n, float to, float d) { return Make(TweenKind::MoveY, n, d, {to}); }
-Tween Tweens::LocalMove(Node* n, Vec3 to, float d) { return Make(TweenKind::LocalMove, n, d, {to.x, to.y, to.z}); }
-Tween Tweens::LocalMoveX(Node* n, float to, float d) { return Make(TweenKind::LocalMoveX, n, d, {to}); }
-Tween Tweens::LocalMoveY(Node* n, float to, float d) { return Make(TweenKind::LocalMoveY, n, d, {to}); }
-Tween Tweens::AnchorPos(Node* n, Vec2 to, float d) { return Make(TweenKind::AnchorPos, n, d, {to.x, to.y}); }
-Tween Tweens::AnchorPosX(Node* n, float to, float d) { return Make(TweenKind::AnchorPosX, n, d, {to}); }
-Tween Tweens::AnchorPosY(Node* n, float to, float d) { return Make(TweenKind::AnchorPosY, n, d, {to}); }
-Tween Tweens::Scale(Node* n, Vec3 to, float d) { return Make(TweenKind::Scale, n, d, {to.x, to.y, to.z}); }
-Tween Tweens::Scale(Node* n, float to, float d) { return Make(TweenKind::Scale, n, d, {to, to, to}); }
+Tween Tweens::Move(Node* n, Vec3 to, float d) {
+    return Make(TweenKind::Move, n, d, {to.x, to.y, to.z});
+}
+Tween Tweens::MoveX(Node* n, float to, float d) {
+    return Make(TweenKind::MoveX, n, d, {to});
+}
+Tween Tweens::MoveY(Node* n, float to, float d) {
+    return Make(TweenKind::MoveY, n, d, {to});
+}
+Tween Tweens::LocalMove(Node* n, Vec3 to, float d) {
+    return Make(TweenKind::LocalMove, n, d, {to.x, to.y, to.z});
+}
+Tween Tweens::LocalMoveX(Node* n, float to, float d) {
+    return Make(TweenKind::LocalMoveX, n, d, {to});
+}
+Tween Tweens::LocalMoveY(Node* n, float to, float d) {
+    return Make(TweenKind::LocalMoveY, n, d, {to});
+}
+Tween Tweens::AnchorPos(Node* n, Vec2 to, float d) {
+    return Make(TweenKind::AnchorPos, n, d, {to.x, to.y});
+}
+Tween Tweens::AnchorPosX(Node* n, float to, float d) {
+    return Make(TweenKind::AnchorPosX, n, d, {to});
+}
+Tween Tweens::AnchorPosY(Node* n, float to, float d) {
+    return Make(TweenKind::AnchorPosY, n, d, {to});
+}
+Tween Tweens::Scale(Node* n, Vec3 to, float d) {
+    return Make(TweenKind::Scale, n, d, {to.x, to.y, to.z});
+}
+Tween Tweens::Scale(Node* n, float to, float d) {
+    return Make(TweenKind::Scale, n, d, {to, to, to});
+}
 
 Tween Tweens::RotateZ(Node* n, float toDeg, float d, RotateMode mode) {
     return Make(mode == RotateMode::Fast ? TweenKind::RotateFast : TweenKind::RotateBeyond, n, d, {toDeg});
 }
 
-Tween Tweens::Size(Node* n, Vec2 to, float d) { return Make(TweenKind::Size, n, d, {to.x, to.y}); }
-Tween Tweens::Fade(Graphic* g, float to, float d) { return Make(TweenKind::FadeGraphic, g, d, {to}); }
+Tween Tweens::Size(Node* n, Vec2 to, float d) {
+    return Make(TweenKind::Size, n, d, {to.x, to.y});
+}
+Tween Tweens::Fade(Graphic* g, float to, float d) {
+    return Make(TweenKind::FadeGraphic, g, d, {to});
+}
 
 Tween Tweens::Fade(GroupFader* g, float to, float d) {
     if (!g) return {};
@@ -589,8 +686,12 @@ Tween Tweens::Fade(GroupFader* g, float to, float d) {
     return t;
 }
 
-Tween Tweens::ColorTo(Graphic* g, Color to, float d) { return Make(TweenKind::ColorGraphic, g, d, {to.r, to.g, to.b, to.a}); }
-Tween Tweens::FillAmount(Image* img, float to, float d) { return Make(TweenKind::Fill, img, d, {to}); }
+Tween Tweens::ColorTo(Graphic* g, Color to, float d) {
+    return Make(TweenKind::ColorGraphic, g, d, {to.r, to.g, to.b, to.a});
+}
+Tween Tweens::FillAmount(Image* img, float to, float d) {
+    return Make(TweenKind::Fill, img, d, {to});
+}
 
 Tween Tweens::PunchScale(Node* n, Vec3 punch, float d, int vibrato, float elasticity) {
     Tween t = Make(TweenKind::PunchScale, n, d, {punch.x, punch.y, punch.z});
@@ -633,18 +734,32 @@ Tween Tweens::ShakeScale(Node* n, float d, float strength, int vibrato, float ra
 }
 
 Tween Tweens::Value(float from, float to, float d, std::function<void(float)> setter, const void* target) {
-    return MakeValue(&from, &to, 1, d, [s = std::move(setter)](const float* v) { if (s) s(v[0]); }, target);
+    return MakeValue(
+        &from, &to, 1, d,
+        [s = std::move(setter)](const float* v) {
+            if (s) s(v[0]);
+        },
+        target);
 }
 
 Tween Tweens::Value(Vec3 from, Vec3 to, float d, std::function<void(Vec3)> setter, const void* target) {
     const float f[3] = {from.x, from.y, from.z}, t[3] = {to.x, to.y, to.z};
-    return MakeValue(f, t, 3, d, [s = std::move(setter)](const float* v) { if (s) s({v[0], v[1], v[2]}); }, target);
+    return MakeValue(
+        f, t, 3, d,
+        [s = std::move(setter)](const float* v) {
+            if (s) s({v[0], v[1], v[2]});
+        },
+        target);
 }
 
 Tween Tweens::Value(Color from, Color to, float d, std::function<void(Color)> setter, const void* target) {
     const float f[4] = {from.r, from.g, from.b, from.a}, t[4] = {to.r, to.g, to.b, to.a};
-    return MakeValue(f, t, 4, d, [s = std::move(setter)](const float* v) { if (s) s({v[0], v[1], v[2], v[3]}); },
-                     target);
+    return MakeValue(
+        f, t, 4, d,
+        [s = std::move(setter)](const float* v) {
+            if (s) s({v[0], v[1], v[2], v[3]});
+        },
+        target);
 }
 
 Tween Tweens::DelayedCall(float seconds, std::function<void()> fn, const void* target) {

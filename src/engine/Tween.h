@@ -38,6 +38,7 @@ public:
     Tween() = default;
     explicit Tween(std::shared_ptr<detail::TweenCore> c) : core_(std::move(c)) {}
 
+    /// The default ease is OutQuad; overshoot is used by OutBack only.
     Tween& SetEase(Ease e, float overshoot = 1.70158f);
     Tween& SetDelay(float seconds);
     /// loops: total number of cycles; -1 repeats forever. Yoyo plays every second cycle backwards.
@@ -115,7 +116,9 @@ public:
     /// Calls fn after `seconds` (a tween with nothing to move).
     static Tween DelayedCall(float seconds, std::function<void()> fn, const void* target = nullptr);
 
-    /// Kills (or, with complete, completes) every tween of the target. Returns how many.
+    /// Kills (or, with complete, completes) every tween of the target: the tweens made with it
+    /// as the target and those moving it (so a node finds its fades, its group's fades...).
+    /// Returns how many.
     static int KillAll(const void* target, bool complete = false);
     /// Completes every tween of the target. Returns how many.
     static int CompleteAll(const void* target, bool withCallbacks = true);

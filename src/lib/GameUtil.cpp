@@ -15,16 +15,30 @@ float GameUtil::GetDivideStartPos(float targetSize, float targetMargin, int tota
     return MathUtil::GetDivideStartPos(targetSize, targetMargin, totalCnt, isFirstMinus);
 }
 
-float GameUtil::GetVector2Distance(engine::Vec2 a, engine::Vec2 b) { return MathUtil::GetVector2Distance(a, b); }
+float GameUtil::GetVector2Distance(engine::Vec2 a, engine::Vec2 b) {
+    return MathUtil::GetVector2Distance(a, b);
+}
 
-int GameUtil::GetNormalizedWidth() { return DeviceUtil::GetNormalizedWidth(); }
-int GameUtil::GetNormalizedHeight() { return DeviceUtil::GetNormalizedHeight(); }
+int GameUtil::GetNormalizedWidth() {
+    return DeviceUtil::GetNormalizedWidth();
+}
+int GameUtil::GetNormalizedHeight() {
+    return DeviceUtil::GetNormalizedHeight();
+}
 
-float GameUtil::GetScaleMatch() { return MathUtil::GetScaleMatch(); }
+float GameUtil::GetScaleMatch() {
+    return MathUtil::GetScaleMatch();
+}
 
-bool GameUtil::IsIphoneX() { return DeviceUtil::IsIphoneX(); }
-bool GameUtil::IsIphoneXorXSorXR() { return DeviceUtil::IsIphoneXorXSorXR(); }
-bool GameUtil::IsGalaxy8() { return DeviceUtil::IsGalaxy8(); }
+bool GameUtil::IsIphoneX() {
+    return DeviceUtil::IsIphoneX();
+}
+bool GameUtil::IsIphoneXorXSorXR() {
+    return DeviceUtil::IsIphoneXorXSorXR();
+}
+bool GameUtil::IsGalaxy8() {
+    return DeviceUtil::IsGalaxy8();
+}
 
 float GameUtil::GetCanvasScale(engine::Vec2 targetResolutionSize, float matchWidthOrHeight) {
     return DeviceUtil::GetCanvasScale(targetResolutionSize, matchWidthOrHeight);
@@ -38,7 +52,9 @@ float GameUtil::GetOrthgraphicSize(engine::Vec2 targetResolution) {
     return DeviceUtil::GetOrthgraphicSize(targetResolution);
 }
 
-int GameUtil::GetPercent(int curCount, int maxCount) { return MathUtil::GetPercent(curCount, maxCount); }
+int GameUtil::GetPercent(int curCount, int maxCount) {
+    return MathUtil::GetPercent(curCount, maxCount);
+}
 
 std::string GameUtil::ReplaceXX(std::string_view replaceText, long long value) {
     const std::string number = std::to_string(value);
@@ -62,8 +78,12 @@ void GameUtil::StopTweens(const void* target) {
     engine::Tweens::KillAll(target);
 }
 
-int64_t GameUtil::UnixTimeNow() { return static_cast<int64_t>(engine::Clock::UnixSeconds()); }
+int64_t GameUtil::UnixTimeNow() {
+    return static_cast<int64_t>(engine::Clock::UnixSeconds());
+}
 
-std::string GameUtil::UnixTimeNowToString() { return std::to_string(UnixTimeNow()); }
+std::string GameUtil::UnixTimeNowToString() {
+    return std::to_string(UnixTimeNow());
+}
 
 }  // namespace KQ::Util

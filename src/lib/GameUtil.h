@@ -12,7 +12,7 @@
 namespace KQ::Util {
 
 class GameUtil {
-public:
+  public:
     /// Centre of the first of totalCnt items of size targetSize with gaps targetMargin laid out
     /// symmetrically about 0: positive, or negated when isFirstMinus.
     static float GetDivideStartPos(float targetSize, float targetMargin, int totalCnt, bool isFirstMinus);

@@ -4,7 +4,7 @@
 namespace ZDLib::Patterns {
 
 class IManagedObject {
-public:
+  public:
     virtual ~IManagedObject() = default;
     virtual void PreInit() = 0;
     virtual void Release() = 0;

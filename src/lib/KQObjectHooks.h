@@ -8,7 +8,7 @@ class Node;
 namespace KQ::Util {
 
 class KQObjectHooks {
-public:
+  public:
     /// Calls PreInit() when the node is a KQObject; returns whether it was one.
     static bool PreInit(engine::Node* node);
     /// Calls Release() when the node is a KQObject; returns whether it was one.

@@ -20,7 +20,7 @@ namespace KQ::Util {
 
 template <class T>
 class ObjectPool {
-public:
+  public:
     /// Builds one fresh copy of the pooled object (its whole node tree).
     using Template = std::function<std::unique_ptr<T>()>;
 
@@ -72,7 +72,7 @@ public:
     /// Number of objects waiting in the pool.
     int GetCurPoolCount() const { return static_cast<int>(objectPool.size()); }
 
-private:
+  private:
     std::vector<T*> objectPool;
     int overAllocateCount;
     Template oriObject;

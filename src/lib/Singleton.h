@@ -12,7 +12,7 @@ namespace KQ::Util {
 
 template <class T, class Base = engine::Node>
 class Singleton : public SingletonRule<T, Base, Singleton<T, Base>> {
-public:
+  public:
     using SingletonRule<T, Base, Singleton<T, Base>>::SingletonRule;
 };
 

@@ -6,7 +6,7 @@
 namespace KQ::Util {
 
 class SingletonRegistry {
-public:
+  public:
     /// Called once per singleton type, the first time the type is used.
     static void Add(std::function<void()> reset);
     /// Resets every singleton type used so far (see SingletonRule::ResetForTests). Call it

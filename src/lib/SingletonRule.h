@@ -42,7 +42,9 @@ inline std::string StripNamespaces(const std::string& full) {
 
 template <class T>
 std::string SingletonTypeName() {
-    if constexpr (requires { { T::TypeName } -> std::convertible_to<const char*>; }) {
+    if constexpr (requires {
+                      { T::TypeName } -> std::convertible_to<const char*>;
+                  }) {
         return T::TypeName;
     } else {
         int status = 0;
@@ -57,7 +59,7 @@ std::string SingletonTypeName() {
 
 template <class T, class Base, class Family>
 class SingletonRule : public Base {
-public:
+  public:
     using Base::Base;
     SingletonRule() = default;
 
@@ -121,7 +123,7 @@ public:
         s.isQuit = false;
     }
 
-private:
+  private:
     struct State {
         std::recursive_mutex lock;  // recursive: a new manager may reach itself while being made
         SingletonRule* instance = nullptr;

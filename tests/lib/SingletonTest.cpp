@@ -1,24 +1,26 @@
-#include "lib/Singleton.h"
-
 #include <gtest/gtest.h>
 
 #include <vector>
 
 #include "engine/Engine.h"
 #include "engine/Log.h"
+#include "lib/Singleton.h"
 #include "lib/SingletonRegistry.h"
 #include "lib/crosspromo/Singleton.h"
+#include "ui/base/KQObject.h"
 
 namespace KQ {
 class FooManager : public KQ::Util::Singleton<FooManager> {
-public:
+  public:
     int value = 0;
 };
 class NamedManager : public KQ::Util::Singleton<NamedManager> {
-public:
+  public:
     static constexpr const char* TypeName = "Named";
 };
 class BarManager : public KQ::Util::Singleton<BarManager> {};
+// A manager that is also a screen object.
+class ScreenManager : public KQ::Util::Singleton<ScreenManager, KQ::Base::KQObject> {};
 }  // namespace KQ
 
 namespace NewCrossPromotion {
@@ -30,7 +32,7 @@ namespace {
 using KQ::FooManager;
 
 class SingletonTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { Clean(); }
     void TearDown() override { Clean(); }
     static void Clean() {
@@ -58,6 +60,8 @@ TEST_F(SingletonTest, FirstAccessMakesOneNamedObjectUnderTheRoot) {
     EXPECT_EQ(log.Count("created"), 1);
 
     EXPECT_EQ(KQ::NamedManager::Instance()->Name(), "[Singleton]Named");
+    KQ::Base::KQObject* screen = KQ::ScreenManager::Instance();
+    EXPECT_EQ(screen->Name(), "[Singleton]ScreenManager");
 }
 
 TEST_F(SingletonTest, UsesAnObjectAlreadyInTheTree) {

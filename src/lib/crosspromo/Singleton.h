@@ -8,7 +8,7 @@ namespace NewCrossPromotion::Pattern {
 
 template <class T, class Base = engine::Node>
 class Singleton : public KQ::Util::SingletonRule<T, Base, Singleton<T, Base>> {
-public:
+  public:
     using KQ::Util::SingletonRule<T, Base, Singleton<T, Base>>::SingletonRule;
 };
 

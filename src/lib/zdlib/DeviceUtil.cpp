@@ -7,20 +7,32 @@
 namespace ZDLib::Util {
 
 namespace {
-float W() { return static_cast<float>(engine::Screen::Width()); }
-float H() { return static_cast<float>(engine::Screen::Height()); }
-bool ScreenIs(int w, int h) { return engine::Screen::Width() == w && engine::Screen::Height() == h; }
+float W() {
+    return static_cast<float>(engine::Screen::Width());
+}
+float H() {
+    return static_cast<float>(engine::Screen::Height());
+}
+bool ScreenIs(int w, int h) {
+    return engine::Screen::Width() == w && engine::Screen::Height() == h;
+}
 }  // namespace
 
-float DeviceUtil::GetScaleMatch() { return W() / H() >= 0.55f ? 1.f : 0.f; }
+float DeviceUtil::GetScaleMatch() {
+    return W() / H() >= 0.55f ? 1.f : 0.f;
+}
 
-bool DeviceUtil::IsIphoneX() { return ScreenIs(1125, 2436); }
+bool DeviceUtil::IsIphoneX() {
+    return ScreenIs(1125, 2436);
+}
 
 bool DeviceUtil::IsIphoneXorXSorXR() {
     return ScreenIs(1125, 2436) || ScreenIs(828, 1792) || ScreenIs(1242, 2688);
 }
 
-bool DeviceUtil::IsGalaxy8() { return ScreenIs(1440, 2960); }
+bool DeviceUtil::IsGalaxy8() {
+    return ScreenIs(1440, 2960);
+}
 
 int DeviceUtil::GetNormalizedWidth() {
     const float v = W() / H() * 1920.f;
@@ -40,7 +52,8 @@ float DeviceUtil::GetCanvasScale(engine::Vec2 targetResolutionSize, float matchW
     return std::pow(2.f, logWeighted);
 }
 
-engine::Vec2 DeviceUtil::GetResolutionCanvasSize(engine::Vec2 targetResolutionSize, float matchWidthOrHeight) {
+engine::Vec2 DeviceUtil::GetResolutionCanvasSize(engine::Vec2 targetResolutionSize,
+                                                 float matchWidthOrHeight) {
     const float scale = GetCanvasScale(targetResolutionSize, matchWidthOrHeight);
     return {W() / scale, H() / scale};
 }

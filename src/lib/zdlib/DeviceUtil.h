@@ -6,7 +6,7 @@
 namespace ZDLib::Util {
 
 class DeviceUtil {
-public:
+  public:
     /// 1 (fit the height) when screen width / height >= 0.55, else 0 (fit the width).
     static float GetScaleMatch();
     static bool IsIphoneX();

@@ -9,7 +9,8 @@ float MathUtil::GetDivideStartPos(float targetSize, float targetMargin, int tota
     return isFirstMinus ? -pos : pos;
 }
 
-float MathUtil::GetDividePos(float targetSize, float targetMargin, int totalCnt, int curIdx, bool isFirstMinus) {
+float MathUtil::GetDividePos(float targetSize, float targetMargin, int totalCnt, int curIdx,
+                             bool isFirstMinus) {
     const float dir = isFirstMinus ? 1.f : -1.f;
     return (targetSize + targetMargin) * static_cast<float>(curIdx) * dir +
            GetDivideStartPos(targetSize, targetMargin, totalCnt, isFirstMinus);
@@ -28,7 +29,8 @@ int MathUtil::GetPercent(int curCount, int maxCount) {
 }
 
 float MathUtil::GetScaleMatch() {
-    const float ratio = static_cast<float>(engine::Screen::Width()) / static_cast<float>(engine::Screen::Height());
+    const float ratio =
+        static_cast<float>(engine::Screen::Width()) / static_cast<float>(engine::Screen::Height());
     return ratio >= 0.5625f ? 1.f : 0.f;
 }
 

@@ -6,12 +6,13 @@
 namespace ZDLib::Util {
 
 class MathUtil {
-public:
+  public:
     /// Centre of the first of totalCnt items of size targetSize with gaps targetMargin laid out
     /// symmetrically about 0: positive, or negated when isFirstMinus.
     static float GetDivideStartPos(float targetSize, float targetMargin, int totalCnt, bool isFirstMinus);
     /// Centre of item curIdx of the same layout.
-    static float GetDividePos(float targetSize, float targetMargin, int totalCnt, int curIdx, bool isFirstMinus);
+    static float GetDividePos(float targetSize, float targetMargin, int totalCnt, int curIdx,
+                              bool isFirstMinus);
     /// Squared distance; compare it with squared limits.
     static float GetVector2Distance(engine::Vec2 a, engine::Vec2 b);
     /// curCount / maxCount × 100, truncated.

@@ -18,7 +18,7 @@ namespace ZDLib::Patterns {
 
 template <class T>
 class ObjectPool {
-public:
+  public:
     /// Builds one fresh copy of the pooled object (its whole node tree).
     using Template = std::function<std::unique_ptr<T>()>;
 
@@ -92,7 +92,7 @@ public:
     int GetCurPoolCount() const { return static_cast<int>(_objectPool.size()); }
     int AllocCount() const { return _allocCount; }
 
-private:
+  private:
     std::vector<T*> _objectPool;
     std::vector<T*> _popList;
     const int _overAllocateCount;

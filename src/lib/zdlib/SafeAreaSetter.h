@@ -14,9 +14,9 @@ namespace ZDLib::Helper {
 enum class StretchType { TopStretch = 0, BottomStretch = 1 };
 
 class SafeAreaSetter : public engine::Node {
-public:
-    explicit SafeAreaSetter(std::string name = "SafeAreaSetter", StretchType stretchType = StretchType::TopStretch,
-                            float offsetY = 0);
+  public:
+    explicit SafeAreaSetter(std::string name = "SafeAreaSetter",
+                            StretchType stretchType = StretchType::TopStretch, float offsetY = 0);
 
     StretchType GetStretchType() const { return _stretchType; }
     void SetStretchType(StretchType t) { _stretchType = t; }
@@ -27,7 +27,7 @@ public:
     void Apply();
     bool Applied() const { return applied_; }
 
-private:
+  private:
     StretchType _stretchType;
     float _offsetY;
     bool applied_ = false;

@@ -2,7 +2,9 @@
 
 namespace ZDLib::Extensions {
 
-void SetAlpha(engine::Graphic* graphic, float alpha) { graphic->SetAlpha(alpha); }
+void SetAlpha(engine::Graphic* graphic, float alpha) {
+    graphic->SetAlpha(alpha);
+}
 
 void SetLocalX(engine::Node* node, float x) {
     engine::Vec3 p = node->LocalPosition();
@@ -34,17 +36,29 @@ void SetSizeDeltaY(engine::Node* node, float y) {
     node->SetSizeDelta(s);
 }
 
-void SetScaleXYZ(engine::Node* node, float scale) { node->SetLocalScale({scale, scale, scale}); }
+void SetScaleXYZ(engine::Node* node, float scale) {
+    node->SetLocalScale({scale, scale, scale});
+}
 
-void ResetScale(engine::Node* node) { node->SetLocalScale(engine::Vec3::One()); }
+void ResetScale(engine::Node* node) {
+    node->SetLocalScale(engine::Vec3::One());
+}
 
-void SetRotationZ(engine::Node* node, float deg) { node->SetRotationZ(deg); }
+void SetRotationZ(engine::Node* node, float deg) {
+    node->SetRotationZ(deg);
+}
 
-void SetLocalRotationZ(engine::Node* node, float deg) { node->SetLocalRotationZ(deg); }
+void SetLocalRotationZ(engine::Node* node, float deg) {
+    node->SetLocalRotationZ(deg);
+}
 
-void ResetRotation(engine::Node* node) { node->SetRotationZ(0); }
+void ResetRotation(engine::Node* node) {
+    node->SetRotationZ(0);
+}
 
-void ResetLocalRotation(engine::Node* node) { node->SetLocalRotationZ(0); }
+void ResetLocalRotation(engine::Node* node) {
+    node->SetLocalRotationZ(0);
+}
 
 void Reset(engine::Node* node) {
     node->SetPosition({0, 0, 0});
@@ -52,7 +66,9 @@ void Reset(engine::Node* node) {
     node->SetLocalScale(engine::Vec3::One());
 }
 
-void Reset(engine::ParticleEmitter* emitter) { emitter->Reset(); }
+void Reset(engine::ParticleEmitter* emitter) {
+    emitter->Reset();
+}
 
 void StopCoroutine(engine::RoutineHost* host, engine::CoHandle& routine) {
     if (routine.IsRunning()) host->StopCo(routine);

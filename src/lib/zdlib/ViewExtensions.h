@@ -32,8 +32,12 @@ void Reset(engine::Node* node);
 void Reset(engine::ParticleEmitter* emitter);
 
 /// A copy with y increased by the amount.
-constexpr engine::Vec2 WithIncY(engine::Vec2 v, float amount) { return {v.x, v.y + amount}; }
-constexpr engine::Vec3 WithIncY(engine::Vec3 v, float amount) { return {v.x, v.y + amount, v.z}; }
+constexpr engine::Vec2 WithIncY(engine::Vec2 v, float amount) {
+    return {v.x, v.y + amount};
+}
+constexpr engine::Vec3 WithIncY(engine::Vec3 v, float amount) {
+    return {v.x, v.y + amount, v.z};
+}
 
 /// The direct child of that name when it is a T, else nullptr.
 template <class T>
