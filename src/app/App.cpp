@@ -7,7 +7,6 @@
 #include <filesystem>
 #include <iostream>
 #include <memory>
-#include <thread>
 
 #include "app/CommandLine.h"
 #include "app/ScriptRunner.h"
@@ -99,15 +98,13 @@ int App::Run(int argc, char** argv) {
     auto& eng = engine::Engine::Get();
 
     std::unique_ptr<engine::sdl::SdlWindow> window;
-    std::unique_ptr<engine::AudioDevice> audio;
     if (!cl.headless) {
         window = std::make_unique<engine::sdl::SdlWindow>();
         if (!window->Open(cl.windowWidth, cl.windowHeight, "Blockyard", error)) {
             std::cerr << "blockyard: cannot open a window: " << error << " (try --headless)\n";
             return 2;
         }
-        audio = engine::sdl::SdlAudioDevice::TryOpen();
-        if (audio) engine::AudioDevice::Install(audio.get());
+        if (auto audio = engine::sdl::SdlAudioDevice::TryOpen()) engine::AudioDevice::Install(std::move(audio));
         eng.SetDrawEnabled(true);
     } else {
         eng.SetDrawEnabled(false);  // drawn only for screenshots
@@ -146,9 +143,7 @@ int App::Run(int argc, char** argv) {
         eng.RunFrame(cl.headless ? cl.dt : 1.0f / 60);
         if (runner) runner->Start();
         started = true;
-        using clock = std::chrono::steady_clock;
-        auto last = clock::now();
-        const auto framePeriod = std::chrono::microseconds(16667);
+        if (window) window->PaceFrame(60);
         while (true) {
             if (g_stopSignal) eng.NotifyQuit();
             if (eng.QuitRequested()) break;
@@ -160,13 +155,8 @@ int App::Run(int argc, char** argv) {
             } else {
                 window->PollEvents();
                 if (eng.QuitRequested()) break;
-                auto now = clock::now();
-                float dt = std::chrono::duration<float>(now - last).count();
-                last = now;
-                eng.RunFrame(dt);
+                eng.RunFrame(window->PaceFrame(60));
                 window->Present(eng.LastDrawList());
-                auto next = now + framePeriod;
-                std::this_thread::sleep_until(next);
             }
         }
     } catch (const std::exception& e) {
@@ -192,7 +182,7 @@ int App::Run(int argc, char** argv) {
         if (status == 0) status = 3;
     }
     StateDump::Remove(dumpId);
-    engine::AudioDevice::Install(nullptr);
+    engine::AudioDevice::Install(nullptr);  // back to the null device before the window goes
     eng.Reset();
     window.reset();
     return status;

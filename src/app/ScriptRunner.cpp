@@ -31,8 +31,12 @@ bool IsNumber(const std::string& s, bool whole) {
 
 engine::Button* FindButton(engine::Node& n, const std::string& name) {
     if (!n.ActiveSelf()) return nullptr;
-    if (n.Name() == name)
+    if (n.Name() == name) {
         if (auto* b = dynamic_cast<engine::Button*>(&n)) return b;
+        // a screen button (press feedback around a widget) answers to its own name
+        for (auto& c : n.Children())
+            if (auto* b = dynamic_cast<engine::Button*>(c.get())) return b;
+    }
     // topmost first: later children are drawn above earlier ones
     for (size_t i = n.ChildCount(); i-- > 0;)
         if (auto* b = FindButton(*n.Child(i), name)) return b;

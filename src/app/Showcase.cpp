@@ -7,6 +7,10 @@
 #include "engine/SpriteCanvas.h"
 #include "engine/Tween.h"
 #include "lib/GameUtil.h"
+#include "ui/base/ButtonBase.h"
+#include "ui/base/ButtonWithText.h"
+#include "ui/popup/MessagePopup.h"
+#include "ui/popup/PopupManager.h"
 
 namespace KQ::Main {
 
@@ -73,6 +77,30 @@ void Showcase::Build() {
     hint->SetAnchoredPosition({0, -520});
     hint->SetColor(Color::Hex(0x8E9AC8));
 
+    auto* popupButton = canvas_->AddChild<KQ::Base::ButtonBase>(
+        "PopupButton", engine::SpriteCanvas::RoundedRect(96, 96, 36, Color::White()));
+    popupButton->button->SetType(engine::Image::Type::Sliced);
+    popupButton->button->SetColor(Color::Hex(0x4C7CF0));
+    popupButton->SetSizeDelta({520, 130});
+    popupButton->SetAnchoredPosition({0, -800});
+    auto* label = popupButton->button->AddChild<KQ::Base::ButtonWithText>("Label");
+    label->StretchToParent();
+    label->buttonText = label->AddChild<engine::Text>("ButtonText", "", 54);
+    label->buttonText->StretchToParent();
+    label->buttonText->SetBold(true);
+    label->InitButtonText("Show popup");
+    popupButton->button->onClick += [this] { OnPressedPopupButton(); };
+    popupButton->PreInit();
+    popupButton->Init();
+
+    // the popup layer sits above the whole showcase
+    auto* popups = KQ::UI::PopupManager::Instance();
+    popups->CreatePopupLayer(*this);
+    popups->AddPopup<KQ::UI::MessagePopup>(KQ::UI::PopupType::SettingPopup, "Message", "Blockyard",
+                                          "Pieces, boards and popups are ready.\nClose me with the back key.");
+    popups->InitPopupManager();
+    SetFixedUpdateEnabled(true);
+
     block_ = canvas_->AddChild<engine::Image>("Block", engine::SpriteCanvas::BevelTile(96, kBlockColour));
     block_->SetSizeDelta({kCellSize, kCellSize});
     block_->SetAnchoredPosition(kBlockHome);
@@ -135,6 +163,20 @@ void Showcase::DropBlock() {
     }
 }
 
+void Showcase::OnPressedPopupButton() {
+    auto* popups = KQ::UI::PopupManager::Instance();
+    bool wasOpen = popups->IsOverlapPopup(KQ::UI::PopupType::SettingPopup);
+    popups->ShowPopup(KQ::UI::PopupType::SettingPopup);
+    if (!wasOpen && popups->IsOverlapPopup(KQ::UI::PopupType::SettingPopup)) ++popupsShown_;
+}
+
+void Showcase::OnFixedUpdate() {
+    // the back key closes the top popup; with none open the showcase ignores it
+    if (!engine::Input::BackKeyDown()) return;
+    auto* popups = KQ::UI::PopupManager::Instance();
+    if (!popups->PopupStack().empty()) popups->OnPressedBackKey();
+}
+
 void Showcase::SetCounter(float v) {
     counterShown_ = v;
     counterText_->SetText("Placed: " + std::to_string(static_cast<int>(std::lround(v))));
@@ -147,10 +189,17 @@ void Showcase::WriteDump(nlohmann::json& out) const {
     else
         s["blockCell"] = nullptr;
     s["placements"] = placements_;
+    s["popupsShown"] = popupsShown_;
     s["counterText"] = counterText_->GetText();
     Vec2 at = block_->AnchoredPosition();
     s["blockScript"] = {540 + at.x, 960 - at.y};
     out["showcase"] = s;
+    auto* popups = KQ::UI::PopupManager::Instance();
+    nlohmann::json stack = nlohmann::json::array(), queue = nlohmann::json::array();
+    for (auto t : popups->PopupStack()) stack.push_back(std::string(KQ::UI::PopupTypeName(t)));
+    for (auto t : popups->PopupQueue()) queue.push_back(std::string(KQ::UI::PopupTypeName(t)));
+    out["popups"] = stack;
+    out["popupQueue"] = queue;
 }
 
 }  // namespace KQ::Main

@@ -43,6 +43,8 @@ private:
     void OnBlockUp(engine::PointerEventData& e);
     void DropBlock();
     void SetCounter(float v);
+    void OnPressedPopupButton();
+    void OnFixedUpdate() override;
 
     engine::Canvas* canvas_ = nullptr;
     engine::Node* grid_ = nullptr;
@@ -52,6 +54,7 @@ private:
     bool dragging_ = false;
     std::optional<engine::Vec2> blockCell_;
     int placements_ = 0;
+    int popupsShown_ = 0;
     float counterShown_ = 0;
 };
 

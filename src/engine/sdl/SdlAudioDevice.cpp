@@ -3,7 +3,10 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 
+#include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <string>
 
 namespace engine::sdl {
 
@@ -12,17 +15,31 @@ namespace {
 constexpr int kMusicChannel = 0;  // reserved: effects never take it
 constexpr int kChannels = 16;
 
+// Whether this machine could have a sound output at all. Opening ALSA without a card costs a
+// tenth of a second and a screen of complaints on stderr, so we look first.
+bool MaySoundExist() {
+#ifdef __linux__
+    const char* driver = std::getenv("SDL_AUDIODRIVER");
+    if (driver && *driver) return true;  // asked for by name: let SDL decide
+    std::error_code ec;
+    if (std::filesystem::exists("/dev/snd", ec)) return true;
+    if (const char* pulse = std::getenv("PULSE_SERVER"); pulse && *pulse) return true;
+    if (const char* run = std::getenv("XDG_RUNTIME_DIR"); run && *run) {
+        const std::filesystem::path dir(run);
+        if (std::filesystem::exists(dir / "pulse" / "native", ec) || std::filesystem::exists(dir / "pipewire-0", ec))
+            return true;
+    }
+    return false;
+#else
+    return true;
+#endif
+}
+
 }  // namespace
 
 std::unique_ptr<SdlAudioDevice> SdlAudioDevice::TryOpen() {
+    if (!MaySoundExist()) return nullptr;
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return nullptr;
-    if (SDL_GetNumAudioDevices(0) == 0 && SDL_GetCurrentAudioDriver() &&
-        std::strcmp(SDL_GetCurrentAudioDriver(), "pulseaudio") != 0 &&
-        std::strcmp(SDL_GetCurrentAudioDriver(), "pipewire") != 0) {
-        // no output to open (sound servers may list none and still play on the default)
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
-        return nullptr;
-    }
     if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return nullptr;

@@ -27,6 +27,8 @@ SdlRenderer::SdlRenderer(SDL_Renderer* renderer) : renderer_(renderer) {
     if (!SdlFonts::Init(&error)) Log::Error(error);
     SdlTextMeasurer::InstallShared();
     ++g_liveRenderers;
+    SDL_RendererInfo info;
+    software_ = SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
 }
 
 SdlRenderer::~SdlRenderer() {
@@ -111,16 +113,54 @@ void SdlRenderer::DrawTriangles(const DrawCommand& cmd) {
     SDL_Texture* tex = TextureFor(cmd.sprite);
     // a sprite that cannot be drawn is left out rather than drawn as a solid block
     if (cmd.sprite && !tex) return;
-    static thread_local std::vector<SDL_Vertex> verts;
-    verts.resize(cmd.vertices.size() / 3 * 3);
     const float h = float(outH_);
-    for (size_t i = 0; i < verts.size(); ++i) {
-        const DrawVertex& v = cmd.vertices[i];
-        verts[i].position = {v.pos.x, h - v.pos.y};
-        verts[i].color = ToSdl(v.color);
-        verts[i].tex_coord = {v.uv.x, v.uv.y};
+    const size_t count = cmd.vertices.size() / 3 * 3;
+    batch_.clear();
+    auto flush = [&] {
+        if (!batch_.empty()) SDL_RenderGeometry(renderer_, tex, batch_.data(), int(batch_.size()), nullptr, 0);
+        batch_.clear();
+    };
+    for (size_t i = 0; i < count;) {
+        // The software renderer rasterises triangles slowly; an upright, evenly tinted quad as
+        // AddQuad lays it out (0 1 2, 0 2 3) is a plain scaled copy there.
+        if (software_ && tex && i + 6 <= count) {
+            const DrawVertex* q = &cmd.vertices[i];
+            const bool quadShape = q[3].pos == q[0].pos && q[4].pos == q[2].pos && q[3].uv == q[0].uv &&
+                                   q[4].uv == q[2].uv;
+            const Color& c = q[0].color;
+            const bool oneColour = quadShape && q[1].color == c && q[2].color == c && q[5].color == c;
+            // corners 0 bottom-left, 1 bottom-right, 2 top-right, 5 top-left, uvs upright
+            if (oneColour && q[0].pos.y == q[1].pos.y && q[2].pos.y == q[5].pos.y && q[0].pos.x == q[5].pos.x &&
+                q[1].pos.x == q[2].pos.x && q[0].pos.x < q[1].pos.x && q[0].pos.y < q[5].pos.y &&
+                q[0].uv.x == q[5].uv.x && q[1].uv.x == q[2].uv.x && q[0].uv.y == q[1].uv.y &&
+                q[2].uv.y == q[5].uv.y && q[0].uv.x < q[1].uv.x && q[5].uv.y < q[0].uv.y) {
+                flush();
+                const float sw = float(cmd.sprite->width), sh = float(cmd.sprite->height);
+                const SDL_Rect src{int(std::lround(q[5].uv.x * sw)), int(std::lround(q[5].uv.y * sh)),
+                                   int(std::lround((q[1].uv.x - q[5].uv.x) * sw)),
+                                   int(std::lround((q[1].uv.y - q[5].uv.y) * sh))};
+                const SDL_FRect dst{q[5].pos.x, h - q[5].pos.y, q[1].pos.x - q[5].pos.x, q[5].pos.y - q[1].pos.y};
+                const SDL_Color col = ToSdl(c);
+                SDL_SetTextureColorMod(tex, col.r, col.g, col.b);
+                SDL_SetTextureAlphaMod(tex, col.a);
+                if (src.w > 0 && src.h > 0) SDL_RenderCopyF(renderer_, tex, &src, &dst);
+                SDL_SetTextureColorMod(tex, 255, 255, 255);
+                SDL_SetTextureAlphaMod(tex, 255);
+                i += 6;
+                continue;
+            }
+        }
+        for (size_t k = i; k < i + 3; ++k) {
+            const DrawVertex& v = cmd.vertices[k];
+            SDL_Vertex sv;
+            sv.position = {v.pos.x, h - v.pos.y};
+            sv.color = ToSdl(v.color);
+            sv.tex_coord = {v.uv.x, v.uv.y};
+            batch_.push_back(sv);
+        }
+        i += 3;
     }
-    SDL_RenderGeometry(renderer_, tex, verts.data(), int(verts.size()), nullptr, 0);
+    flush();
 }
 
 const SdlRenderer::TextTex* SdlRenderer::TextLine(const std::string& line, int pixelSize, bool bold) {

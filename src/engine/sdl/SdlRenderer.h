@@ -65,6 +65,8 @@ private:
     uint64_t nowMs_ = 0;
     std::vector<SDL_Rect> clips_;
     bool clippedAway_ = false;  // the current clip is empty: draw nothing
+    bool software_ = false;     // upright quads are copied instead of rasterised as triangles
+    std::vector<struct SDL_Vertex> batch_;
 };
 
 }  // namespace engine::sdl

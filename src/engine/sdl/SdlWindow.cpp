@@ -53,6 +53,12 @@ bool SdlWindow::Open(int width, int height, const std::string& title) {
     return true;
 }
 
+bool SdlWindow::Open(int width, int height, const std::string& title, std::string& error) {
+    const bool ok = Open(width, height, title);
+    if (!ok) error = error_;
+    return ok;
+}
+
 void SdlWindow::UpdateSize() {
     if (!window_) return;
     SDL_GetWindowSize(window_, &windowW_, &windowH_);

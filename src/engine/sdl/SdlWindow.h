@@ -25,6 +25,8 @@ public:
     /// Opens a resizable window with a renderer (vsync when available). False with Error() set
     /// when there is no display or no renderer.
     bool Open(int width, int height, const std::string& title);
+    /// The same, with the reason copied into `error` on failure.
+    bool Open(int width, int height, const std::string& title, std::string& error);
     const std::string& Error() const { return error_; }
     bool IsOpen() const { return window_ != nullptr; }
 
