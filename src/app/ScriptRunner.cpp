@@ -197,7 +197,7 @@ Routine ScriptRunner::Run() {
         const Line& l = lines_[i];
         co_await Registry().at(l.command).handler(this, l);
     }
-    finished_ = true;
+    finished_ = runtimeError_.empty();  // a failed command stops the script unfinished
 }
 
 Routine ScriptRunner::Tap(Vec2 p) {

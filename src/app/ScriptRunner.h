@@ -48,6 +48,7 @@ public:
     bool LoadText(const std::string& text, const std::string& origin, std::string& error);
 
     void Start();
+    /// True once every command has run (not after a failure).
     bool Finished() const { return finished_; }
     /// Set when a command failed while running (e.g. no button of that name).
     const std::string& RuntimeError() const { return runtimeError_; }

@@ -97,7 +97,7 @@ void Showcase::Build() {
     auto* popups = KQ::UI::PopupManager::Instance();
     popups->CreatePopupLayer(*this);
     popups->AddPopup<KQ::UI::MessagePopup>(KQ::UI::PopupType::SettingPopup, "Message", "Blockyard",
-                                          "Pieces, boards and popups are ready.\nClose me with the back key.");
+                                          "Everything on this screen is ours.\nClose me with the back key.");
     popups->InitPopupManager();
     SetFixedUpdateEnabled(true);
 
@@ -130,6 +130,7 @@ void Showcase::OnBlockDrag(engine::PointerEventData& e) {
 }
 
 void Showcase::OnBlockEndDrag(engine::PointerEventData& e) {
+    if (!dragging_) return;  // the release already dropped it
     OnBlockDrag(e);
     DropBlock();
 }
@@ -165,9 +166,10 @@ void Showcase::DropBlock() {
 
 void Showcase::OnPressedPopupButton() {
     auto* popups = KQ::UI::PopupManager::Instance();
-    bool wasOpen = popups->IsOverlapPopup(KQ::UI::PopupType::SettingPopup);
+    // an opening already running or the popup already open drops the request
+    bool busy = popups->IsOverlapPopup(KQ::UI::PopupType::SettingPopup) || popups->IsTransition();
     popups->ShowPopup(KQ::UI::PopupType::SettingPopup);
-    if (!wasOpen && popups->IsOverlapPopup(KQ::UI::PopupType::SettingPopup)) ++popupsShown_;
+    if (!busy && popups->IsTransition()) ++popupsShown_;
 }
 
 void Showcase::OnFixedUpdate() {

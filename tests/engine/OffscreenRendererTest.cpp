@@ -169,3 +169,19 @@ TEST_F(OffscreenRendererTest, SavePngWritesAReadableImage) {
     std::filesystem::remove(path);
     EXPECT_FALSE(r.SavePng("/nonexistent-dir/x.png"));
 }
+
+TEST_F(OffscreenRendererTest, RotatedAndTranslucentQuadsCoverOnce) {
+    DrawList list;
+    const Affine2D m = Affine2D::TRS({32, 24}, 45, {1, 1});
+    const Vec2 corners[4] = {m.Apply({-10, -10}), m.Apply({10, -10}), m.Apply({10, 10}), m.Apply({-10, 10})};
+    const Vec2 uvs[4] = {{0, 1}, {1, 1}, {1, 0}, {0, 0}};
+    list.AddQuad(SpriteCanvas::White(), corners, uvs, {1, 0, 0, 0.5f});
+    r.Render(list);
+    const Color centre = r.GetPixel(32, 24);
+    EXPECT_NEAR(centre.r, 0.5f, 0.02f);
+    EXPECT_TRUE(IsBlack(r.GetPixel(24, 16)));  // a corner of the unrotated square: outside the diamond
+    EXPECT_NEAR(r.GetPixel(32, 36).r, 0.5f, 0.02f);  // the top tip reaches 14 px up
+    // the two triangles meet along a diagonal without a darker (twice blended) seam
+    for (int d = -6; d <= 6; ++d) EXPECT_NEAR(r.GetPixel(32 + d, 24).r, 0.5f, 0.02f) << d;
+    for (int d = -6; d <= 6; ++d) EXPECT_NEAR(r.GetPixel(32, 24 + d).r, 0.5f, 0.02f) << d;
+}

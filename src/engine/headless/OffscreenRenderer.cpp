@@ -22,6 +22,7 @@ OffscreenRenderer::OffscreenRenderer(int width, int height)
         return;
     }
     raster_ = std::make_unique<engine::sdl::SdlRenderer>(renderer_);
+    raster_->SetDirectTarget(surface_);
 }
 
 OffscreenRenderer::~OffscreenRenderer() {

@@ -116,6 +116,7 @@ void SdlRenderer::DrawTriangles(const DrawCommand& cmd) {
     const float h = float(outH_);
     const size_t count = cmd.vertices.size() / 3 * 3;
     batch_.clear();
+    bool rasterStarted = false;
     auto flush = [&] {
         if (!batch_.empty()) SDL_RenderGeometry(renderer_, tex, batch_.data(), int(batch_.size()), nullptr, 0);
         batch_.clear();
@@ -130,11 +131,13 @@ void SdlRenderer::DrawTriangles(const DrawCommand& cmd) {
             const Color& c = q[0].color;
             const bool oneColour = quadShape && q[1].color == c && q[2].color == c && q[5].color == c;
             // corners 0 bottom-left, 1 bottom-right, 2 top-right, 5 top-left, uvs upright
-            if (oneColour && q[0].pos.y == q[1].pos.y && q[2].pos.y == q[5].pos.y && q[0].pos.x == q[5].pos.x &&
+            const bool plain = c == Color::White() || !direct_;
+            if (plain && oneColour && q[0].pos.y == q[1].pos.y && q[2].pos.y == q[5].pos.y && q[0].pos.x == q[5].pos.x &&
                 q[1].pos.x == q[2].pos.x && q[0].pos.x < q[1].pos.x && q[0].pos.y < q[5].pos.y &&
                 q[0].uv.x == q[5].uv.x && q[1].uv.x == q[2].uv.x && q[0].uv.y == q[1].uv.y &&
                 q[2].uv.y == q[5].uv.y && q[0].uv.x < q[1].uv.x && q[5].uv.y < q[0].uv.y) {
                 flush();
+                rasterStarted = false;
                 const float sw = float(cmd.sprite->width), sh = float(cmd.sprite->height);
                 const SDL_Rect src{int(std::lround(q[5].uv.x * sw)), int(std::lround(q[5].uv.y * sh)),
                                    int(std::lround((q[1].uv.x - q[5].uv.x) * sw)),
@@ -150,6 +153,14 @@ void SdlRenderer::DrawTriangles(const DrawCommand& cmd) {
                 continue;
             }
         }
+        if (direct_) {
+            flush();
+            if (!rasterStarted) SDL_RenderFlush(renderer_);  // what SDL queued goes below
+            rasterStarted = true;
+            RasteriseTriangle(cmd.sprite.get(), &cmd.vertices[i]);
+            i += 3;
+            continue;
+        }
         for (size_t k = i; k < i + 3; ++k) {
             const DrawVertex& v = cmd.vertices[k];
             SDL_Vertex sv;
@@ -161,6 +172,97 @@ void SdlRenderer::DrawTriangles(const DrawCommand& cmd) {
         i += 3;
     }
     flush();
+}
+
+void SdlRenderer::RasteriseTriangle(const Sprite* sprite, const DrawVertex* tri) {
+    SDL_Surface* dst = direct_;
+    const float hgt = float(outH_);
+    struct P {
+        float x, y, u, v;
+    };
+    P a{tri[0].pos.x, hgt - tri[0].pos.y, tri[0].uv.x, tri[0].uv.y};
+    P b{tri[1].pos.x, hgt - tri[1].pos.y, tri[1].uv.x, tri[1].uv.y};
+    P c{tri[2].pos.x, hgt - tri[2].pos.y, tri[2].uv.x, tri[2].uv.y};
+    auto edge = [](const P& p, const P& q, float x, float y) { return (q.x - p.x) * (y - p.y) - (q.y - p.y) * (x - p.x); };
+    float area = edge(a, b, c.x, c.y);
+    if (std::fabs(area) < 1e-6f) return;
+    if (area < 0) {
+        std::swap(b, c);
+        area = -area;
+    }
+    SDL_Rect clip{0, 0, dst->w, dst->h};
+    if (!clips_.empty()) {
+        SDL_Rect out;
+        if (!SDL_IntersectRect(&clips_.back(), &clip, &out)) return;
+        clip = out;
+    }
+    const int x0 = std::max(clip.x, int(std::floor(std::min({a.x, b.x, c.x}))));
+    const int x1 = std::min(clip.x + clip.w - 1, int(std::ceil(std::max({a.x, b.x, c.x}))));
+    const int y0 = std::max(clip.y, int(std::floor(std::min({a.y, b.y, c.y}))));
+    const int y1 = std::min(clip.y + clip.h - 1, int(std::ceil(std::max({a.y, b.y, c.y}))));
+    if (x0 > x1 || y0 > y1) return;
+    // colour: the three vertices usually agree; otherwise the average tints the whole triangle
+    const Color& c0 = tri[0].color;
+    Color tint = c0;
+    if (!(tri[1].color == c0 && tri[2].color == c0))
+        for (int k = 0; k < 4; ++k) {
+            const float* f0 = &tri[0].color.r;
+            const float* f1 = &tri[1].color.r;
+            const float* f2 = &tri[2].color.r;
+            (&tint.r)[k] = (f0[k] + f1[k] + f2[k]) / 3;
+        }
+    const uint32_t tr = ToByte(tint.r), tg = ToByte(tint.g), tb = ToByte(tint.b), ta = ToByte(tint.a);
+    if (ta == 0) return;
+    // top-left rule, so two triangles of a quad never both cover the shared edge
+    auto topLeft = [](const P& p, const P& q) { return (p.y == q.y && q.x < p.x) || q.y < p.y; };
+    const bool tl0 = topLeft(b, c), tl1 = topLeft(c, a), tl2 = topLeft(a, b);
+    const float inv = 1.f / area;
+    const int sw = sprite ? sprite->width : 1, sh = sprite ? sprite->height : 1;
+    const uint8_t white[4] = {255, 255, 255, 255};
+    const float d0 = -(c.y - b.y), d1 = -(a.y - c.y), d2 = -(b.y - a.y);
+    // sprite coordinates step linearly along a row
+    const float dudx = (d0 * a.u + d1 * b.u + d2 * c.u) * inv, dvdx = (d0 * a.v + d1 * b.v + d2 * c.v) * inv;
+    auto div255 = [](uint32_t v) { return (v + 1 + (v >> 8)) >> 8; };
+    for (int y = y0; y <= y1; ++y) {
+        const float py = float(y) + 0.5f;
+        uint8_t* row = static_cast<uint8_t*>(dst->pixels) + size_t(y) * size_t(dst->pitch);
+        float w0 = edge(b, c, float(x0) + 0.5f, py), w1 = edge(c, a, float(x0) + 0.5f, py),
+              w2 = edge(a, b, float(x0) + 0.5f, py);
+        // the part of the row inside all three edges, widened by a pixel against rounding
+        float kMin = 0, kMax = float(x1 - x0);
+        bool empty = false;
+        for (const auto& [w, d] : {std::pair{w0, d0}, std::pair{w1, d1}, std::pair{w2, d2}}) {
+            if (d > 0)
+                kMin = std::max(kMin, std::floor(-w / d) - 1);
+            else if (d < 0)
+                kMax = std::min(kMax, std::ceil(w / -d) + 1);
+            else if (w < 0)
+                empty = true;
+        }
+        if (empty || kMin > kMax) continue;
+        const int k0 = int(kMin), k1 = int(kMax);
+        w0 += d0 * float(k0);
+        w1 += d1 * float(k0);
+        w2 += d2 * float(k0);
+        float u = (w0 * a.u + w1 * b.u + w2 * c.u) * inv, v = (w0 * a.v + w1 * b.v + w2 * c.v) * inv;
+        for (int x = x0 + k0; x <= x0 + k1; ++x, w0 += d0, w1 += d1, w2 += d2, u += dudx, v += dvdx) {
+            if (w0 < 0 || w1 < 0 || w2 < 0) continue;
+            if ((w0 == 0 && !tl0) || (w1 == 0 && !tl1) || (w2 == 0 && !tl2)) continue;
+            const uint8_t* s = white;
+            if (sprite) {
+                const int tx = std::clamp(int(u * float(sw)), 0, sw - 1), ty = std::clamp(int(v * float(sh)), 0, sh - 1);
+                s = &sprite->rgba[(size_t(ty) * size_t(sw) + size_t(tx)) * 4];
+            }
+            const uint32_t sa = div255(uint32_t(s[3]) * ta);
+            if (sa == 0) continue;
+            uint8_t* d = row + size_t(x) * 4;
+            const uint32_t ia = 255 - sa;
+            d[0] = uint8_t(div255(div255(uint32_t(s[0]) * tr) * sa + d[0] * ia));
+            d[1] = uint8_t(div255(div255(uint32_t(s[1]) * tg) * sa + d[1] * ia));
+            d[2] = uint8_t(div255(div255(uint32_t(s[2]) * tb) * sa + d[2] * ia));
+            d[3] = uint8_t(sa + div255(d[3] * ia));
+        }
+    }
 }
 
 const SdlRenderer::TextTex* SdlRenderer::TextLine(const std::string& line, int pixelSize, bool bold) {

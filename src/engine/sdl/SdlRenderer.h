@@ -13,6 +13,8 @@
 struct SDL_Renderer;
 struct SDL_Texture;
 struct SDL_Rect;
+struct SDL_Vertex;
+struct SDL_Surface;
 
 namespace engine::sdl {
 
@@ -28,6 +30,10 @@ public:
     /// Draws the list over what is on the target (no clear, no present). Positions in the list
     /// are output pixels with y up.
     void Render(const DrawList& list);
+
+    /// When drawing into a known RGBA32 surface (the offscreen renderer), triangles that SDL's
+    /// software renderer would rasterise slowly are drawn straight into it. nullptr = off.
+    void SetDirectTarget(SDL_Surface* surface) { direct_ = surface; }
 
     /// Textures of text lines not drawn for this long are freed (default 3 s).
     void SetTextCacheMilliseconds(uint64_t ms) { textKeepMs_ = ms; }
@@ -51,6 +57,7 @@ private:
     SDL_Texture* TextureFor(const SpritePtr& sprite);
     const TextTex* TextLine(const std::string& line, int pixelSize, bool bold);
     void DrawTriangles(const DrawCommand& cmd);
+    void RasteriseTriangle(const Sprite* sprite, const DrawVertex* v);
     void DrawText(const DrawCommand& cmd);
     void PushClip(const RectF& r);
     void PopClip();
@@ -66,7 +73,8 @@ private:
     std::vector<SDL_Rect> clips_;
     bool clippedAway_ = false;  // the current clip is empty: draw nothing
     bool software_ = false;     // upright quads are copied instead of rasterised as triangles
-    std::vector<struct SDL_Vertex> batch_;
+    std::vector<SDL_Vertex> batch_;
+    SDL_Surface* direct_ = nullptr;
 };
 
 }  // namespace engine::sdl
