@@ -7,6 +7,10 @@ exe="$1"
 out="$2"
 mkdir -p "$out/data"
 
+# SDL loads the X11 libraries at run time and unloads them at exit, so an ASan build cannot
+# attribute what they keep to a library (nor suppress it); our own code is leak-checked by every
+# headless test of the same build.
+ASAN_OPTIONS="${ASAN_OPTIONS:-}:detect_leaks=0" \
 "$exe" --window 540x960 --data-dir "$out/data" --dump-state "$out/state.json" \
        --screenshot "$out/shot.png" --seed 1 >"$out/game.log" 2>&1 &
 pid=$!
@@ -46,4 +50,8 @@ xdotool key Escape
 sleep 1.2
 
 kill -TERM "$pid"
-wait "$pid"
+if ! wait "$pid"; then
+  echo "the game failed:"
+  cat "$out/game.log"
+  exit 1
+fi
