@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "EngineTestBase.h"
 #include "engine/Routine.h"
 #include "engine/Screen.h"
 #include "engine/Time.h"
@@ -17,13 +18,8 @@ namespace {
 
 using Log = std::vector<std::string>;
 
-class EngineTest : public ::testing::Test {
+class EngineTest : public Test::EngineTestBase {
 protected:
-    void SetUp() override {
-        Screen::SetSize(540, 960);
-        Engine::Get().Reset();
-    }
-    void TearDown() override { Engine::Get().Reset(); }
     Engine& E() { return Engine::Get(); }
 };
 

@@ -6,23 +6,16 @@
 #include <string>
 #include <vector>
 
+#include "EngineTestBase.h"
 #include "engine/Engine.h"
 #include "engine/Node.h"
-#include "engine/Screen.h"
 
 using namespace engine;
 
 namespace {
 
-class InputTest : public ::testing::Test {
+class InputTest : public Test::EngineTestBase {
 protected:
-    void SetUp() override {
-        Screen::SetSize(540, 960);
-        Engine::Get().Reset();
-    }
-    void TearDown() override { Engine::Get().Reset(); }
-
-    Node& Root() { return Engine::Get().Root(); }
     /// A square pointer target centred at `at`.
     Node* Target(Node* parent, std::string name, Vec2 at, float size = 100) {
         Node* n = parent->AddChild<Node>(std::move(name));
@@ -49,7 +42,6 @@ protected:
         }
     }
     void Send(Input::RawKind k, Vec2 p) { Input::QueuePointer(k, p); }
-    void Frame() { Engine::Get().RunFrame(1.f / 60); }
 
     std::vector<std::string> log;
 };

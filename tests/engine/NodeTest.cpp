@@ -5,23 +5,15 @@
 #include <string>
 #include <vector>
 
+#include "EngineTestBase.h"
 #include "engine/Engine.h"
-#include "engine/Screen.h"
 #include "engine/Tween.h"
 
 using namespace engine;
 
 namespace {
 
-class NodeTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        Screen::SetSize(540, 960);
-        Engine::Get().Reset();
-    }
-    void TearDown() override { Engine::Get().Reset(); }
-    Node& Root() { return Engine::Get().Root(); }
-};
+class NodeTest : public Test::EngineTestBase {};
 
 void ExpectNear(Vec2 a, Vec2 b, float eps = 1e-3f) {
     EXPECT_NEAR(a.x, b.x, eps);

@@ -4,7 +4,9 @@
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 
+#include <array>
 #include <filesystem>
+#include <memory>
 
 #include "engine/SpriteCanvas.h"
 #include "engine/sdl/SdlRenderer.h"
@@ -184,4 +186,149 @@ TEST_F(OffscreenRendererTest, RotatedAndTranslucentQuadsCoverOnce) {
     // the two triangles meet along a diagonal without a darker (twice blended) seam
     for (int d = -6; d <= 6; ++d) EXPECT_NEAR(r.GetPixel(32 + d, 24).r, 0.5f, 0.02f) << d;
     for (int d = -6; d <= 6; ++d) EXPECT_NEAR(r.GetPixel(32, 24 + d).r, 0.5f, 0.02f) << d;
+}
+
+namespace {
+
+// A sprite whose texel (x, y) is rgba(x, y), row 0 at the top.
+template <class F>
+SpritePtr MakeSprite(int w, int h, F rgba) {
+    auto s = std::make_shared<Sprite>();
+    s->width = w;
+    s->height = h;
+    s->rgba.resize(size_t(w) * size_t(h) * 4);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const std::array<uint8_t, 4> p = rgba(x, y);
+            std::copy(p.begin(), p.end(), s->rgba.begin() + (size_t(y) * size_t(w) + size_t(x)) * 4);
+        }
+    return s;
+}
+
+// A square of side `size` around `centre`, turned by `degrees`, showing the whole sprite.
+void AddSquare(DrawList& list, const SpritePtr& s, Vec2 centre, float size, float degrees, Color tint) {
+    const Affine2D m = Affine2D::TRS(centre, degrees, {1, 1});
+    const float h = size / 2;
+    const Vec2 corners[4] = {m.Apply({-h, -h}), m.Apply({h, -h}), m.Apply({h, h}), m.Apply({-h, h})};
+    const Vec2 uvs[4] = {{0, 1}, {1, 1}, {1, 0}, {0, 0}};
+    list.AddQuad(s, corners, uvs, tint);
+}
+
+}  // namespace
+
+// Upright quads take a row-at-a-time path, turned ones a general one: well inside each texel
+// both must show that texel, untinted (copied) and tinted alike.
+TEST(OffscreenRendererPathsTest, UprightAndSlightlyTurnedQuadsSampleTheSameTexels) {
+    OffscreenRenderer r(64, 64);
+    ASSERT_TRUE(r.Ok()) << r.Error();
+    const SpritePtr s = MakeSprite(8, 8, [](int x, int y) {
+        return std::array<uint8_t, 4>{uint8_t(x * 32 + 7), uint8_t(y * 32 + 7), uint8_t((x + y) * 16), 255};
+    });
+    for (const Color tint : {Color::White(), Color{1, 0.5f, 0.25f, 0.6f}}) {
+        uint8_t upright[8][8][4], turned[8][8][4];
+        for (const float degrees : {0.f, 0.3f}) {
+            DrawList list;
+            AddSquare(list, s, {32, 32}, 64, degrees, tint);  // 8 pixels per texel
+            r.Render(list);
+            for (int ty = 0; ty < 8; ++ty)
+                for (int tx = 0; tx < 8; ++tx)  // texel centres; sprite row 0 is the top (y up 60)
+                    r.GetPixelRgba(tx * 8 + 4, 60 - ty * 8, degrees == 0 ? upright[ty][tx] : turned[ty][tx]);
+        }
+        for (int ty = 0; ty < 8; ++ty)
+            for (int tx = 0; tx < 8; ++tx) {
+                for (int c = 0; c < 4; ++c)
+                    EXPECT_EQ(upright[ty][tx][c], turned[ty][tx][c]) << tx << "," << ty << " channel " << c;
+                if (tint == Color::White()) {
+                    EXPECT_EQ(upright[ty][tx][0], tx * 32 + 7);
+                    EXPECT_EQ(upright[ty][tx][1], ty * 32 + 7);
+                }
+            }
+    }
+}
+
+// Straight-alpha sprite texel, tinted and faded by the vertex colour, over the clear colour:
+// out = texel * tint * a + clear * (1 - a), a = texel alpha * tint alpha; alpha = a + clear.a (1 - a).
+TEST(OffscreenRendererPathsTest, TintsAndTranslucencyBlendLikeStraightAlpha) {
+    struct Case {
+        std::array<uint8_t, 4> texel;
+        Color tint, clear;
+    };
+    const Case cases[] = {
+        {{200, 100, 50, 255}, {1, 1, 1, 0.7f}, {0.2f, 0.4f, 0.6f, 1}},       // faded
+        {{200, 100, 50, 255}, {1, 0.5f, 0.25f, 1}, {0.2f, 0.4f, 0.6f, 1}},   // coloured, opaque
+        {{240, 180, 60, 128}, {1, 1, 1, 1}, {0.2f, 0.4f, 0.6f, 1}},          // translucent texel
+        {{240, 180, 60, 128}, {0.3f, 0.9f, 0.6f, 0.5f}, {0.9f, 0.1f, 0.5f, 1}},
+        {{255, 255, 255, 255}, {0, 1, 0, 0.5f}, {0, 0, 0, 0}},               // onto a clear target
+        {{10, 20, 30, 0}, {1, 1, 1, 1}, {0.2f, 0.4f, 0.6f, 1}},              // fully clear texel
+    };
+    OffscreenRenderer r(40, 40);
+    ASSERT_TRUE(r.Ok()) << r.Error();
+    for (const Case& c : cases)
+        for (const float degrees : {0.f, 20.f}) {
+            const SpritePtr s = MakeSprite(4, 4, [&](int, int) { return c.texel; });
+            r.SetClearColor(c.clear);
+            DrawList list;
+            AddSquare(list, s, {20, 20}, 22.6f, degrees, c.tint);  // spans of 4n + 2 pixels
+            r.Render(list);
+            const float a = c.texel[3] / 255.f * c.tint.a;
+            const float tint[3] = {c.tint.r, c.tint.g, c.tint.b}, clear[3] = {c.clear.r, c.clear.g, c.clear.b};
+            uint8_t centre[4];
+            r.GetPixelRgba(20, 20, centre);
+            for (int k = 0; k < 3; ++k)
+                EXPECT_NEAR(centre[k], (c.texel[size_t(k)] * tint[k] * a + clear[k] * 255 * (1 - a)), 2.0)
+                    << "channel " << k << " texel alpha " << int(c.texel[3]) << " turned " << degrees;
+            EXPECT_NEAR(centre[3], (a + c.clear.a * (1 - a)) * 255, 2.0) << "turned " << degrees;
+            // every covered pixel matches, however its row is split up; the rest is clear
+            uint8_t clearPx[4];
+            r.GetPixelRgba(0, 0, clearPx);
+            int covered = 0;
+            for (int y = 0; y < 40; ++y)
+                for (int x = 0; x < 40; ++x) {
+                    uint8_t p[4];
+                    r.GetPixelRgba(x, y, p);
+                    if (std::equal(p, p + 4, centre))
+                        ++covered;
+                    else
+                        ASSERT_TRUE(std::equal(p, p + 4, clearPx)) << x << "," << y << " turned " << degrees;
+                }
+            if (a > 0) {
+                EXPECT_NEAR(covered, 22.6 * 22.6, 30) << "turned " << degrees;
+            }
+        }
+}
+
+// Quads meeting exactly on pixel centres: each pixel is covered by exactly one of them.
+TEST_F(OffscreenRendererTest, EdgesThroughPixelCentresCoverOnce) {
+    const Color half{1, 0, 0, 0.5f};
+    DrawList list;
+    AddRect(list, 2, 2.5f, 10.5f, 20.5f, half);
+    AddRect(list, 10.5f, 2.5f, 20, 20.5f, half);
+    AddRect(list, 2, 20.5f, 20, 30, half);
+    r.Render(list);
+    for (int y = 3; y <= 29; ++y)
+        for (int x = 2; x <= 19; ++x) ASSERT_NEAR(r.GetPixel(x, y).r, 0.5f, 0.02f) << x << "," << y;
+    EXPECT_TRUE(IsBlack(r.GetPixel(20, 10)));
+    EXPECT_TRUE(IsBlack(r.GetPixel(1, 10)));
+
+    // two loose triangles sharing a diagonal that runs through pixel centres
+    auto at = [&](float x, float y) { return DrawVertex{{x, y}, {0, 0}, half}; };
+    DrawList tris;
+    tris.AddTriangles(SpriteCanvas::White(), {at(0, 0), at(24, 0), at(24, 24), at(0, 0), at(0, 24), at(24, 24)});
+    r.Render(tris);
+    for (int y = 1; y <= 22; ++y)
+        for (int x = 1; x <= 22; ++x) ASSERT_NEAR(r.GetPixel(x, y).r, 0.5f, 0.02f) << x << "," << y;
+}
+
+// Sprite coordinates past the sprite's edge repeat its edge texels.
+TEST_F(OffscreenRendererTest, SpriteCoordinatesOutsideTheSpriteClampToItsEdge) {
+    const SpritePtr s = MakeSprite(2, 1, [](int x, int) {
+        return x == 0 ? std::array<uint8_t, 4>{255, 0, 0, 255} : std::array<uint8_t, 4>{0, 0, 255, 255};
+    });
+    DrawList list;
+    const Vec2 corners[4] = {{0, 0}, {40, 0}, {40, 20}, {0, 20}};
+    const Vec2 uvs[4] = {{-1, 1}, {2, 1}, {2, 0}, {-1, 0}};  // the sprite in the middle third
+    list.AddQuad(s, corners, uvs, Color::White());
+    r.Render(list);
+    for (const int x : {2, 10, 18}) EXPECT_TRUE(IsRed(r.GetPixel(x, 10))) << x;
+    for (const int x : {22, 30, 38}) EXPECT_GT(r.GetPixel(x, 10).b, 0.95f) << x;
 }

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "EngineTestBase.h"
 #include "engine/DrawList.h"
 #include "engine/Engine.h"
 #include "engine/ParticleEmitter.h"
@@ -11,18 +12,17 @@ using namespace engine;
 
 namespace {
 
-class ParticleEmitterTest : public ::testing::Test {
+class ParticleEmitterTest : public Test::EngineTestBase {
   protected:
     void SetUp() override {
-        Engine::Get().Reset();
+        EngineTestBase::SetUp();
         Random::Seed(3);
-        fx = Engine::Get().Root().AddChild<ParticleEmitter>();
+        fx = Root().AddChild<ParticleEmitter>();
         fx->startLifetime = 0.5f;
         fx->burstCount = 10;
     }
-    void TearDown() override { Engine::Get().Reset(); }
     static void Run(float seconds) {
-        for (float t = 0; t < seconds; t += 1.f / 16) Engine::Get().RunFrame(1.f / 16);
+        for (float t = 0; t < seconds; t += 1.f / 16) Frame(1.f / 16);
     }
 
     ParticleEmitter* fx = nullptr;

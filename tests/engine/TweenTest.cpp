@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "EngineTestBase.h"
 #include "engine/Engine.h"
 #include "engine/Graphic.h"
 #include "engine/Image.h"
@@ -18,13 +19,12 @@ using namespace engine;
 
 namespace {
 
-class TweenTest : public ::testing::Test {
+class TweenTest : public Test::EngineTestBase {
   protected:
     void SetUp() override {
-        Engine::Get().Reset();
+        EngineTestBase::SetUp();
         Random::Seed(5);
     }
-    void TearDown() override { Engine::Get().Reset(); }
     // Power-of-two steps keep the clock exact.
     static void Advance(float seconds, float step = 1.f / 16) {
         for (float t = 0; t < seconds; t += step) Tweens::Update(step, step);
@@ -66,7 +66,7 @@ TEST(EaseTest, EndPointsAreExactAndMidpointsFollowTheCurve) {
 }
 
 TEST_F(TweenTest, EveryKindEndsOnItsTarget) {
-    Node* parent = Engine::Get().Root().AddChild<Node>("P");
+    Node* parent = Root().AddChild<Node>("P");
     parent->SetLocalPosition({100, 50, 0});
     auto* g = parent->AddChild<Graphic>("G");
     auto* img = parent->AddChild<Image>("I");

@@ -4,10 +4,10 @@
 #include <cmath>
 #include <vector>
 
+#include "EngineTestBase.h"
 #include "engine/Button.h"
 #include "engine/Engine.h"
 #include "engine/Input.h"
-#include "engine/Screen.h"
 #include "engine/ScrollView.h"
 #include "engine/Toggle.h"
 
@@ -15,17 +15,8 @@ using namespace engine;
 
 namespace {
 
-constexpr float kDt = 1.f / 60;
-
-class WidgetsTest : public ::testing::Test {
+class WidgetsTest : public Test::EngineTestBase {
 protected:
-    void SetUp() override {
-        Screen::SetSize(540, 960);
-        Engine::Get().Reset();
-    }
-    void TearDown() override { Engine::Get().Reset(); }
-    Node& Root() { return Engine::Get().Root(); }
-    void Frame() { Engine::Get().RunFrame(kDt); }
     void Tap(Vec2 p) {
         Input::QueuePointer(Input::RawKind::Down, p);
         Input::QueuePointer(Input::RawKind::Up, p);

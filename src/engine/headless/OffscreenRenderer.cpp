@@ -4,6 +4,8 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
 
 #include "engine/sdl/SdlRenderer.h"
 
@@ -33,10 +35,15 @@ OffscreenRenderer::~OffscreenRenderer() {
 
 void OffscreenRenderer::Render(const DrawList& list) {
     if (!renderer_) return;
-    auto byte = [](float v) { return Uint8(std::clamp(v, 0.f, 1.f) * 255.f + 0.5f); };
-    SDL_SetRenderDrawColor(renderer_, byte(clear_.r), byte(clear_.g), byte(clear_.b), byte(clear_.a));
+    auto byte = [](float v) { return uint32_t(std::clamp(v, 0.f, 1.f) * 255.f + 0.5f); };
+    // the rasteriser draws straight into the surface, so it is cleared straight as well (and
+    // a plain fill is several times quicker than SDL's)
+    const uint32_t clear = byte(clear_.r) | byte(clear_.g) << 8 | byte(clear_.b) << 16 | byte(clear_.a) << 24;
+    static_assert(std::endian::native == std::endian::little, "RGBA32 bytes are read as little-endian words");
+    auto* pixels = static_cast<uint8_t*>(surface_->pixels);
+    for (int y = 0; y < height_; ++y)
+        std::fill_n(reinterpret_cast<uint32_t*>(pixels + size_t(y) * size_t(surface_->pitch)), width_, clear);
     SDL_RenderSetClipRect(renderer_, nullptr);
-    SDL_RenderClear(renderer_);
     raster_->Render(list);
     SDL_RenderFlush(renderer_);
 }

@@ -1,6 +1,7 @@
 #pragma once
-// Draws frames into memory with SDL's software renderer: no window, no display, no video
-// driver. Used for --headless screenshots, tests and the draw benchmark.
+// Draws frames into memory: no window, no display, no video driver. The rasteriser draws
+// straight into an RGBA32 surface (an SDL software renderer only stands behind it for sizes).
+// Used for --headless screenshots, tests and the draw benchmark.
 #include <memory>
 #include <string>
 

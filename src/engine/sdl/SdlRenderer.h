@@ -31,8 +31,9 @@ public:
     /// are output pixels with y up.
     void Render(const DrawList& list);
 
-    /// When drawing into a known RGBA32 surface (the offscreen renderer), triangles that SDL's
-    /// software renderer would rasterise slowly are drawn straight into it. nullptr = off.
+    /// When drawing into a known RGBA32 surface (the offscreen renderer), everything is drawn
+    /// straight into it by our own span rasteriser instead of SDL's. nullptr = off. Set it before
+    /// the first Render: textures made for one mode are not used by the other.
     void SetDirectTarget(SDL_Surface* surface) { direct_ = surface; }
 
     /// Textures of text lines not drawn for this long are freed (default 3 s).
@@ -43,21 +44,36 @@ public:
     void ClearCaches();
 
 private:
+    /// Premultiplied RGBA32 pixels (one little-endian word each, R in the low byte).
+    struct Image {
+        std::vector<uint32_t> pixels;
+        int width = 0, height = 0;
+    };
     struct SpriteTex {
         std::weak_ptr<const Sprite> sprite;
-        SDL_Texture* texture = nullptr;
+        SDL_Texture* texture = nullptr;  // made when drawing through SDL
+        Image image;                     // made when drawing straight into the surface
     };
     struct TextTex {
         SDL_Texture* texture = nullptr;
         int width = 0, height = 0;
         uint64_t lastUsedMs = 0;
+        Image image;
+    };
+    /// A polygon corner in target pixels (y down) with its sprite coordinates (0..1).
+    struct Corner {
+        float x, y, u, v;
     };
     using TextKey = std::tuple<std::string, int, bool>;  // line, pixel size, bold
 
-    SDL_Texture* TextureFor(const SpritePtr& sprite);
+    static Image Premultiplied(const uint8_t* rgba, int width, int height, int pitch);
+    static const Image& WhiteImage();
+    const SpriteTex* EntryFor(const SpritePtr& sprite);
     const TextTex* TextLine(const std::string& line, int pixelSize, bool bold);
     void DrawTriangles(const DrawCommand& cmd);
-    void RasteriseTriangle(const Sprite* sprite, const DrawVertex* v);
+    void DrawTrianglesDirect(const DrawCommand& cmd, const Image& image);
+    /// Fills a convex polygon (3 or 4 corners, either winding) with an affine sprite mapping.
+    void FillPolygon(const Image& image, const Corner* corners, int count, const Color& tint);
     void DrawText(const DrawCommand& cmd);
     void PushClip(const RectF& r);
     void PopClip();
