@@ -20,8 +20,7 @@ echo "showcase peak RSS: $(( $(cat "$tmp/peak") / 1024 )) MB ($(cat "$tmp/peak")
 
 # The same in a real window (under Xvfb when there is no display), for 5 seconds.
 if command -v xvfb-run >/dev/null; then
-  /usr/bin/time -f "%M" -o "$tmp/peakw" xvfb-run -a -s "-screen 0 540x960x24" \
+  xvfb-run -a -s "-screen 0 540x960x24" /usr/bin/time -f "%M" -o "$tmp/peakw" \
     "$exe" --data-dir "$tmp/data" --script "$tmp/play.txt" --seconds 5 >/dev/null 2>&1 || true
-  # xvfb-run's own peak is the largest of its children: the X server or the game
-  echo "windowed run (game or X server, whichever is larger) peak RSS: $(( $(cat "$tmp/peakw") / 1024 )) MB"
+  echo "windowed showcase peak RSS: $(( $(cat "$tmp/peakw") / 1024 )) MB ($(cat "$tmp/peakw") KB)"
 fi
