@@ -6,11 +6,13 @@
 #include <cstdio>
 #include <filesystem>
 #include <iostream>
+#include <fstream>
 #include <memory>
+#include <sstream>
 
 #include "app/CommandLine.h"
 #include "app/ScriptRunner.h"
-#include "app/Showcase.h"
+#include "app/PlayScreen.h"
 #include "app/StateDump.h"
 #include "engine/Audio.h"
 #include "engine/Engine.h"
@@ -23,6 +25,11 @@
 #include "engine/headless/OffscreenRenderer.h"
 #include "engine/sdl/SdlAudioDevice.h"
 #include "engine/sdl/SdlWindow.h"
+#include "save/GameDataManager2.h"
+#include "sdb/SdbLoader.h"
+#include "services/skin/SkinManager.h"
+#include "services/sound/SoundManager.h"
+#include "ui/popup/PopupManager.h"
 
 namespace KQ::Main {
 
@@ -37,6 +44,45 @@ std::filesystem::path ExecutablePath(const char* argv0) {
     auto p = std::filesystem::read_symlink("/proc/self/exe", ec);
     if (!ec) return p;
     return std::filesystem::absolute(argv0, ec);
+}
+
+bool WriteTextFile(const std::string& path, const std::string& text, std::string& error) {
+    std::string tmp = path + ".tmp";
+    {
+        std::ofstream f(tmp, std::ios::binary | std::ios::trunc);
+        if (!f || !(f << text) || !f.flush()) {
+            error = "cannot write \"" + path + "\"";
+            return false;
+        }
+    }
+    if (std::rename(tmp.c_str(), path.c_str()) != 0) {
+        error = "cannot write \"" + path + "\"";
+        return false;
+    }
+    return true;
+}
+
+bool ExportSaveFile(const std::string& path, std::string& error) {
+    nlohmann::json all = KQ::GameDataManager2::Instance()->ExportSave();
+    return WriteTextFile(path, all.dump(2) + "\n", error);
+}
+
+bool ImportSaveFile(const std::string& path, std::string& error) {
+    std::ifstream f(path, std::ios::binary);
+    if (!f) {
+        error = "cannot read \"" + path + "\"";
+        return false;
+    }
+    std::stringstream ss;
+    ss << f.rdbuf();
+    nlohmann::json file = nlohmann::json::parse(ss.str(), nullptr, false);
+    if (file.is_discarded()) {
+        error = "\"" + path + "\" is not JSON text";
+        return false;
+    }
+    if (!KQ::GameDataManager2::ValidateSave(file, error)) return false;
+    KQ::GameDataManager2::Instance()->ImportSave(file);
+    return true;
 }
 
 bool SaveScreenshot(const std::string& path) {
@@ -83,6 +129,12 @@ int App::Run(int argc, char** argv) {
         return 2;
     }
 
+    // the tables: a content error stops here with one line
+    if (!KQ::Sdb::SdbLoader::LoadAll(error)) {
+        std::cerr << "blockyard: " << error << "\n";
+        return 2;
+    }
+
     // saves
     std::filesystem::path dataDir = engine::PrefStore::DataDir(cl.dataDir);
     try {
@@ -93,6 +145,20 @@ int App::Run(int argc, char** argv) {
         return 2;
     }
     engine::Log::Info("saves in " + dataDir.string());
+
+    if (!cl.importSave.empty()) {
+        if (!ImportSaveFile(cl.importSave, error)) {
+            std::cerr << "blockyard: --import-save: " << error << "\n";
+            return 2;
+        }
+    }
+    if (!cl.exportSave.empty()) {
+        if (!ExportSaveFile(cl.exportSave, error)) {
+            std::cerr << "blockyard: --export-save: " << error << "\n";
+            return 2;
+        }
+        return 0;
+    }
 
     engine::Screen::SetSize(cl.windowWidth, cl.windowHeight);
     auto& eng = engine::Engine::Get();
@@ -110,14 +176,24 @@ int App::Run(int argc, char** argv) {
         eng.SetDrawEnabled(false);  // drawn only for screenshots
     }
 
-    auto* showcase = eng.Root().AddChild<Showcase>();
-    showcase->Build();
-    int dumpId = StateDump::Add([showcase](nlohmann::json& out) { showcase->WriteDump(out); });
+    // the managers, in start-up order
+    KQ::GameDataManager2::Instance()->InitGameDataManager2();
+    KQ::SoundManager::Instance()->InitSoundManager();
+    auto* ui = eng.Root().AddChild<engine::Node>("UI");
+    KQ::UI::PopupManager::Instance()->CreatePopupLayer(*ui);
+    KQ::UI::PopupManager::Instance()->InitPopupManager();
+    KQ::SkinManager::Instance()->InitSkinManager();
+
+    auto* screen = ui->AddChild<PlayScreen>();
+    screen->SetAsFirstSibling();  // below the popup layer
+    screen->Build();
+    PlayScreen::RegisterScriptCommands(screen);
+    int dumpId = StateDump::Add([screen](nlohmann::json& out) { screen->WriteDump(out); });
 
     ScriptRunner* runner = nullptr;
     if (!cl.script.empty()) {
         ScriptRunner::Context ctx;
-        ctx.toWindow = [showcase](engine::Vec2 p) { return showcase->ToWindow(p); };
+        ctx.toWindow = [screen](engine::Vec2 p) { return screen->ToWindow(p); };
         ctx.screenshot = [](const std::string& f) { return SaveScreenshot(f); };
         ctx.dump = [](const std::string& f) { return StateDump::WriteFile(f); };
         ctx.quit = [] { engine::Engine::Get().Quit(); };

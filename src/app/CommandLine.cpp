@@ -37,6 +37,8 @@ const char* CommandLine::Usage() {
            "  --script FILE       play a script of input commands (see README)\n"
            "  --dump-state FILE   write the game's state as JSON when the run ends\n"
            "  --screenshot FILE   write a PNG of the last frame when the run ends\n"
+           "  --export-save FILE  write the stored records to FILE and exit\n"
+           "  --import-save FILE  check the records of FILE and store them, then start\n"
            "  --help              show this text\n";
 }
 
@@ -53,6 +55,17 @@ std::optional<CommandLine> CommandLine::Parse(int argc, char** argv, std::string
             return true;
         };
         std::string_view v;
+        // Sets the error "<option> needs <what>, got "<value>"" for the value just read.
+        auto bad = [&](const char* what) -> bool {
+            error = std::string(a) + " needs " + what + ", got \"" + std::string(v) + "\"";
+            return false;
+        };
+        // Reads the option's value as a number that `fits` accepts.
+        auto number = [&](auto& out, const char* what, auto fits) -> bool {
+            if (!value(v)) return false;
+            if (!ParseNumber(v, out) || !fits(out)) return bad(what);
+            return true;
+        };
         if (a == "--help" || a == "-h") {
             cl.help = true;
         } else if (a == "--log") {
@@ -66,12 +79,8 @@ std::optional<CommandLine> CommandLine::Parse(int argc, char** argv, std::string
             if (!value(v)) return std::nullopt;
             cl.resources = v;
         } else if (a == "--seed") {
-            if (!value(v)) return std::nullopt;
             unsigned long long s = 0;
-            if (!ParseNumber(v, s)) {
-                error = "--seed needs a whole number, got \"" + std::string(v) + "\"";
-                return std::nullopt;
-            }
+            if (!number(s, "a whole number", [](unsigned long long) { return true; })) return std::nullopt;
             cl.seed = s;
         } else if (a == "--window") {
             if (!value(v)) return std::nullopt;
@@ -79,35 +88,31 @@ std::optional<CommandLine> CommandLine::Parse(int argc, char** argv, std::string
             int w = 0, h = 0;
             if (x == std::string_view::npos || !ParseNumber(v.substr(0, x), w) ||
                 !ParseNumber(v.substr(x + 1), h) || w < 64 || h < 64 || w > 8192 || h > 8192) {
-                error = "--window needs WIDTHxHEIGHT between 64 and 8192, got \"" + std::string(v) + "\"";
+                bad("WIDTHxHEIGHT between 64 and 8192");
                 return std::nullopt;
             }
             cl.windowWidth = w;
             cl.windowHeight = h;
         } else if (a == "--dt") {
-            if (!value(v)) return std::nullopt;
             float dt = 0;
-            if (!ParseNumber(v, dt) || dt <= 0 || dt > 1) {
-                error = "--dt needs seconds above 0 and at most 1, got \"" + std::string(v) + "\"";
+            if (!number(dt, "seconds above 0 and at most 1", [](float d) { return d > 0 && d <= 1; }))
                 return std::nullopt;
-            }
             cl.dt = dt;
         } else if (a == "--frames") {
-            if (!value(v)) return std::nullopt;
             long long n = 0;
-            if (!ParseNumber(v, n) || n < 0) {
-                error = "--frames needs a whole number of frames, got \"" + std::string(v) + "\"";
+            if (!number(n, "a whole number of frames", [](long long f) { return f >= 0; }))
                 return std::nullopt;
-            }
             cl.frames = n;
         } else if (a == "--seconds") {
-            if (!value(v)) return std::nullopt;
             double s = 0;
-            if (!ParseNumber(v, s) || s < 0) {
-                error = "--seconds needs a number of seconds, got \"" + std::string(v) + "\"";
-                return std::nullopt;
-            }
+            if (!number(s, "a number of seconds", [](double t) { return t >= 0; })) return std::nullopt;
             cl.seconds = s;
+        } else if (a == "--export-save") {
+            if (!value(v)) return std::nullopt;
+            cl.exportSave = v;
+        } else if (a == "--import-save") {
+            if (!value(v)) return std::nullopt;
+            cl.importSave = v;
         } else if (a == "--script") {
             if (!value(v)) return std::nullopt;
             cl.script = v;

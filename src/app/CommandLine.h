@@ -19,6 +19,8 @@ struct CommandLine {
     std::string script;
     std::string dumpState;
     std::string screenshot;
+    std::string exportSave;
+    std::string importSave;
     bool help = false;
 
     /// Parses argv. On a bad argument returns nothing and sets `error` to one line that names it.

@@ -1,10 +1,14 @@
 #include "lib/GameUtil.h"
 
 #include "engine/Clock.h"
+#include "engine/Random.h"
 #include "engine/Screen.h"
 #include "engine/Tween.h"
 #include "lib/zdlib/DeviceUtil.h"
 #include "lib/zdlib/MathUtil.h"
+
+#include <stdexcept>
+#include <string>
 
 namespace KQ::Util {
 
@@ -84,6 +88,82 @@ int64_t GameUtil::UnixTimeNow() {
 
 std::string GameUtil::UnixTimeNowToString() {
     return std::to_string(UnixTimeNow());
+}
+
+}  // namespace KQ::Util
+
+namespace KQ::Util {
+
+std::vector<std::vector<bool>> GameUtil::ArrLayoutToBoolArray(const KQ::Sdb::ArrayLayout& layout) {
+    const size_t w = layout.width > 0 ? static_cast<size_t>(layout.width) : 0;
+    const size_t h = layout.height > 0 ? static_cast<size_t>(layout.height) : 0;
+    std::vector<std::vector<bool>> grid(w, std::vector<bool>(h, false));
+    for (size_t y = 0; y < h && y < layout.rows.size(); ++y) {
+        const auto& row = layout.rows[y].row;
+        for (size_t x = 0; x < w && x < row.size(); ++x) grid[x][y] = row[x];
+    }
+    return grid;
+}
+
+KQ::Sdb::ArrayLayout GameUtil::BoolArrayToArrLayout(const std::vector<std::vector<bool>>& grid) {
+    KQ::Sdb::ArrayLayout layout;
+    const size_t w = grid.size();
+    const size_t h = w == 0 ? 0 : grid[0].size();
+    layout.width = static_cast<int32_t>(w);
+    layout.height = static_cast<int32_t>(h);
+    layout.rows.resize(h);
+    for (size_t y = 0; y < h; ++y) {
+        layout.rows[y].row.resize(w);
+        for (size_t x = 0; x < w; ++x) layout.rows[y].row[x] = y < grid[x].size() && grid[x][y];
+    }
+    return layout;
+}
+
+std::vector<std::vector<bool>> GameUtil::RotateToRightArray(const std::vector<std::vector<bool>>& array) {
+    const size_t w = array.size();
+    const size_t h = w == 0 ? 0 : array[0].size();
+    std::vector<std::vector<bool>> out(h, std::vector<bool>(w, false));
+    for (size_t x = 0; x < h; ++x)
+        for (size_t y = 0; y < w; ++y) out[x][y] = array[y][h - 1 - x];
+    return out;
+}
+
+namespace {
+int HexDigit(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+}  // namespace
+
+engine::Color GameUtil::HexToColor(std::string_view hex) {
+    std::string text(hex);
+    for (const std::string_view cut : {std::string_view("0x"), std::string_view("#")}) {
+        for (size_t at = text.find(cut); at != std::string::npos; at = text.find(cut, at)) text.erase(at, cut.size());
+    }
+    auto byteAt = [&](size_t i) {
+        const int hi = i + 1 < text.size() ? HexDigit(text[i]) : -1;
+        const int lo = i + 1 < text.size() ? HexDigit(text[i + 1]) : -1;
+        if (hi < 0 || lo < 0) throw std::invalid_argument("not a colour: \"" + std::string(hex) + "\"");
+        return static_cast<float>(hi * 16 + lo) / 255.f;
+    };
+    const float r = byteAt(0), g = byteAt(2), b = byteAt(4);
+    const float a = text.size() == 8 ? byteAt(6) : 1.f;
+    return {r, g, b, a};
+}
+
+bool GameUtil::IsSpawnSpecialBlock(KQ::Sdb::RandomLineCycle& randCycle, int clearedLine) {
+    const auto& bands = randCycle.requireLine;
+    size_t i = 0;
+    while (i < bands.size() && clearedLine >= bands[i]) ++i;
+    if (i == 0) return false;
+    if (clearedLine < randCycle.nextClearedLine) return false;
+    const size_t b = i - 1;
+    const int lo = randCycle.cycleRandMinLine.at(b);
+    const int hi = randCycle.cycleRandMaxLine.at(b);
+    randCycle.nextClearedLine = clearedLine + engine::Random::Range(lo, hi + 1);
+    return true;
 }
 
 }  // namespace KQ::Util

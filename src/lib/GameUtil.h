@@ -1,6 +1,7 @@
 #pragma once
 // The game's small helpers: layout spacing and the layout scale rule, screen facts, percentages,
-// text replacement, stopping tweens, Unix time and distinct lists.
+// text replacement, stopping tweens, Unix time, distinct lists, shape grids, colours from text and
+// the special-block cycle test.
 #include <algorithm>
 #include <cstdint>
 #include <string>
@@ -8,6 +9,8 @@
 #include <vector>
 
 #include "engine/Math.h"
+#include "sdb/ArrayLayout.h"
+#include "sdb/RandomLineCycle.h"
 
 namespace KQ::Util {
 
@@ -43,6 +46,32 @@ class GameUtil {
     /// Whole seconds since 1970-01-01 00:00:00 UTC by the game's clock.
     static int64_t UnixTimeNow();
     static std::string UnixTimeNowToString();
+
+    /// Grid [x][y] of size (width, height) with grid[x][y] = rows[y].row[x].
+    static std::vector<std::vector<bool>> ArrLayoutToBoolArray(const KQ::Sdb::ArrayLayout& layout);
+    /// The layout of a grid [x][y]: width = the first dimension, height = the second.
+    static KQ::Sdb::ArrayLayout BoolArrayToArrLayout(const std::vector<std::vector<bool>>& grid);
+    /// Removes every "0x" and "#", then reads RRGGBB and, when exactly 8 characters remain, AA
+    /// (else alpha 255); bytes map to 0–1. Throws std::invalid_argument on text that is not hex.
+    static engine::Color HexToColor(std::string_view hex);
+    /// The special-block cycle test at a cleared-line total: no before the first band or before
+    /// the cycle's nextClearedLine; otherwise yes, and nextClearedLine moves on by a random gap
+    /// of the current band (min … max, both included).
+    static bool IsSpawnSpecialBlock(KQ::Sdb::RandomLineCycle& randCycle, int clearedLine);
+
+    /// A clockwise quarter turn of a W × H grid [x][y] (y down) into an H × W grid:
+    /// new[x][y] = old[y][H − 1 − x].
+    static std::vector<std::vector<bool>> RotateToRightArray(const std::vector<std::vector<bool>>& array);
+    /// The same turn for grids of any element (blocks of a shape, for example).
+    template <class T>
+    static std::vector<std::vector<T>> RotateToRightArray(const std::vector<std::vector<T>>& array) {
+        const size_t w = array.size();
+        const size_t h = w == 0 ? 0 : array[0].size();
+        std::vector<std::vector<T>> out(h, std::vector<T>(w));
+        for (size_t x = 0; x < h; ++x)
+            for (size_t y = 0; y < w; ++y) out[x][y] = array[y][h - 1 - x];
+        return out;
+    }
 
     /// The first occurrence of each element, in input order.
     template <class T>

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
 
 #include "engine/Audio.h"
 #include "engine/Engine.h"
@@ -43,6 +44,7 @@ protected:
     }
     static void RunFor(float seconds) { Frames(static_cast<int>(seconds / kDt + 0.5f)); }
     static double Now() { return engine::Time::ElapsedTime(); }
+    static engine::Node& Root() { return engine::Engine::Get().Root(); }
 
     // pointer in window pixels
     static void Down(engine::Vec2 p) { Send(engine::Input::RawKind::Down, p); }
@@ -64,6 +66,22 @@ private:
         engine::Input::QueuePointer(kind, p);
         engine::Engine::Get().RunFrame(kDt);
     }
+};
+
+// A UiTest around one T, made under the root at set-up with the name the test gives.
+template <class T>
+class UiNodeTest : public UiTest {
+protected:
+    explicit UiNodeTest(std::string name) : name_(std::move(name)) {}
+    void SetUp() override {
+        UiTest::SetUp();
+        subject = Root().AddChild<T>(name_);
+    }
+
+    T* subject = nullptr;
+
+private:
+    std::string name_;
 };
 
 }  // namespace KQ::Test

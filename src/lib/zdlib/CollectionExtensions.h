@@ -5,7 +5,6 @@
 #include <cstddef>
 #include <iterator>
 #include <ranges>
-#include <vector>
 
 #include "engine/Random.h"
 
@@ -32,19 +31,13 @@ std::ranges::range_value_t<C> GetLast(const C& c) {
 /// A random key, drawn from the keys in the map's enumeration order.
 template <class Map>
 typename Map::key_type GetRandomKey(const Map& map) {
-    std::vector<typename Map::key_type> keys;
-    keys.reserve(map.size());
-    for (const auto& kv : map) keys.push_back(kv.first);
-    return GetRandom(keys);
+    return GetRandom(std::views::keys(map));
 }
 
 /// A random value, drawn from the values in the map's enumeration order.
 template <class Map>
 typename Map::mapped_type GetRandomValue(const Map& map) {
-    std::vector<typename Map::mapped_type> values;
-    values.reserve(map.size());
-    for (const auto& kv : map) values.push_back(kv.second);
-    return GetRandom(values);
+    return GetRandom(std::views::values(map));
 }
 
 }  // namespace ZDLib::Extensions

@@ -2,38 +2,39 @@
 
 namespace ZDLib::Extensions {
 
+namespace {
+
+// A copy of the vector with one of its components replaced.
+template <class V>
+V With(V v, float V::*axis, float value) {
+    v.*axis = value;
+    return v;
+}
+
+}  // namespace
+
 void SetAlpha(engine::Graphic* graphic, float alpha) {
     graphic->SetAlpha(alpha);
 }
 
 void SetLocalX(engine::Node* node, float x) {
-    engine::Vec3 p = node->LocalPosition();
-    p.x = x;
-    node->SetLocalPosition(p);
+    node->SetLocalPosition(With(node->LocalPosition(), &engine::Vec3::x, x));
 }
 
 void SetLocalY(engine::Node* node, float y) {
-    engine::Vec3 p = node->LocalPosition();
-    p.y = y;
-    node->SetLocalPosition(p);
+    node->SetLocalPosition(With(node->LocalPosition(), &engine::Vec3::y, y));
 }
 
 void SetAnchoredPositionX(engine::Node* node, float x) {
-    engine::Vec2 p = node->AnchoredPosition();
-    p.x = x;
-    node->SetAnchoredPosition(p);
+    node->SetAnchoredPosition(With(node->AnchoredPosition(), &engine::Vec2::x, x));
 }
 
 void SetAnchoredPositionY(engine::Node* node, float y) {
-    engine::Vec2 p = node->AnchoredPosition();
-    p.y = y;
-    node->SetAnchoredPosition(p);
+    node->SetAnchoredPosition(With(node->AnchoredPosition(), &engine::Vec2::y, y));
 }
 
 void SetSizeDeltaY(engine::Node* node, float y) {
-    engine::Vec2 s = node->SizeDelta();
-    s.y = y;
-    node->SetSizeDelta(s);
+    node->SetSizeDelta(With(node->SizeDelta(), &engine::Vec2::y, y));
 }
 
 void SetScaleXYZ(engine::Node* node, float scale) {

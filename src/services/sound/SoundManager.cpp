@@ -3,19 +3,65 @@
 #include <string>
 
 #include "engine/Engine.h"
+#include "save/GameDataManager2.h"
+#include "services/sound/SoundSynth.h"
 
 namespace KQ {
 
-SoundManager::SoundManager() {
-    for (int i = 0; i < EffectSoundCount; ++i) {
-        const auto s = static_cast<EffectSound>(i);
-        auto clip = std::make_shared<engine::AudioClip>();
-        clip->name = std::string(EffectSoundName(s));
-        effectDic[s] = std::move(clip);
+SoundManager::SoundManager() = default;
+
+void SoundManager::InitSoundManager() {
+    for (int i = 0; i < EffectSoundCount; ++i) GetEffectClip(static_cast<EffectSound>(i));
+    LoadBgm();
+    const auto& sound = GameDataManager2::Instance()->userInfo_Cache.userSoundInfo;
+    if (sound) {
+        isBGMOn = sound->bgmOn;
+        isSFXOn = sound->sfxOn;
     }
 }
 
+void SoundManager::LoadBgm() {
+    if (!bgmClip) bgmClip = SoundSynth::Music();
+}
+
+void SoundManager::SetSound(SoundType soundType, bool isOn) {
+    if (soundType == SoundType::Bgm) isBGMOn = isOn;
+    else isSFXOn = isOn;
+    auto* data = GameDataManager2::Instance();
+    auto& sound = data->userInfo_Cache.userSoundInfo;
+    if (!sound) sound = std::make_shared<UserSoundInfo>(isBGMOn, isSFXOn);
+    if (soundType == SoundType::Bgm) sound->bgmOn = isOn;
+    else sound->sfxOn = isOn;
+    data->SaveCache(DataType::UserInfo);
+    ApplySetting();
+}
+
+void SoundManager::ApplySetting() {
+    if (isBGMOn) PlayBGM();
+    else StopBGM();
+}
+
+void SoundManager::PlayBGM() {
+    auto& dev = engine::AudioDevice::Current();
+    if (!isBGMOn || dev.IsMusicPlaying()) return;
+    LoadBgm();
+    dev.PlayMusic(bgmClip, true);
+}
+
+void SoundManager::StopBGM() { engine::AudioDevice::Current().StopMusic(); }
+
+void SoundManager::PauseBGM() {
+    auto& dev = engine::AudioDevice::Current();
+    if (isBGMOn && dev.IsMusicPlaying()) dev.PauseMusic();
+}
+
+void SoundManager::ResumeBGM() {
+    auto& dev = engine::AudioDevice::Current();
+    if (isBGMOn && dev.IsMusicPaused()) dev.ResumeMusic();
+}
+
 void SoundManager::PlayEffect(EffectSound effSound, float delay) {
+    if (!isSFXOn) return;
     if (delay <= 0) {
         PlayNow(effSound);
         return;
@@ -27,7 +73,11 @@ void SoundManager::PlayEffect(EffectSound effSound, float delay) {
 const engine::AudioClipPtr& SoundManager::GetEffectClip(EffectSound effSound) const {
     static const engine::AudioClipPtr none;
     auto it = effectDic.find(effSound);
-    return it == effectDic.end() ? none : it->second;
+    if (it != effectDic.end()) return it->second;
+    // made on first use; InitSoundManager makes them all up front
+    auto clip = SoundSynth::Effect(effSound);
+    if (!clip) return none;
+    return effectDic.emplace(effSound, std::move(clip)).first->second;
 }
 
 void SoundManager::SetEffectClip(EffectSound effSound, engine::AudioClipPtr clip) {

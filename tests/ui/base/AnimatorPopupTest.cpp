@@ -6,46 +6,45 @@ namespace {
 
 using KQ::Base::AnimatorPopup;
 
-class AnimatorPopupTest : public KQ::Test::UiTest {
+class AnimatorPopupTest : public KQ::Test::UiNodeTest<AnimatorPopup> {
 protected:
+    AnimatorPopupTest() : UiNodeTest("Popup") {}
     void SetUp() override {
-        UiTest::SetUp();
-        popup = engine::Engine::Get().Root().AddChild<AnimatorPopup>("Popup");
-        auto* anim = popup->AddChild<engine::AnimationPlayer>("Animator", popup);
+        UiNodeTest::SetUp();
+        auto* anim = subject->AddChild<engine::AnimationPlayer>("Animator", subject);
         anim->AddState("In", 0.5f, [](engine::Node&, std::vector<engine::Tween>&) {});
         anim->AddState("Other", 2.f, [](engine::Node&, std::vector<engine::Tween>&) {});
-        popup->PreInit();
+        subject->PreInit();
     }
-    AnimatorPopup* popup = nullptr;
 };
 
 TEST_F(AnimatorPopupTest, ShowPlaysTheEntranceAndWaitsItsLength) {
-    ASSERT_NE(popup->popupAnimator, nullptr);
-    popup->popupAnimator->SetEnabled(false);
+    ASSERT_NE(subject->popupAnimator, nullptr);
+    subject->popupAnimator->SetEnabled(false);
     const double start = Now();
-    auto h = popup->StartCo(popup->ShowPopup(false), "Show");
-    EXPECT_TRUE(popup->popupAnimator->Enabled());
-    EXPECT_EQ(popup->popupAnimator->CurrentState(), "In");
-    EXPECT_TRUE(popup->isShown());  // the base show has no animation
+    auto h = subject->StartCo(subject->ShowPopup(false), "Show");
+    EXPECT_TRUE(subject->popupAnimator->Enabled());
+    EXPECT_EQ(subject->popupAnimator->CurrentState(), "In");
+    EXPECT_TRUE(subject->isShown());  // the base show has no animation
     while (h.IsRunning() && Now() - start < 3) Frames(1);
     const double took = Now() - start;
     EXPECT_GE(took, 0.5 + kDt);  // one frame, then the state's length
     EXPECT_LE(took, 0.5 + 3 * kDt);
-    EXPECT_FALSE(popup->popupAnimator->Enabled());
+    EXPECT_FALSE(subject->popupAnimator->Enabled());
 }
 
 TEST_F(AnimatorPopupTest, ShowUsesTheConfiguredStateAndHideDisablesThePlayer) {
-    popup->_animationIn = "Other";
-    auto h = popup->StartCo(popup->ShowPopup(false), "Show");
-    EXPECT_EQ(popup->popupAnimator->CurrentState(), "Other");
+    subject->_animationIn = "Other";
+    auto h = subject->StartCo(subject->ShowPopup(false), "Show");
+    EXPECT_EQ(subject->popupAnimator->CurrentState(), "Other");
     RunFor(1.f);
     EXPECT_TRUE(h.IsRunning());
-    popup->StopCo(h);
-    popup->Init();
-    popup->StartCo(popup->HidePopup(false), "Hide");
-    EXPECT_FALSE(popup->popupAnimator->Enabled());
-    EXPECT_FALSE(popup->isInit);
-    EXPECT_FLOAT_EQ(popup->group->alpha, 0);
+    subject->StopCo(h);
+    subject->Init();
+    subject->StartCo(subject->HidePopup(false), "Hide");
+    EXPECT_FALSE(subject->popupAnimator->Enabled());
+    EXPECT_FALSE(subject->isInit);
+    EXPECT_FLOAT_EQ(subject->group->alpha, 0);
 }
 
 }  // namespace

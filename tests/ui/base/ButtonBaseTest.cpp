@@ -7,21 +7,20 @@ namespace {
 
 using KQ::Base::ButtonBase;
 
-class ButtonBaseTest : public KQ::Test::UiTest {
+class ButtonBaseTest : public KQ::Test::UiNodeTest<ButtonBase> {
 protected:
+    ButtonBaseTest() : UiNodeTest("Btn") {}
     void SetUp() override {
-        UiTest::SetUp();
-        button = engine::Engine::Get().Root().AddChild<ButtonBase>("Btn");
-        button->SetSizeDelta({200, 100});
-        button->SetAnchoredPosition({300, 300});
-        button->button->onClick.Add([this] { ++clicks; });
+        UiNodeTest::SetUp();
+        subject->SetSizeDelta({200, 100});
+        subject->SetAnchoredPosition({300, 300});
+        subject->button->onClick.Add([this] { ++clicks; });
         Frames(1);
-        on = CentreOf(*button);
+        on = CentreOf(*subject);
         off = on + engine::Vec2{400, 0};
     }
     int Clicks() const { return EffectCount("ButtonClick"); }
 
-    ButtonBase* button = nullptr;
     engine::Vec2 on, off;
     int clicks = 0;
 };
@@ -52,48 +51,48 @@ TEST_F(ButtonBaseTest, ClickSoundFollowsWhereThePointerIsReleased) {
             }
         }
         EXPECT_EQ(Clicks(), c.sounds) << c.name;
-        EXPECT_FALSE(button->isPressed) << c.name;
-        EXPECT_EQ(button->graphicTrs->LocalScale(), engine::Vec3::One()) << c.name;
+        EXPECT_FALSE(subject->isPressed) << c.name;
+        EXPECT_EQ(subject->graphicTrs->LocalScale(), engine::Vec3::One()) << c.name;
     }
 }
 
 TEST_F(ButtonBaseTest, PressShrinksTheGraphicUntilRelease) {
     Down(on);
-    EXPECT_TRUE(button->isPressed);
-    EXPECT_FLOAT_EQ(button->graphicTrs->LocalScale().x, 0.8f);
-    EXPECT_FLOAT_EQ(button->graphicTrs->LocalScale().y, 0.8f);
+    EXPECT_TRUE(subject->isPressed);
+    EXPECT_FLOAT_EQ(subject->graphicTrs->LocalScale().x, 0.8f);
+    EXPECT_FLOAT_EQ(subject->graphicTrs->LocalScale().y, 0.8f);
     Up(on);
-    EXPECT_EQ(button->graphicTrs->LocalScale(), engine::Vec3::One());
+    EXPECT_EQ(subject->graphicTrs->LocalScale(), engine::Vec3::One());
     EXPECT_EQ(clicks, 1);
 }
 
 TEST_F(ButtonBaseTest, SwitchesTurnOffSoundAndAnimation) {
-    button->isPlayButtonSound = false;
-    button->SetButtonAnimation(false);
+    subject->isPlayButtonSound = false;
+    subject->SetButtonAnimation(false);
     Down(on);
-    EXPECT_TRUE(button->isPressed);
-    EXPECT_EQ(button->graphicTrs->LocalScale(), engine::Vec3::One());
+    EXPECT_TRUE(subject->isPressed);
+    EXPECT_EQ(subject->graphicTrs->LocalScale(), engine::Vec3::One());
     Up(on);
     EXPECT_EQ(Clicks(), 0);
     EXPECT_EQ(clicks, 1);  // the action still runs
 }
 
 TEST_F(ButtonBaseTest, NotInteractableIgnoresThePointer) {
-    button->button->SetInteractable(false);
+    subject->button->SetInteractable(false);
     Down(on);
-    EXPECT_FALSE(button->isPressed);
-    EXPECT_EQ(button->graphicTrs->LocalScale(), engine::Vec3::One());
+    EXPECT_FALSE(subject->isPressed);
+    EXPECT_EQ(subject->graphicTrs->LocalScale(), engine::Vec3::One());
     Up(on);
     EXPECT_EQ(Clicks(), 0);
     EXPECT_EQ(clicks, 0);
 }
 
 TEST_F(ButtonBaseTest, PressFinishesARunningTweenOnTheGraphic) {
-    engine::Tweens::Scale(button->graphicTrs, 2.f, 1.f);
+    engine::Tweens::Scale(subject->graphicTrs, 2.f, 1.f);
     Frames(2);
-    button->PlayButtonAni(true);
+    subject->PlayButtonAni(true);
     Frames(2);
-    EXPECT_FLOAT_EQ(button->graphicTrs->LocalScale().x, 0.8f);
+    EXPECT_FLOAT_EQ(subject->graphicTrs->LocalScale().x, 0.8f);
 }
 
 }  // namespace

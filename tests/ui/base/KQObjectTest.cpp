@@ -6,22 +6,18 @@ namespace {
 
 using KQ::Base::KQObject;
 
-class KQObjectTest : public KQ::Test::UiTest {
+class KQObjectTest : public KQ::Test::UiNodeTest<KQObject> {
 protected:
-    void SetUp() override {
-        UiTest::SetUp();
-        obj = engine::Engine::Get().Root().AddChild<KQObject>("Obj");
-    }
-    KQObject* obj = nullptr;
+    KQObjectTest() : UiNodeTest("Obj") {}
 };
 
 TEST_F(KQObjectTest, LifeCycleSetsAndClearsIsInit) {
-    obj->PreInit();
-    EXPECT_FALSE(obj->isInit);
-    obj->Init();
-    EXPECT_TRUE(obj->isInit);
-    obj->Release();
-    EXPECT_FALSE(obj->isInit);
+    subject->PreInit();
+    EXPECT_FALSE(subject->isInit);
+    subject->Init();
+    EXPECT_TRUE(subject->isInit);
+    subject->Release();
+    EXPECT_FALSE(subject->isInit);
 }
 
 struct WaitCase {
@@ -36,10 +32,10 @@ class WaitForTest : public KQObjectTest, public ::testing::WithParamInterface<Wa
 TEST_P(WaitForTest, EndsAfterTheExpectedTime) {
     const WaitCase c = GetParam();
     const double start = Now();
-    auto h = obj->StartCo(obj->WaitFor(c.canSkip, c.noSkip), "Wait");
+    auto h = subject->StartCo(subject->WaitFor(c.canSkip, c.noSkip), "Wait");
     ASSERT_TRUE(h.IsRunning());
     while (h.IsRunning() && Now() - start < 10) {
-        if (c.skipAt >= 0 && Now() - start >= c.skipAt) obj->isSkip = true;
+        if (c.skipAt >= 0 && Now() - start >= c.skipAt) subject->isSkip = true;
         Frames(1);
     }
     ASSERT_FALSE(h.IsRunning());
@@ -58,10 +54,10 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::to_string(info.index); });
 
 TEST_F(KQObjectTest, WaitForClearsAnOldSkipAndWaitsAtLeastOneFrame) {
-    obj->isSkip = true;
-    auto h = obj->StartCo(obj->WaitFor(3, 0), "Wait");
-    EXPECT_FALSE(obj->isSkip);
-    obj->isSkip = true;  // requested during the first phase
+    subject->isSkip = true;
+    auto h = subject->StartCo(subject->WaitFor(3, 0), "Wait");
+    EXPECT_FALSE(subject->isSkip);
+    subject->isSkip = true;  // requested during the first phase
     EXPECT_TRUE(h.IsRunning());
     Frames(1);
     EXPECT_FALSE(h.IsRunning());
@@ -70,8 +66,8 @@ TEST_F(KQObjectTest, WaitForClearsAnOldSkipAndWaitsAtLeastOneFrame) {
 engine::Routine HalfSecond() { co_await engine::Seconds{0.5f}; }
 
 TEST_F(KQObjectTest, WaitEndWaitsForTheOtherRoutine) {
-    auto other = obj->StartCo(HalfSecond(), "Other");
-    auto waiter = obj->StartCo(obj->WaitEnd(other), "WaitEnd");
+    auto other = subject->StartCo(HalfSecond(), "Other");
+    auto waiter = subject->StartCo(subject->WaitEnd(other), "WaitEnd");
     RunFor(0.25f);
     EXPECT_TRUE(waiter.IsRunning());
     RunFor(0.5f);

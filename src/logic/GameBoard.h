@@ -1,0 +1,218 @@
+#pragma once
+// The 10 x 10 playing field: the background cells, the blocks lying on the board, the board's
+// saved record, the preview and landing of dragged shapes, the full-line clear with its layer
+// and boom rules, and the game-over test.
+//
+// Cells are IntVec2 (x = column from the left, y = row from the top); every grid is [x][y].
+// Positions of the pure helpers (GetCloseBoardBlockPos, IsInSideBoard, ...) are in the board's
+// own local units: cell (x, y) is centred at (x0 + x*(w+m), y0 - y*(h+m)), the grid centred on
+// the board's origin, row 0 on top.
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/Event.h"
+#include "engine/Math.h"
+#include "engine/Routine.h"
+#include "logic/BoardActionAni.h"
+#include "logic/BoardActionBase.h"
+#include "logic/BoardBlock.h"
+#include "logic/BoomInfo.h"
+#include "logic/IntVec2.h"
+#include "logic/OnBoardBlock.h"
+#include "logic/OnBlockType.h"
+#include "logic/SaveBlockData.h"
+#include "logic/SourceBlockData.h"
+#include "sdb/ArrayLayout.h"
+#include "ui/base/KQObject.h"
+
+namespace KQ::UI {
+class SpecialGauge;
+}
+
+namespace KQ::Logic {
+
+class DynamicOnBoardBlockPool;
+class Shape;
+class ShapeGenerator;
+
+class GameBoard : public KQ::Base::KQObject {
+public:
+    using BlockGrid = std::vector<std::vector<OnBoardBlock*>>;   // [x][y]
+    using FlagGrid = std::vector<std::vector<bool>>;              // [column][row]
+    using SaveBoardGrid = std::vector<std::vector<SaveBlockData>>;  // [x][y]
+    using BoardBlockTemplate = std::function<std::unique_ptr<BoardBlock>()>;
+
+    explicit GameBoard(std::string name = "GameBoard");
+    ~GameBoard() override;
+
+    // ---- layout ----
+    /// Template of a background cell.
+    BoardBlockTemplate blockPrefab;
+    /// Parent of the background cells.
+    engine::Node* boardBGTrs = nullptr;
+    /// Parent of the blocks lying on the board.
+    engine::Node* onBlockTrs = nullptr;
+    IntVec2 boardSize{10, 10};
+    /// Gap between cells.
+    float blockMargin = 6;
+    DynamicOnBoardBlockPool* blockPool = nullptr;
+    ShapeGenerator* shapeGenerator = nullptr;
+    /// Parent that destroyed blocks fall into.
+    engine::Node* fallingTrs = nullptr;
+
+    /// Told the cleared lines plus exploded boom blocks after each clear.
+    engine::Event<int> OnCheckGetStar;
+
+    // ---- state ----
+    std::vector<std::vector<BoardBlock*>> boardBlocks;
+    BlockGrid onBoard;
+    /// Blocks removed by the last clear, kept for their break animation.
+    BlockGrid animationBoard;
+    /// The board's saved record, written live by landings, clears and block replacement.
+    SaveBoardGrid saveBlockData;
+    /// Cells filled by the last landed shape, in landing order.
+    std::vector<IntVec2> lastBlockPosList;
+    /// Full columns (x) and rows (y) found by the last check.
+    std::vector<int> verticalLines;
+    std::vector<int> horizontalLines;
+    std::vector<SourceBlockData> boomAniPosList;
+    /// Boom blocks waiting to explode.
+    std::vector<BoomInfo> boomBlockList;
+    std::vector<IntVec2> holeAnimationList;
+    /// Rectangle of cell (0, 0), in the board's units.
+    engine::RectF boardBlockRect;
+    /// Boom blocks exploded in the current clear.
+    int specialBlockCount = 0;
+    /// True while a clear or revive animation runs; placements are refused.
+    bool isBoardAnimating = false;
+    /// Boom cells hit both ways in the current clear.
+    std::vector<IntVec2> crossBoomPosList;
+    std::vector<engine::CoHandle> blockAnimRoutine;
+    /// Blocks whose break animation is still running.
+    std::vector<OnBoardBlock*> endAniBlock;
+    std::map<BoardActionAni, std::unique_ptr<BoardActionBase>> boardActionDic;
+    bool isTutorial = false;
+    /// Clears seen during the tutorial.
+    int tutoDragCount = 0;
+    /// Top-left cell of the current target; (99, 99) when there is none.
+    IntVec2 _closeBoardBlockMinPos = IntVec2::None();
+    /// Cells temporarily filled by the preview.
+    std::vector<IntVec2> previewPosList;
+    /// True while the latest preview found no valid target.
+    bool isExceptionBlock = false;
+
+    // ---- life cycle ----
+    void PreInit() override;
+    void SpawnBoardBlocks();
+    /// Starts a game on the given record (copied; the board writes into its copy from now on).
+    void InitGameBoard(const SaveBoardGrid& saveBlockData);
+    /// Puts a block of `blockType` on `pos` (the saved record is not written).
+    void InitBlock(IntVec2 pos, OnBlockType blockType, int shapeID);
+    /// Tutorial board from rows of text (element [row][column]); the saved game is untouched.
+    void InitForTutorial(const std::vector<std::vector<int>>& shapeIdData);
+    /// Tutorial and test boards: element [a][b] is row a, column b. Either grid may be empty
+    /// (absent). Every background cell becomes locked.
+    void SetBoardByBoardData(const std::vector<std::vector<int>>& shapeIdData,
+                             const std::vector<std::vector<int>>& blockTypeData);
+    void AllLockBoard(bool isLock);
+    void AllLockBoard(const std::vector<IntVec2>& posArr, bool isLock);
+    /// Ends the game on this board: every block back to the pool, the record emptied. Save the
+    /// board before calling it.
+    void Release() override;
+    /// The live saved record.
+    SaveBoardGrid& GetSaveBoardData() { return saveBlockData; }
+    void OnApplicationPause(bool isFocusOut);
+
+    // ---- placement (bound to the shapes by the generator) ----
+    /// Every frame of a drag: computes the target and shows the preview.
+    void UpdateShape(Shape* shape);
+    /// At release after a drag: lands the shape when the latest preview found a valid target.
+    void CheckingBoard(Shape* shape);
+    /// The same on a plain block grid [column][row] (the shape's current orientation), with the
+    /// shape's centre in world space. Headless tests drive these.
+    void UpdateShape(const BlockGrid& shapeBlocks, int shapeID, engine::Vec2 shapeWorldPos);
+    /// Returns whether the blocks landed (they then belong to the board).
+    bool CheckingBoard(const BlockGrid& shapeBlocks);
+
+    /// Nearest cell to a point in board units; ties keep the earlier cell in row-by-row order.
+    IntVec2 GetCloseBoardBlockPos(engine::Vec2 shapePos) const;
+    bool IsInSideBoard(engine::Vec2 shapePos, engine::Vec2 closeBoardTrsPos, IntVec2 closeBoardPos) const;
+    /// Top-left target cell for a shape grid of shapeArrSize (width, height).
+    IntVec2 GetCloseBoardBlockMinPos(IntVec2 shapeArrSize, engine::Vec2 shapePos,
+                                     engine::Vec2 closeBoardTrsPos, IntVec2 closeBoardPos) const;
+    bool IsCorrectBlockOnBoard(const BlockGrid& shapeArr, IntVec2 closeBoardBlockMinPos) const;
+    bool IsCorrectBlockOnBoard(const FlagGrid& shapeArr, IntVec2 closeBoardBlockMinPos) const;
+    /// Hides every shadow and restores every block's own sprite.
+    void ClearBoardAndBlockColor();
+
+    // ---- lookups ----
+    /// A fresh block of that kind from the pool.
+    OnBoardBlock* GetOnBoardBlock(OnBlockType blockType);
+    /// World centre of a cell; throws std::out_of_range outside the board.
+    engine::Vec3 GetBoardTrsPosByPos(IntVec2 pos) const;
+    /// Centre of a cell in the board's own units (no range check).
+    engine::Vec2 GetBoardLocalPosByPos(IntVec2 pos) const;
+    /// The background cell; only cells on the board.
+    BoardBlock* GetBoardBlockTrs(IntVec2 pos) const;
+    /// The block on a cell or none; throws std::out_of_range outside the board.
+    OnBoardBlock* GetBlockByOnBoard(IntVec2 pos) const;
+    bool IsOnBoard(IntVec2 pos) const;
+
+    // ---- full lines ----
+    /// Full columns into `vertical`, full rows into `horizontal` (both emptied first).
+    void GetFullLines(std::vector<int>& vertical, std::vector<int>& horizontal) const;
+    /// After a landing: clears full lines; returns whether any line was full.
+    bool CheckBoardFullLines();
+    /// The logical clear of the lines found by the last check.
+    void ClearFullLines();
+    /// Removes or hits the block on one cell (cells outside the board are ignored).
+    void DestroyBlock(IntVec2 destroyPos, BoomDir boomDir, bool isFirstBreak, bool isDeleteForce);
+    /// True when no cell holds a block.
+    bool IsClear() const;
+
+    // ---- fits and game over ----
+    /// True when the shape's current grid can land somewhere.
+    bool IsOverlapedShape(Shape* shape) const;
+    bool IsOverlapedShape(const BlockGrid& shapeArr) const;
+    /// The same for a grid of flags [column][row], tried in rotCount orientations (turning right).
+    bool IsOverlapedShape(const FlagGrid& shapeArr, int rotCount) const;
+    /// The same for a shape layout of the static data.
+    bool IsOverlapedShape(const KQ::Sdb::ArrayLayout& shapeArrayLayout, int rotCount) const;
+    /// True when any filled cell of the grid, with its top-left at boardMinPos, meets a block.
+    bool BlockOverlaped(const BlockGrid& curShapeArr, IntVec2 boardMinPos) const;
+    bool BlockOverlaped(const FlagGrid& curShapeArr, IntVec2 boardMinPos) const;
+    /// Sets the in-game controller's no-fit hint flag from the tray shapes.
+    void CheckNoLandNoRotate(const std::vector<Shape*>& currShapes);
+    /// After a shape has left the tray and the tray was refilled.
+    void CheckGameOver(const std::vector<Shape*>& currShapes, bool isCallBack);
+    /// The same on the tray shapes' current grids [column][row].
+    void CheckNoLandNoRotate(const std::vector<FlagGrid>& currShapes);
+    void CheckGameOver(const std::vector<FlagGrid>& currShapes, bool isCallBack);
+    /// Result of the last no-fit hint check: no tray shape fits as it lies.
+    bool lastNoLandNoRotate = false;
+    /// Result of the last game-over test: tray shapes that fit in some orientation.
+    int lastFitShapeCount = 0;
+
+    // ---- board actions ----
+    /// Runs one board action to its end; placements are refused meanwhile.
+    engine::Routine PlayBoardAnimation(BoardActionAni actionAni, KQ::UI::SpecialGauge* specialGauge = nullptr);
+    /// Returns every block parked by the last logical change to the pool, except the ones still
+    /// lying on the board (layer blocks that only lost their layer, which take their plain look).
+    void BreakParkedBlocks();
+    void AddEndAniBlock(IntVec2 pos, OnBoardBlock* onBlock);
+    void RemoveEndAniBlock(OnBoardBlock* onBlock);
+
+    /// Grid of flags [column][row] of a block grid.
+    static FlagGrid ToFlagGrid(const BlockGrid& grid);
+    /// A grid [column][row] turned a quarter turn clockwise.
+    static FlagGrid RotateRight(const FlagGrid& grid);
+
+private:
+    void ForEachCell(const std::function<void(IntVec2)>& fn) const;
+    void CheckInside(IntVec2 pos, const char* what) const;
+};
+
+}  // namespace KQ::Logic

@@ -1,0 +1,280 @@
+#include "logic/InGameController.h"
+
+#include <algorithm>
+
+#include "engine/Clock.h"
+#include "engine/Engine.h"
+#include "engine/Log.h"
+#include "lib/GameUtil.h"
+#include "logic/GameBoard.h"
+#include "logic/InGameData.h"
+#include "logic/ShapeGenerator.h"
+#include "save/GameDataManager2.h"
+#include "sdb/CommonSetting.h"
+#include "sdb/GameSetting.h"
+#include "sdb/SdbInstance.h"
+#include "sdb/ShapeArray.h"
+#include "services/ads/AdManager.h"
+#include "services/sound/SoundManager.h"
+#include "ui/popup/PopupManager.h"
+#include "ui/tutorial/ShapeLockType.h"
+
+namespace KQ::Logic {
+
+using KQ::UI::CongTextType;
+
+InGameController::InGameController() { SetName("InGameController"); }
+
+std::vector<int32_t>& InGameController::UnlockShapeList() {
+    auto& user = GameDataManager2::Instance()->userInfo_Cache;
+    if (!user.unblockIdList) user.unblockIdList = std::make_shared<std::vector<int32_t>>();
+    return *user.unblockIdList;
+}
+
+void InGameController::PreInit() {
+    KQObject::PreInit();
+    gameSetting = KQ::Sdb::SdbInstance<KQ::Sdb::GameSetting>::Get();
+    commonSetting = KQ::Sdb::SdbInstance<KQ::Sdb::CommonSetting>::Get();
+    auto* data = InGameData::Instance();
+    data->PreInitInGameData(gameSetting->gameScoreSetting, nullptr, commonSetting->interIntervalStartInGame,
+                            commonSetting->interIntervalInGame);
+    changeCountSubscription_ = data->OnNotifyChangedChangeCount.Add([this] { SaveInGameData(); });
+    if (gameBoard) {
+        gameBoard->PreInit();
+        lineCheckSubscription_ = gameBoard->OnCheckGetStar.Add([this](int lines) { LineCheck(lines); });
+    }
+    currUnlockShapeList.clear();
+    defaultGameSituation = KQ::GameSituation::MakeDefault(gameSetting->changeCount);
+
+    auto& eng = engine::Engine::Get();
+    pauseSubscription_ = eng.onApplicationPause.Add([this](bool out) { OnApplicationPause(out); });
+    quitSubscription_ = eng.onApplicationQuit.Add([this] { OnApplicationQuit(); });
+}
+
+void InGameController::InitData() {
+    gameSituation_Cache = GameDataManager2::Instance()->InitData(DataType::GameSituation, defaultGameSituation);
+    spawnBoomCount = gameSituation_Cache.spawnBoomCount ? gameSituation_Cache.spawnBoomCount->val : 0;
+}
+
+void InGameController::PlayGame(bool, bool) {
+    isInit = true;
+    NoLandNoRotate = false;
+    auto* data = InGameData::Instance();
+    data->ResetInGameData(*gameSituation_Cache.saveInGameData);
+    GameDataManager2::Instance()->SaveCache(DataType::AdInfo);
+    if (isPlayedTuto) data->isShowBestScore = false;
+    isPlayedTuto = false;
+    isAbilityTurn = false;
+
+    gameSetting->ResetSpecialBlockCycle(*gameSituation_Cache.nextLineDic);
+    if (gameBoard) gameBoard->InitGameBoard(*gameSituation_Cache.boardData);
+    // the board writes into its own copy of the grid; the record is refreshed from it on save
+    if (shapeGenerator)
+        shapeGenerator->InitShapeGenerator(*gameSituation_Cache.shapeDataList, *gameSituation_Cache.ignoreBlockIdList);
+
+    isReseted = false;
+    isLineClearAnimating = false;
+    WillInterShowIngame = false;
+    showCongTextType = CongTextType::None;
+    if (shapeGenerator) shapeGenerator->SetLockShapes(KQ::Tutorial::ShapeLockType::All, true, -1);
+    isReviewCountUp = data->gameEndState != KQ::GameEndState::GameEnd;
+
+    if (data->gameEndState != KQ::GameEndState::None) {
+        OnGameOver(false, false);
+        return;
+    }
+    if (gameBoard && shapeGenerator) gameBoard->CheckNoLandNoRotate(shapeGenerator->shapeList);
+}
+
+void InGameController::LineCheck(int clearLines) {
+    auto* data = InGameData::Instance();
+    showCongTextType = CongTextType::None;
+    if (clearLines >= gameSetting->oneShotLines_cong || (gameBoard && gameBoard->specialBlockCount > 0) ||
+        (gameBoard && gameBoard->IsClear()))
+        showCongTextType = CongTextType::Common;
+    auto& user = GameDataManager2::Instance()->userInfo_Cache;
+    int32_t best = user.highScore ? user.highScore->val : 0;
+    if (!data->isTutorial && data->isShowBestScore && best < data->score) showCongTextType = CongTextType::HighScore;
+
+    auto& cycles = gameSetting->specialBlockCycleDic;
+    if (auto it = cycles.find(OnBlockType::BoomBlock); it != cycles.end())
+        if (KQ::Util::GameUtil::IsSpawnSpecialBlock(it->second, data->breakLineCount)) ++spawnBoomCount;
+
+    if (data->isTutorial) return;
+
+    currUnlockShapeList.clear();
+    auto& unlocked = UnlockShapeList();
+    for (const auto& shape : KQ::Sdb::SdbInstance<KQ::Sdb::ShapeArray>::Get()->shapes) {
+        if (shape.requireAndFreq.empty()) continue;
+        int32_t first = shape.requireAndFreq.front().requireLine;
+        if (first == 0 || first > data->breakLineCount) continue;
+        if (std::find(unlocked.begin(), unlocked.end(), shape.shapeId) != unlocked.end()) continue;
+        unlocked.push_back(shape.shapeId);
+        currUnlockShapeList.push_back(shape.shapeId);
+        GameDataManager2::Instance()->SaveCache(DataType::UserInfo);
+        engine::Log::Info("ADD!, " + std::to_string(shape.shapeId) + ", currLine: " + std::to_string(data->breakLineCount));
+    }
+}
+
+engine::Routine InGameController::LineClearAnimationRoutine() {
+    // The score view, the special gauge and the congratulation text join this routine as they
+    // are built; the clear itself is already done when it starts.
+    isLineClearAnimating = true;
+    if (gameBoard) co_await gameBoard->PlayBoardAnimation(BoardActionAni::BreakBlock, nullptr);
+    auto* data = InGameData::Instance();
+    data->lastScore = data->score;
+    if (showCongTextType == CongTextType::HighScore) data->isShowBestScore = false;
+    if (isAbilityTurn) isAbilityTurn = false;
+    if (!currUnlockShapeList.empty()) {
+        int32_t id = currUnlockShapeList.back();
+        const auto& ignore = gameSetting->ignoreUnlockIds;
+        if (std::find(ignore.begin(), ignore.end(), id) == ignore.end()) {
+            data->unlockShowShapeID = id;
+            KQ::UI::PopupManager::Instance()->ShowPopup(KQ::UI::PopupType::ShapeUnlockPopup, true, 0);
+        }
+    }
+    isLineClearAnimating = false;
+    if (WillInterShowIngame) KQ::AdManager::Instance()->ShowInterstitial({}, KQ::InterPlacement::DefaultInter);
+    WillInterShowIngame = false;
+}
+
+void InGameController::SaveInGameData() {
+    auto* data = InGameData::Instance();
+    if (data->isTutorial || !gameSetting) return;  // nothing to store before the screen is set up
+    if (gameBoard) *gameSituation_Cache.boardData = gameBoard->GetSaveBoardData();
+    if (shapeGenerator) {
+        *gameSituation_Cache.shapeDataList = shapeGenerator->GetSaveShapeData();
+        *gameSituation_Cache.ignoreBlockIdList = shapeGenerator->blockIgnoreList;
+    }
+    *gameSituation_Cache.saveInGameData = data->GetSaveInGameData();
+    *gameSituation_Cache.nextLineDic = gameSetting->GetSpecialNextClearLine();
+    gameSituation_Cache.spawnBoomCount = std::make_shared<KQ::SaveType<int32_t>>(spawnBoomCount);
+    GameDataManager2::Instance()->SaveDataToJson(DataType::GameSituation, gameSituation_Cache);
+    isReseted = false;
+}
+
+void InGameController::OnGameOver(bool foreceEnd, bool isPopupRespone) {
+    NoLandNoRotate = false;
+    if (gameBoard) engine::Engine::Get().CancelInvoke(gameBoard);
+    gameOverRoutine = RestartCo(gameOverRoutine, GameOverRoutine(foreceEnd, isPopupRespone), "GameOverRoutine");
+}
+
+engine::Routine InGameController::GameOverRoutine(bool foreceEnd, bool isPopupRespone) {
+    auto* data = InGameData::Instance();
+    if (shapeGenerator) shapeGenerator->SetLockShapes(KQ::Tutorial::ShapeLockType::All, false, -1);
+    if (foreceEnd) data->isCounted = true;
+    KQ::GameEndState state = data->isReviveRespone ? KQ::GameEndState::GameEnd : KQ::GameEndState::ReviveBoard;
+    data->gameEndState = state;
+    while (isLineClearAnimating) co_await engine::NextFrame{};
+    if (state == KQ::GameEndState::ReviveBoard || !isPopupRespone)
+        KQ::SoundManager::Instance()->PlayEffect(KQ::EffectSound::GameOver);
+    if (state == KQ::GameEndState::ReviveBoard && shapeGenerator)
+        co_await shapeGenerator->ActivateAllBlockEach(false, 0.2f);
+    co_await engine::Seconds{0.3f};
+    OnGameOverState.Invoke(state);
+    OnGameEnd(state == KQ::GameEndState::ReviveBoard);
+    if (shapeGenerator) shapeGenerator->SetLockShapes(KQ::Tutorial::ShapeLockType::All, true, -1);
+}
+
+void InGameController::OnGameEnd(bool isReviveAsk) {
+    auto* popups = KQ::UI::PopupManager::Instance();
+    if (isReviveAsk) {
+        popups->ShowPopup(KQ::UI::PopupType::GameOverAdPopup, false, 0);
+        return;
+    }
+    popups->ShowPopup(InGameData::Instance()->isBestScore ? KQ::UI::PopupType::BestScorePopup
+                                                          : KQ::UI::PopupType::GameOverPopup,
+                      true, 0);
+}
+
+void InGameController::OnReviveBoard() {
+    InGameData::Instance()->gameEndState = KQ::GameEndState::None;
+    if (shapeGenerator) {
+        shapeGenerator->ActivateAllBlock(true, 0.2f);
+        shapeGenerator->SetLockShapes(KQ::Tutorial::ShapeLockType::All, true, -1);
+    }
+    SaveInGameData();
+    NoLandNoRotate = false;
+}
+
+void InGameController::ResetGame() {
+    ReleaseGame(true);
+    OnStartGameStartAni.Invoke(true);
+    KQ::AdManager::Instance()->ShowInterstitial({}, KQ::InterPlacement::DefaultInter);
+}
+
+void InGameController::ResetAndSaveGame() {
+    auto* mgr = GameDataManager2::Instance();
+    auto& user = mgr->userInfo_Cache;
+    if (user.getOnceBlock) user.getOnceBlock->val = false;
+    // the score view stores a new best score when it exists; until then it is kept here
+    auto* data = InGameData::Instance();
+    if (user.highScore && data->score > user.highScore->val) user.highScore->val = data->score;
+    mgr->SaveCache(DataType::UserInfo);
+    gameSituation_Cache.ResetGameSituation(gameSetting->changeCount);
+    mgr->SaveDataToJson(DataType::GameSituation, gameSituation_Cache);
+    isReseted = true;
+}
+
+void InGameController::ReleaseGame(bool isReset) {
+    isInit = false;
+    StopCo(gameOverRoutine);
+    gameOverRoutine = {};
+    if (isReseted)
+        isReseted = false;
+    else if (isReset)
+        ResetAndSaveGame();
+    else
+        SaveInGameData();
+    if (gameBoard) gameBoard->Release();
+    if (shapeGenerator) shapeGenerator->Release();
+    NoLandNoRotate = false;
+    if (gameBoard) engine::Engine::Get().CancelInvoke(gameBoard);
+}
+
+void InGameController::PlayRotateAllIconAnimation() {
+    // the turn-icon hint view arrives with the in-game HUD
+    engine::Log::Info("rotate all hint");
+}
+
+void InGameController::StopWaitAndPlayRotateAnimation() {
+    // the idle hint starts with the in-game HUD; nothing runs until then
+}
+
+void InGameController::OnApplicationPause(bool isFocusOut) {
+    auto* ads = KQ::AdManager::Instance();
+    auto* mgr = GameDataManager2::Instance();
+    auto& ad = mgr->adInfo_Cache;
+    if (!ad.isFocusOuted || !ad.outDateTime) return;
+    if (isFocusOut) {
+        ad.isFocusOuted->val = true;
+        ad.outDateTime->val = engine::Clock::Now();
+        mgr->SaveCache(DataType::AdInfo);
+    } else if (!isInit) {
+        return;
+    }
+    ad.isFocusOuted->val = isFocusOut;
+    mgr->SaveCache(DataType::AdInfo);
+    if (!isInit) return;
+    if (isFocusOut) {
+        SaveInGameData();
+    } else if (InGameData::Instance()->gameEndState == KQ::GameEndState::None) {
+        auto away = std::chrono::duration_cast<std::chrono::minutes>(engine::Clock::Now() - ad.outDateTime->val);
+        if (away.count() >= commonSetting->ingameInsterstitialMinInterval)
+            ads->ShowInterstitial({}, KQ::InterPlacement::DefaultInter);
+    }
+}
+
+void InGameController::OnApplicationQuit() {
+    auto* mgr = GameDataManager2::Instance();
+    if (!mgr) return;
+    auto& ad = mgr->adInfo_Cache;
+    if (ad.isFocusOuted && ad.outDateTime) {
+        ad.isFocusOuted->val = true;
+        ad.outDateTime->val = engine::Clock::Now();
+        mgr->SaveCache(DataType::AdInfo);
+    }
+    if (isInit) SaveInGameData();
+}
+
+}  // namespace KQ::Logic

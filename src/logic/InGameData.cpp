@@ -1,0 +1,148 @@
+#include "logic/InGameData.h"
+
+#include <algorithm>
+#include <limits>
+
+#include "engine/Log.h"
+#include "save/SaveInGameData.h"
+#include "sdb/GameSetting.h"
+#include "sdb/SdbInstance.h"
+#include "services/ads/AdManager.h"
+#include "ui/scene/TopArea.h"
+
+#include "logic/InGameController.h"
+
+namespace KQ::Logic {
+
+std::unique_ptr<InGameData>& InGameData::Slot() {
+    static std::unique_ptr<InGameData> instance;
+    return instance;
+}
+
+InGameData* InGameData::Instance() {
+    auto& p = Slot();
+    if (!p) p = std::make_unique<InGameData>();
+    return p.get();
+}
+
+void InGameData::ResetForTests() { Slot() = std::make_unique<InGameData>(); }
+
+void InGameData::PreInitInGameData(const KQ::Sdb::GameScoreSetting& gameScoreSetting_, KQ::UI::TopArea* topArea,
+                                   int32_t ingameInterStart, int32_t ingameInterInterval) {
+    gameScoreSetting = &gameScoreSetting_;
+    _topArea = topArea;
+    _ingameInterStart = ingameInterStart;
+    _ingameInterInterval = ingameInterInterval;
+}
+
+void InGameData::ResetInGameData(const KQ::SaveInGameData& saveInGameData) {
+    Score(saveInGameData.currScore);
+    breakLineCount = saveInGameData.breakLineCount;
+    SpecialGaugeCount(saveInGameData.specialGaugeCount);
+    curChangeCount = saveInGameData.leftChangeItemCount;
+    isReviveRespone = saveInGameData.isReviveRespone;
+    isCounting = saveInGameData.isCounting;
+    isCounted = saveInGameData.isCounted;
+    isShowBestScore = saveInGameData.isShowBestScore;
+    isTutorial = false;
+    isBestScore = false;
+    ShowAddScore = 0;
+    gameEndState = saveInGameData.gameEndState;
+    lastScore = score;
+}
+
+KQ::SaveInGameData InGameData::GetSaveInGameData() const {
+    KQ::SaveInGameData data;
+    data.currScore = score;
+    data.breakLineCount = breakLineCount;
+    data.leftChangeItemCount = curChangeCount;
+    data.isReviveRespone = isReviveRespone;
+    data.isCounting = isCounting;
+    data.isCounted = isCounted;
+    data.isShowBestScore = isShowBestScore;
+    data.gameEndState = gameEndState;
+    data.specialGaugeCount = specialGaugeCount;
+    return data;
+}
+
+void InGameData::Score(int32_t value) {
+    score = value;
+    OnNotifyChangedScore.Invoke(score);
+}
+
+void InGameData::BreakLineCount(int32_t value) {
+    breakLineCount = value;
+    OnNotifyChangedBreakLine.Invoke(breakLineCount);
+}
+
+void InGameData::SpecialGaugeCount(int32_t value) {
+    specialGaugeCount = value;
+    OnNotifyChangedSpecialGaugeCount.Invoke(specialGaugeCount, true, true);
+}
+
+void InGameData::CurChangeCount(int32_t value) {
+    curChangeCount = value;
+    if (curChangeCount == 0) isCounted = true;
+}
+
+const KQ::Sdb::GameScoreSetting& InGameData::ScoreRules() const {
+    return gameScoreSetting ? *gameScoreSetting : KQ::Sdb::SdbInstance<KQ::Sdb::GameSetting>::Get()->gameScoreSetting;
+}
+
+void InGameData::TellTopArea(int32_t newScore, bool isClearLine) const {
+    if (_topArea) _topArea->SetScore(newScore, isClearLine, true, lastScore);
+}
+
+int64_t InGameData::NextInterMark(int64_t s, int32_t start, int32_t interval) {
+    if (s < start) return start;
+    // past the start: the first step above s (a step that is not positive has no later marks)
+    if (interval <= 0) return std::numeric_limits<int32_t>::max();
+    const int64_t k = (s - start) / interval + 1;
+    return start + k * interval;
+}
+
+void InGameData::AddScoreLine(int32_t lineCnt, int32_t boomLineCount) {
+    const int32_t n = lineCnt + boomLineCount;
+    SpecialGaugeCount(specialGaugeCount + n);
+    const auto& scores = ScoreRules().breakLineScores;
+    int32_t points = 0;
+    if (!scores.empty()) points = scores[std::clamp<size_t>(size_t(std::max(n, 0)), 0, scores.size() - 1)];
+    BreakLineCount(breakLineCount + n);
+    Score(score + points);
+    ShowAddScore = points;
+    TellTopArea(score, true);
+}
+
+namespace {
+
+// The controller's flag "an in-game interstitial is due".
+bool* InterDueFlag() {
+    auto* controller = InGameController::Instance();
+    return controller ? &controller->WillInterShowIngame : nullptr;
+}
+
+}  // namespace
+
+void InGameData::AddScoreBlock(int32_t cnt, bool isLineClear) {
+    const int32_t points = cnt * ScoreRules().spawnBlockScore;
+    const int32_t s = score;
+    const bool pastStart = s >= _ingameInterStart;
+    const int64_t mark = NextInterMark(s, _ingameInterStart, _ingameInterInterval);
+    bool* due = InterDueFlag();
+    if (int64_t(s) + points >= mark) {
+        engine::Log::Info(pastStart ? "WILL SHOW!!! ( INTERVAL ) " : "WILL SHOW!!! ( START )");
+        if (due) *due = true;
+    }
+    Score(s + points);
+    TellTopArea(score, isLineClear);
+    if (isLineClear) return;  // the line-clear routine shows it after its animations
+    lastScore = score;
+    if (due && *due) {
+        KQ::AdManager::Instance()->ShowInterstitial(nullptr, KQ::InterPlacement::DefaultInter);
+        *due = false;
+    }
+}
+
+void InGameData::SetScore(int32_t newScore) { TellTopArea(newScore, false); }
+
+}  // namespace KQ::Logic

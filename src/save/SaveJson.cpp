@@ -1,0 +1,132 @@
+#include "save/SaveJson.h"
+
+#include <cstdio>
+#include <ctime>
+#include <limits>
+
+namespace KQ {
+
+void SaveJson::Fail(const std::string& path, const std::string& reason) {
+    throw Fault(path.empty() ? reason : path + ": " + reason);
+}
+
+const SaveJson::json* SaveJson::Find(const json& obj, const char* name) {
+    const auto it = obj.find(name);
+    if (it == obj.end() || it->is_null()) return nullptr;
+    return &*it;
+}
+
+const SaveJson::json& SaveJson::Required(const json& obj, const char* name, const std::string& path) {
+    const json* v = Find(obj, name);
+    const std::string sub = path.empty() ? std::string(name) : path + "." + name;
+    if (!v) Fail(sub, "missing");
+    return *v;
+}
+
+std::string SaveJson::Describe(const json& v) {
+    switch (v.type()) {
+        case json::value_t::null:
+            return "null";
+        case json::value_t::object:
+            return "an object";
+        case json::value_t::array:
+            return "an array";
+        case json::value_t::string:
+            return "a string";
+        case json::value_t::boolean:
+            return "a boolean";
+        case json::value_t::number_integer:
+        case json::value_t::number_unsigned:
+            return "a whole number";
+        case json::value_t::number_float:
+            return "a number with a fraction";
+        default:
+            return "another kind of value";
+    }
+}
+
+void SaveJson::RequireObject(const json& v, const std::string& path) {
+    if (!v.is_object()) Fail(path, "expected an object, got " + Describe(v));
+}
+
+void SaveJson::RequireArray(const json& v, const std::string& path) {
+    if (!v.is_array()) Fail(path, "expected an array, got " + Describe(v));
+}
+
+int32_t SaveJson::Int(const json& v, const std::string& path) {
+    if (v.is_number_unsigned()) {
+        const auto u = v.get<uint64_t>();
+        if (u > static_cast<uint64_t>(std::numeric_limits<int32_t>::max())) {
+            Fail(path, "whole number out of the 32-bit range");
+        }
+        return static_cast<int32_t>(u);
+    }
+    if (v.is_number_integer()) {
+        const auto i = v.get<int64_t>();
+        if (i < std::numeric_limits<int32_t>::min() || i > std::numeric_limits<int32_t>::max()) {
+            Fail(path, "whole number out of the 32-bit range");
+        }
+        return static_cast<int32_t>(i);
+    }
+    Fail(path, "expected a whole number, got " + Describe(v));
+}
+
+bool SaveJson::Bool(const json& v, const std::string& path) {
+    if (!v.is_boolean()) Fail(path, "expected a boolean, got " + Describe(v));
+    return v.get<bool>();
+}
+
+std::string SaveJson::Text(const json& v, const std::string& path) {
+    if (!v.is_string()) Fail(path, "expected a string, got " + Describe(v));
+    return v.get<std::string>();
+}
+
+SaveJson::TimePoint SaveJson::DateTime(const json& v, const std::string& path) {
+    const std::string text = Text(v, path);
+    const std::optional<TimePoint> t = ParseDateTime(text);
+    if (!t) Fail(path, "not a date-time of the form YYYY-MM-DDTHH:MM:SS: \"" + text + "\"");
+    return *t;
+}
+
+void SaveJson::PutWrapped(json& obj, const char* name, const std::shared_ptr<SaveType<TimePoint>>& w) {
+    if (w) obj[name] = json{{"val", FormatDateTime(w->val)}};
+}
+
+SaveJson::TimePoint SaveJson::WholeSeconds(TimePoint t) {
+    return std::chrono::floor<std::chrono::seconds>(t);
+}
+
+std::string SaveJson::FormatDateTime(TimePoint t) {
+    const std::time_t secs = std::chrono::system_clock::to_time_t(WholeSeconds(t));
+    std::tm local{};
+    localtime_r(&secs, &local);
+    char buf[80];
+    std::snprintf(buf, sizeof buf, "%04d-%02d-%02dT%02d:%02d:%02d", local.tm_year + 1900, local.tm_mon + 1,
+                  local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec);
+    return buf;
+}
+
+std::optional<SaveJson::TimePoint> SaveJson::ParseDateTime(const std::string& text) {
+    if (text.size() != 19) return std::nullopt;
+    int y = 0, mo = 0, d = 0, h = 0, mi = 0, s = 0;
+    char tail = 0;
+    if (std::sscanf(text.c_str(), "%4d-%2d-%2dT%2d:%2d:%2d%c", &y, &mo, &d, &h, &mi, &s, &tail) != 6) {
+        return std::nullopt;
+    }
+    std::tm local{};
+    local.tm_year = y - 1900;
+    local.tm_mon = mo - 1;
+    local.tm_mday = d;
+    local.tm_hour = h;
+    local.tm_min = mi;
+    local.tm_sec = s;
+    local.tm_isdst = -1;
+    const std::time_t secs = std::mktime(&local);
+    if (secs == static_cast<std::time_t>(-1)) return std::nullopt;
+    const TimePoint t = std::chrono::system_clock::from_time_t(secs);
+    // mktime moves days like 02-30 on; only a text that reads back the same is a real date.
+    if (FormatDateTime(t) != text) return std::nullopt;
+    return t;
+}
+
+}  // namespace KQ

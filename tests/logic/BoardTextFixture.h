@@ -1,0 +1,148 @@
+#pragma once
+// A board for rule tests, written and read as rows of text, row 0 first, one character per
+// column: '.' empty, 'N' normal, 'B' boom, 'L' layer, '#' an empty locked cell.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/Engine.h"
+#include "engine/Resources.h"
+#include "lib/SingletonRegistry.h"
+#include "logic/DynamicOnBoardBlockPool.h"
+#include "logic/GameBoard.h"
+#include "logic/InGameData.h"
+#include "logic/LayerBlock.h"
+#include "sdb/GameScoreSetting.h"
+
+namespace KQ::Logic::Test {
+
+class BoardTextFixture : public ::testing::Test {
+protected:
+    using Rows = std::vector<std::string>;
+
+    void SetUp() override {
+        engine::Engine::Get().Reset();
+        KQ::Util::SingletonRegistry::ResetAllForTests();
+        engine::Resources::SetRoot(BLOCKYARD_RESOURCES);
+        KQ::Logic::InGameData::ResetForTests();
+        KQ::Logic::InGameData::Instance()->PreInitInGameData(scoreRules, nullptr, 1000000000, 1000000000);
+        auto& root = engine::Engine::Get().Root();
+        pool = root.AddChild<DynamicOnBoardBlockPool>();
+        pool->PreInitDynamicBlockpool();
+        board = root.AddChild<GameBoard>();
+        board->blockPool = pool;
+        board->PreInit();
+        board->InitGameBoard(EmptyRecord());
+        board->OnCheckGetStar += [this](int n) { starLines = n; };
+    }
+    void TearDown() override {
+        engine::Engine::Get().Reset();
+        KQ::Util::SingletonRegistry::ResetAllForTests();
+    }
+
+    static GameBoard::SaveBoardGrid EmptyRecord() { return GameBoard::SaveBoardGrid(10, std::vector<SaveBlockData>(10)); }
+
+    /// Starts a game on a board written as text; every block has shape id `shapeID`.
+    void Load(const Rows& rows, int shapeID = 1) {
+        board->Release();
+        GameBoard::SaveBoardGrid record = EmptyRecord();
+        for (int y = 0; y < 10; ++y)
+            for (int x = 0; x < 10; ++x) {
+                const char c = rows[y][x];
+                OnBlockType t = c == 'N' ? OnBlockType::NormalBlock
+                                : c == 'B' ? OnBlockType::BoomBlock
+                                : c == 'L' ? OnBlockType::LayerBlock2
+                                           : OnBlockType::None;
+                record[x][y] = {t, shapeID};
+            }
+        board->InitGameBoard(record);
+        for (int y = 0; y < 10; ++y)
+            for (int x = 0; x < 10; ++x)
+                if (rows[y][x] == '#') board->AllLockBoard({IntVec2{x, y}}, true);
+    }
+
+    static char Letter(OnBlockType t) {
+        switch (t) {
+            case OnBlockType::NormalBlock: return 'N';
+            case OnBlockType::BoomBlock: return 'B';
+            case OnBlockType::LayerBlock2: return 'L';
+            default: return '.';
+        }
+    }
+
+    /// The board as the player sees it (a stripped layer block reads as 'N').
+    Rows Read() const {
+        Rows rows(10, std::string(10, '.'));
+        for (int y = 0; y < 10; ++y)
+            for (int x = 0; x < 10; ++x) {
+                OnBoardBlock* b = board->onBoard[x][y];
+                if (!b) {
+                    if (board->boardBlocks[x][y]->isLocked) rows[y][x] = '#';
+                    continue;
+                }
+                OnBlockType t = b->blockType;
+                if (auto* layer = dynamic_cast<LayerBlock*>(b)) t = layer->savingBlockType;
+                rows[y][x] = Letter(t);
+            }
+        return rows;
+    }
+
+    /// The saved record written the same way (locks are not saved).
+    Rows ReadSaved() const {
+        Rows rows(10, std::string(10, '.'));
+        for (int y = 0; y < 10; ++y)
+            for (int x = 0; x < 10; ++x) rows[y][x] = Letter(board->saveBlockData[x][y].onBlockType);
+        return rows;
+    }
+
+    static Rows WithoutLocks(Rows rows) {
+        for (auto& r : rows)
+            for (auto& c : r)
+                if (c == '#') c = '.';
+        return rows;
+    }
+
+    /// A shape grid [column][row] from rows ('#' a plain block, 'L' a layer block), blocks taken
+    /// from the pool as the tray does.
+    GameBoard::BlockGrid MakeShape(const Rows& rows, int shapeID) {
+        const size_t h = rows.size(), w = rows[0].size();
+        GameBoard::BlockGrid grid(w, std::vector<OnBoardBlock*>(h, nullptr));
+        for (size_t r = 0; r < h; ++r)
+            for (size_t c = 0; c < w; ++c) {
+                if (rows[r][c] == '.') continue;
+                OnBoardBlock* b = pool->GetBlock(rows[r][c] == 'L' ? OnBlockType::LayerBlock2 : OnBlockType::NormalBlock);
+                b->InitOnBoardBlock(shapeID, nullptr, nullptr);
+                grid[c][r] = b;
+            }
+        return grid;
+    }
+
+    /// World position of the centre of a shape of size (w, h) whose top-left cell is `t`.
+    engine::Vec2 ShapeCentre(IntVec2 t, int w, int h) const {
+        const engine::Vec2 a = board->GetBoardLocalPosByPos(t);
+        const engine::Vec2 b = board->GetBoardLocalPosByPos({t.x + w - 1, t.y + h - 1});
+        return board->TransformPoint((a + b) * 0.5f);
+    }
+
+    /// Drags the shape so that its top-left lands on `t` (one preview) and releases it.
+    bool Drop(const GameBoard::BlockGrid& shape, IntVec2 t, int shapeID) {
+        const int w = static_cast<int>(shape.size()), h = static_cast<int>(shape[0].size());
+        board->UpdateShape(shape, shapeID, ShapeCentre(t, w, h));
+        return board->CheckingBoard(shape);
+    }
+
+    int BlocksOnBoard() const {
+        int n = 0;
+        for (auto& col : board->onBoard)
+            for (auto* b : col) n += b ? 1 : 0;
+        return n;
+    }
+
+    KQ::Sdb::GameScoreSetting scoreRules;
+    DynamicOnBoardBlockPool* pool = nullptr;
+    GameBoard* board = nullptr;
+    int starLines = -1;
+};
+
+}  // namespace KQ::Logic::Test

@@ -1,0 +1,393 @@
+#include "logic/GameBoard.h"
+
+#include <gtest/gtest.h>
+
+#include "logic/BoardTextFixture.h"
+#include "logic/BoomBlock.h"
+#include "logic/InGameController.h"
+#include "logic/LayerBlock.h"
+#include "logic/NormalBlock.h"
+
+namespace KQ::Logic::Test {
+namespace {
+
+using Rows = std::vector<std::string>;
+
+const Rows kEmpty(10, "..........");
+
+class GameBoardTest : public BoardTextFixture {};
+
+// ---------------------------------------------------------------- geometry of a drag
+
+TEST_F(GameBoardTest, TargetCellOfEvenAndOddShapes) {
+    // Cells are 96 units with a 6 unit gap: pitch 102.
+    const IntVec2 c{4, 4};
+    const engine::Vec2 cp = board->GetBoardLocalPosByPos(c);
+    struct Case {
+        IntVec2 size;
+        engine::Vec2 offset;
+        IntVec2 expect;
+    } cases[] = {
+        {{2, 1}, {0, 0}, {4, 4}},    // 2 wide on the centre: that cell and the one to its right
+        {{2, 1}, {-1, 0}, {3, 4}},   // left of the centre: the one to its left
+        {{1, 2}, {0, 0}, {4, 3}},    // 2 high on the centre: that cell and the one above it
+        {{1, 2}, {0, -1}, {4, 4}},   // below the centre: the one below
+        {{3, 3}, {20, -20}, {3, 3}},  // odd sizes centre on the nearest cell
+        {{4, 4}, {0, 0}, {3, 2}},
+    };
+    for (const Case& k : cases)
+        EXPECT_EQ(board->GetCloseBoardBlockMinPos(k.size, cp + k.offset, cp, c), k.expect)
+            << k.size.x << "x" << k.size.y << " offset " << k.offset.x << "," << k.offset.y;
+}
+
+TEST_F(GameBoardTest, BorderCellsAllowFiftyUnitsBeyondTheHalfCell) {
+    const float half = board->boardBlockRect.width / 2;
+    ASSERT_FLOAT_EQ(half, 48);
+    struct Case {
+        IntVec2 cell;
+        engine::Vec2 offset;
+        bool inside;
+    } cases[] = {
+        {{0, 4}, {-(half + 49), 0}, true},  {{0, 4}, {-(half + 50), 0}, false},
+        {{4, 0}, {0, half + 49}, true},     {{4, 0}, {0, half + 50}, false},
+        {{9, 9}, {half + 50, 0}, false},    {{4, 4}, {half + 200, 0}, true},  // inner cells are always inside
+    };
+    for (const Case& k : cases) {
+        const engine::Vec2 cp = board->GetBoardLocalPosByPos(k.cell);
+        EXPECT_EQ(board->IsInSideBoard(cp + k.offset, cp, k.cell), k.inside) << k.cell.ToString() << k.offset.x << "," << k.offset.y;
+    }
+    // Through the preview: a plain block hanging 98 units left of cell (0, 4) shows nothing.
+    auto shape = MakeShape({"#"}, 2);
+    const engine::Vec2 cp = board->GetBoardLocalPosByPos({0, 4});
+    board->UpdateShape(shape, 2, board->TransformPoint(cp + engine::Vec2{-(half + 50), 0}));
+    EXPECT_TRUE(board->isExceptionBlock);
+    EXPECT_FALSE(board->boardBlocks[0][4]->shadowImage->ActiveSelf());
+    board->UpdateShape(shape, 2, board->TransformPoint(cp + engine::Vec2{-(half + 49), 0}));
+    EXPECT_FALSE(board->isExceptionBlock);
+    EXPECT_TRUE(board->boardBlocks[0][4]->shadowImage->ActiveSelf());
+}
+
+TEST_F(GameBoardTest, NearestCellTiesKeepTheEarlierCell) {
+    const engine::Vec2 a = board->GetBoardLocalPosByPos({3, 5});
+    const engine::Vec2 right = board->GetBoardLocalPosByPos({4, 5});
+    const engine::Vec2 below = board->GetBoardLocalPosByPos({3, 6});
+    EXPECT_EQ(board->GetCloseBoardBlockPos((a + right) * 0.5f), (IntVec2{3, 5}));
+    EXPECT_EQ(board->GetCloseBoardBlockPos((a + below) * 0.5f), (IntVec2{3, 5}));
+    EXPECT_EQ(board->GetCloseBoardBlockPos(a + engine::Vec2{52, 0}), (IntVec2{4, 5}));
+}
+
+// ---------------------------------------------------------------- preview and landing
+
+TEST_F(GameBoardTest, OverlappingShapeShowsNoPreviewAndDoesNotLand) {
+    Rows before = kEmpty;
+    before[4] = "....N.....";
+    Load(before);
+    auto shape = MakeShape({"##"}, 2);
+    EXPECT_FALSE(Drop(shape, {3, 4}, 2));
+    EXPECT_TRUE(board->isExceptionBlock);
+    EXPECT_EQ(board->_closeBoardBlockMinPos, (IntVec2{3, 4}));  // inside: the target is kept
+    EXPECT_FALSE(board->boardBlocks[3][4]->shadowImage->ActiveSelf());
+    EXPECT_EQ(Read(), before);
+    EXPECT_EQ(ReadSaved(), before);
+    // A locked cell refuses as well.
+    board->AllLockBoard({IntVec2{6, 6}}, true);
+    EXPECT_FALSE(Drop(shape, {5, 6}, 2));
+    // Without any preview there is no target.
+    board->_closeBoardBlockMinPos = IntVec2::None();
+    EXPECT_FALSE(board->CheckingBoard(shape));
+    pool->PushBlock(shape[0][0]);
+    pool->PushBlock(shape[1][0]);
+}
+
+TEST_F(GameBoardTest, LandingWritesGridAndRecordAndResetsTheTarget) {
+    auto shape = MakeShape({"#.", "##"}, 7);
+    ASSERT_TRUE(Drop(shape, {2, 8}, 7));
+    Rows after = kEmpty;
+    after[8] = "..N.......";
+    after[9] = "..NN......";
+    EXPECT_EQ(Read(), after);
+    EXPECT_EQ(ReadSaved(), after);
+    EXPECT_EQ(board->saveBlockData[3][9].shapeID, 7);
+    EXPECT_EQ(board->lastBlockPosList, (std::vector<IntVec2>{{2, 8}, {2, 9}, {3, 9}}));
+    EXPECT_EQ(board->_closeBoardBlockMinPos, IntVec2::None());
+    EXPECT_FALSE(board->boardBlocks[2][8]->shadowImage->ActiveSelf());
+    // A second release without a new preview lands nothing.
+    EXPECT_FALSE(board->CheckingBoard(shape));
+}
+
+TEST_F(GameBoardTest, PreviewTintsTheRowAndColumnTheDropWouldClear) {
+    Rows before = kEmpty;
+    before[3] = "NNNNN.NNNN";
+    for (int y = 0; y < 10; ++y)
+        if (y != 3) before[y][5] = 'N';
+    before[0][0] = 'N';
+    Load(before, 1);
+    auto shape = MakeShape({"#"}, 9);
+    board->UpdateShape(shape, 9, ShapeCentre({5, 3}, 1, 1));
+    ASSERT_FALSE(board->isExceptionBlock);
+    EXPECT_EQ(board->previewPosList, (std::vector<IntVec2>{{5, 3}}));
+    EXPECT_TRUE(board->boardBlocks[5][3]->shadowImage->ActiveSelf());
+    EXPECT_EQ(board->onBoard[5][3], nullptr);  // the preview leaves no block behind
+    for (int i = 0; i < 10; ++i) {
+        if (i != 5) {
+            EXPECT_EQ(board->onBoard[i][3]->tempShapeId, 9) << "row cell " << i;
+        }
+        if (i != 3) {
+            EXPECT_EQ(board->onBoard[5][i]->tempShapeId, 9) << "column cell " << i;
+        }
+    }
+    EXPECT_EQ(board->onBoard[0][0]->tempShapeId, 1);
+    // Moving away clears the tint again.
+    board->UpdateShape(shape, 9, ShapeCentre({8, 8}, 1, 1));
+    EXPECT_EQ(board->onBoard[0][3]->tempShapeId, 1);
+    EXPECT_FALSE(board->boardBlocks[5][3]->shadowImage->ActiveSelf());
+    pool->PushBlock(shape[0][0]);
+}
+
+TEST_F(GameBoardTest, PlacementIsRefusedWhileTheBoardAnimates) {
+    auto shape = MakeShape({"#"}, 2);
+    board->UpdateShape(shape, 2, ShapeCentre({1, 1}, 1, 1));
+    board->isBoardAnimating = true;
+    EXPECT_FALSE(board->CheckingBoard(shape));
+    board->UpdateShape(shape, 2, ShapeCentre({1, 1}, 1, 1));
+    EXPECT_TRUE(board->isExceptionBlock);
+    EXPECT_EQ(BlocksOnBoard(), 0);
+    pool->PushBlock(shape[0][0]);
+}
+
+TEST_F(GameBoardTest, TutorialGridIsRowsOfTextAndLocksTheBoard) {
+    board->saveBlockData[0][0] = {OnBlockType::NormalBlock, 4};
+    std::vector<std::vector<int>> grid(10, std::vector<int>(10, 0));
+    grid[2][7] = 5;
+    board->InitForTutorial(grid);
+    EXPECT_TRUE(board->isTutorial);
+    ASSERT_NE(board->onBoard[7][2], nullptr);
+    EXPECT_EQ(board->onBoard[7][2]->shapeID, 5);
+    EXPECT_EQ(board->onBoard[2][7], nullptr);
+    EXPECT_EQ(BlocksOnBoard(), 1);
+    EXPECT_TRUE(board->boardBlocks[3][3]->isLocked);
+    EXPECT_EQ(ReadSaved(), kEmpty);  // the tutorial never touches the saved game
+    // Test boards may give the kinds as well.
+    std::vector<std::vector<int>> kinds(10, std::vector<int>(10, 0));
+    kinds[1][4] = static_cast<int>(OnBlockType::BoomBlock);
+    board->SetBoardByBoardData({}, kinds);
+    EXPECT_EQ(board->onBoard[4][1]->blockType, OnBlockType::BoomBlock);
+    // The next real game is not locked.
+    board->Release();
+    board->InitGameBoard(EmptyRecord());
+    EXPECT_FALSE(board->boardBlocks[3][3]->isLocked);
+    EXPECT_FALSE(board->isTutorial);
+}
+
+TEST_F(GameBoardTest, LookupsRejectCellsOutsideTheBoard) {
+    EXPECT_THROW(board->GetBlockByOnBoard({10, 0}), std::out_of_range);
+    EXPECT_THROW(board->GetBoardTrsPosByPos({0, -1}), std::out_of_range);
+    EXPECT_NO_THROW(board->DestroyBlock({-1, 3}, BoomDir::Width, false, false));
+    Rows before = kEmpty;
+    before[0] = "N.........";
+    Load(before);
+    const engine::Vec3 world = board->GetBoardTrsPosByPos({0, 0});
+    EXPECT_FLOAT_EQ(world.x, board->TransformPoint(board->GetBoardLocalPosByPos({0, 0})).x);
+    EXPECT_NE(board->GetBlockByOnBoard({0, 0}), nullptr);
+    EXPECT_FALSE(board->IsClear());
+}
+
+// ---------------------------------------------------------------- the clear
+
+struct ClearCase {
+    const char* name;
+    Rows before;
+    Rows shape;
+    IntVec2 target;
+    Rows after;
+    int rows, cols, booms, crossBooms;
+};
+
+Rows Board(std::initializer_list<std::pair<int, const char*>> rows) {
+    Rows b = kEmpty;
+    for (auto& [y, text] : rows) b[y] = text;
+    return b;
+}
+
+Rows Column(Rows b, int x, const char* text) {
+    for (int y = 0; y < 10; ++y)
+        if (text[y] != '-') b[y][x] = text[y];
+    return b;
+}
+
+const ClearCase kClearCases[] = {
+    {"no full line", Board({{9, "NNN......."}}), {"#"}, {3, 9}, Board({{9, "NNNN......"}}), 0, 0, 0, 0},
+    {"row and column cross", Column(Board({{3, "NNNNN.NNNN"}, {8, "N........."}}), 5, "NNN-NNNNNN"), {"#"}, {5, 3},
+     Board({{8, "N........."}}), 1, 1, 0, 0},
+    {"two rows at once", Board({{0, ".NNNNNNNNN"}, {1, ".NNNNNNNNN"}, {2, "N........."}}), {"#", "#"}, {0, 0},
+     Board({{2, "N........."}}), 2, 0, 0, 0},
+    {"layer at a crossing loses one layer", Column(Board({{3, "NNNN.LNNNN"}}), 5, "NNN-.NNNNN"), {"#.", ".#"}, {4, 3},
+     Board({{3, ".....N...."}}), 1, 1, 0, 0},
+    {"layer stripped by its row, destroyed by a boom sweep of its column",
+     Column(Board({{3, ".NNNNLNNNN"}, {7, ".NNNNBNNNN"}}), 5, "N--------N"), {"#", ".", ".", ".", "#"}, {0, 3},
+     kEmpty, 2, 0, 1, 0},
+    {"boom at a crossing counts once", Column(Board({{3, "NNNN.BNNNN"}, {6, "N........N"}}), 5, "NNN-.NNNNN"),
+     {"#.", ".#"}, {4, 3}, Board({{6, "N........N"}}), 1, 1, 1, 1},
+    {"boom in a full row sweeps its column", Column(Board({{0, ".NNBNNNNNN"}}), 3, "-NN.NN..NN"), {"#"}, {0, 0},
+     kEmpty, 1, 0, 1, 0},
+    {"boom in a full column sweeps its row", Column(Board({{4, "N..N.N...N"}}), 6, ".NNNBNNNNN"), {"#"}, {6, 0},
+     kEmpty, 0, 1, 1, 0},
+    {"chain: a swept boom explodes across the sweep",
+     Column(Board({{3, ".NBNNNNNNN"}, {8, "N.B....N.N"}}), 2, "NN.-N.NN-N"), {"#"}, {0, 3}, kEmpty, 1, 0, 2, 0},
+    {"layer hit by two sweeps is destroyed",
+     Column(Column(Board({{0, ".NNNBNNNNB"}, {5, "N...L...N."}}), 4, "-N.N-N..N."), 9, "-..NNB.N.."), {"#"},
+     {0, 0}, kEmpty, 1, 0, 3, 0},
+};
+
+class BoardClearTest : public BoardTextFixture, public ::testing::WithParamInterface<ClearCase> {};
+
+TEST_P(BoardClearTest, BoardAfterTheDrop) {
+    const ClearCase& k = GetParam();
+    Load(k.before);
+    auto shape = MakeShape(k.shape, 3);
+    ASSERT_TRUE(Drop(shape, k.target, 3)) << k.name;
+    EXPECT_EQ(Read(), k.after) << k.name;
+    EXPECT_EQ(ReadSaved(), WithoutLocks(k.after)) << k.name;
+    EXPECT_EQ(static_cast<int>(board->horizontalLines.size()), k.rows) << k.name;
+    EXPECT_EQ(static_cast<int>(board->verticalLines.size()), k.cols) << k.name;
+    EXPECT_EQ(board->specialBlockCount, k.booms) << k.name;
+    EXPECT_EQ(static_cast<int>(board->crossBoomPosList.size()), k.crossBooms) << k.name;
+    EXPECT_EQ(starLines, k.rows + k.cols == 0 ? -1 : k.rows + k.cols + k.booms) << k.name;
+    // Removed blocks are back in the pool at once; nothing stays parked.
+    EXPECT_EQ(static_cast<int>(pool->blockList.size()), BlocksOnBoard()) << k.name;
+    for (auto& col : board->animationBoard)
+        for (auto* b : col) EXPECT_EQ(b, nullptr) << k.name;
+    EXPECT_EQ(board->IsClear(), k.after == kEmpty) << k.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, BoardClearTest, ::testing::ValuesIn(kClearCases));
+
+TEST_F(GameBoardTest, StrippedLayerIsSavedPlainAndClearsLikeAPlainBlockLater) {
+    Load(Board({{9, "LNNNNNNNN."}}), 1);
+    auto shape = MakeShape({"#"}, 6);
+    ASSERT_TRUE(Drop(shape, {9, 9}, 6));
+    auto* layer = dynamic_cast<LayerBlock*>(board->onBoard[0][9]);
+    ASSERT_NE(layer, nullptr);
+    EXPECT_EQ(board->saveBlockData[0][9].onBlockType, OnBlockType::NormalBlock);
+    EXPECT_EQ(board->saveBlockData[0][9].shapeID, 1);  // the saved colour is not changed
+    EXPECT_EQ(layer->shapeID, 6);  // it shows the colour of the drop that stripped it
+    EXPECT_FALSE(layer->frontImage->ActiveSelf());
+
+    // Restoring the record gives a plain block of the saved colour.
+    const auto record = board->GetSaveBoardData();
+    board->Release();
+    board->InitGameBoard(record);
+    ASSERT_NE(dynamic_cast<NormalBlock*>(board->onBoard[0][9]), nullptr);
+    EXPECT_EQ(board->onBoard[0][9]->shapeID, 1);
+
+    // Without a restore, a later full line removes the stripped block like a plain one.
+    Load(Board({{9, "LNNNNNNNN."}}), 1);
+    auto first = MakeShape({"#"}, 6);
+    ASSERT_TRUE(Drop(first, {9, 9}, 6));
+    ASSERT_EQ(Read(), Board({{9, "N........."}}));
+    for (int x = 1; x < 9; ++x) {
+        board->InitBlock({x, 9}, OnBlockType::NormalBlock, 1);
+        board->saveBlockData[x][9] = {OnBlockType::NormalBlock, 1};
+    }
+    auto second = MakeShape({"#"}, 2);
+    ASSERT_TRUE(Drop(second, {9, 9}, 2));
+    EXPECT_EQ(Read(), kEmpty);
+    EXPECT_EQ(ReadSaved(), kEmpty);
+}
+
+TEST_F(GameBoardTest, BoomRestoredFromARecordIsFresh) {
+    Load(Board({{2, "..B......."}}), 4);
+    auto* boom = dynamic_cast<BoomBlock*>(board->onBoard[2][2]);
+    ASSERT_NE(boom, nullptr);
+    EXPECT_FALSE(boom->isUsed);
+    EXPECT_FALSE(boom->isAnimated);
+    EXPECT_EQ(boom->shapeID, 4);
+}
+
+TEST_F(GameBoardTest, ReleaseReturnsEveryBlockAndEmptiesTheRecord) {
+    Load(Board({{0, "NBL......."}, {5, "NNNN......"}}));
+    EXPECT_EQ(pool->blockList.size(), 7u);
+    const int normalsWaiting = pool->normalBlockPool->GetCurPoolCount();
+    board->Release();
+    EXPECT_TRUE(pool->blockList.empty());
+    EXPECT_EQ(pool->normalBlockPool->GetCurPoolCount(), normalsWaiting + 5);
+    EXPECT_EQ(pool->boomBlockPool->GetCurPoolCount(), 10);
+    EXPECT_EQ(pool->layer2BlockPool->GetCurPoolCount(), 10);
+    EXPECT_EQ(ReadSaved(), kEmpty);
+    EXPECT_TRUE(board->IsClear());
+}
+
+// ---------------------------------------------------------------- fits and game over
+
+TEST_F(GameBoardTest, PieceThatFitsOnlyTurnedKeepsTheGameButRaisesTheHint) {
+    // Only a vertical slot of four cells in column 0 is free.
+    Rows before(10, "NNNNNNNNNN");
+    for (int y = 0; y < 4; ++y) before[y][0] = '.';
+    Load(before);
+    const GameBoard::FlagGrid bar4{{true}, {true}, {true}, {true}};  // 4 wide, 1 high
+    const GameBoard::FlagGrid square{{true, true}, {true, true}};
+    EXPECT_FALSE(board->IsOverlapedShape(bar4, 1));
+    EXPECT_TRUE(board->IsOverlapedShape(bar4, 2));
+    EXPECT_FALSE(board->IsOverlapedShape(bar4, 0));
+
+    board->CheckGameOver({bar4, square}, true);
+    EXPECT_TRUE(board->lastNoLandNoRotate);
+    EXPECT_EQ(board->lastFitShapeCount, 1);
+
+    board->CheckGameOver({square}, true);
+    EXPECT_EQ(board->lastFitShapeCount, 0);
+
+    const GameBoard::FlagGrid one{{true}};
+    board->CheckNoLandNoRotate(std::vector<GameBoard::FlagGrid>{one});
+    EXPECT_FALSE(board->lastNoLandNoRotate);
+
+    // While a game runs the flag goes to the in-game controller.
+    auto* controller = InGameController::Instance();
+    controller->isInit = true;
+    board->CheckNoLandNoRotate(std::vector<GameBoard::FlagGrid>{bar4});
+    EXPECT_TRUE(controller->NoLandNoRotate);
+    board->CheckNoLandNoRotate(std::vector<GameBoard::FlagGrid>{one});
+    EXPECT_FALSE(controller->NoLandNoRotate);
+    controller->isInit = false;
+}
+
+TEST_F(GameBoardTest, TurningRightIsClockwise) {
+    // An L: column 0 full (3 high), bottom row to the right.  #.  ->  ###
+    //                                                          #.      #..
+    //                                                          ##
+    const GameBoard::FlagGrid l{{true, true, true}, {false, false, true}};
+    const GameBoard::FlagGrid turned = GameBoard::RotateRight(l);
+    ASSERT_EQ(turned.size(), 3u);
+    ASSERT_EQ(turned[0].size(), 2u);
+    EXPECT_EQ(turned, (GameBoard::FlagGrid{{true, true}, {true, false}, {true, false}}));
+}
+
+// ---------------------------------------------------------------- pool
+
+TEST_F(GameBoardTest, PoolsHaveTheirNamesAndSizesAndGrowByTen) {
+    EXPECT_EQ(pool->normalBlockPool->GetCurPoolCount(), 100);
+    EXPECT_EQ(pool->boomBlockPool->GetCurPoolCount(), 10);
+    EXPECT_EQ(pool->layer2BlockPool->GetCurPoolCount(), 10);
+    EXPECT_EQ(pool->_boomRangeBlockPool, nullptr);
+    EXPECT_NE(pool->Find("NormalBlock99"), nullptr);
+    EXPECT_NE(pool->Find("BoomBlock9"), nullptr);
+    EXPECT_NE(pool->Find("layerBlock9"), nullptr);
+    EXPECT_EQ(pool->GetBlock(OnBlockType::None), nullptr);
+
+    std::vector<OnBoardBlock*> taken;
+    for (int i = 0; i < 11; ++i) taken.push_back(pool->GetBlock(OnBlockType::BoomBlock));
+    EXPECT_EQ(pool->boomBlockPool->GetCurPoolCount(), 9);
+    EXPECT_EQ(taken.back()->blockType, OnBlockType::BoomBlock);
+    EXPECT_NE(dynamic_cast<BoomBlock*>(taken.back()), nullptr);
+    EXPECT_TRUE(taken.back()->ActiveSelf());
+    EXPECT_EQ(pool->blockList.size(), 11u);
+    pool->PushBlock(taken[0], true);
+    EXPECT_EQ(pool->blockList.size(), 10u);
+    EXPECT_FALSE(taken[0]->ActiveSelf());
+    pool->ReleaseDynamicBlockPool();
+    EXPECT_TRUE(pool->blockList.empty());
+    EXPECT_EQ(pool->boomBlockPool->GetCurPoolCount(), 20);
+}
+
+}  // namespace
+}  // namespace KQ::Logic::Test
