@@ -2,7 +2,6 @@
 #include <SDL.h>
 #include <SDL_image.h>
 #include <gtest/gtest.h>
-
 #include <unistd.h>
 
 #include <cstdlib>
@@ -24,41 +23,79 @@ Rgb PixelAt(SDL_Surface* s, int x, int y) {
     return out;
 }
 
-bool Near(Rgb a, Rgb b, int tolerance) {
-    return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance && std::abs(a.b - b.b) <= tolerance;
+bool IsEmptyCellColour(Rgb c) { return c.r < 90 && c.g < 90 && c.b < 110; }
+
+nlohmann::json ReadJson(const std::filesystem::path& p) {
+    std::ifstream f(p);
+    return nlohmann::json::parse(f);
+}
+
+/// An empty board and a tray of a 2 x 2 square, a single block and a bar of three.
+nlohmann::json PreparedSave() {
+    nlohmann::json grid = nlohmann::json::array();
+    for (int x = 0; x < 10; ++x) {
+        nlohmann::json col = nlohmann::json::array();
+        for (int y = 0; y < 10; ++y) col.push_back({{"onBlockType", 0}, {"shapeID", 0}});
+        grid.push_back(col);
+    }
+    auto piece = [](int id, std::vector<std::vector<bool>> cols, int blocks) {
+        return nlohmann::json{{"shapeID", id}, {"blockArr", cols}, {"onBlockTypes", std::vector<int>(blocks, 1)}};
+    };
+    nlohmann::json tray = {piece(4, {{true, true}, {true, true}}, 4), piece(0, {{true}}, 1),
+                           piece(3, {{true}, {true}, {true}}, 3)};
+    nlohmann::json inGame = {{"currScore", 0},           {"breakLineCount", 0},      {"specialGaugeCount", 0},
+                             {"leftChangeItemCount", 3}, {"isReviveRespone", false}, {"isCounting", false},
+                             {"isCounted", false},       {"isShowBestScore", true},  {"gameEndState", 0}};
+    return {{"GameSituation",
+             {{"boardData", grid},
+              {"shapeDataList", tray},
+              {"saveInGameData", inGame},
+              {"nextLineDic", nlohmann::json::object()},
+              {"ignoreBlockIdList", nlohmann::json::array()},
+              {"spawnBoomCount", {{"val", 0}}}}}};
 }
 
 }  // namespace
 
-TEST(RealWindow, BlockDraggedIntoACellAndPopupOpenedAndClosedWithRealInput) {
+TEST(RealWindow, APieceDraggedWithRealInputLandsAndIsStored) {
     namespace fs = std::filesystem;
     fs::path out = fs::path(testing::TempDir()) / ("blockyard-window-" + std::to_string(::getpid()));
     fs::remove_all(out);
     fs::create_directories(out);
+    std::ofstream(out / "save.json") << PreparedSave().dump();
 
     std::string cmd = std::string("xvfb-run -a -s '-screen 0 540x960x24' ") + BLOCKYARD_DRIVER + " " +
-                      BLOCKYARD_EXE + " " + out.string() + " > " + (out / "driver.log").string() + " 2>&1";
+                      BLOCKYARD_EXE + " " + out.string() + " " + (out / "save.json").string() + " > " +
+                      (out / "driver.log").string() + " 2>&1";
     int rc = std::system(cmd.c_str());
     std::ifstream driverLog(out / "driver.log");
     std::string logText((std::istreambuf_iterator<char>(driverLog)), std::istreambuf_iterator<char>());
     ASSERT_EQ(rc, 0) << logText;
 
-    std::ifstream dumpFile(out / "state.json");
-    ASSERT_TRUE(dumpFile) << "no state dump; " << logText;
-    nlohmann::json state = nlohmann::json::parse(dumpFile);
-    const auto& sc = state.at("showcase");
-    EXPECT_EQ(sc.at("blockCell"), nlohmann::json::array({3, 4})) << state.dump(2);
-    EXPECT_EQ(sc.at("placements"), 1);
-    EXPECT_EQ(sc.at("popupsShown"), 1) << "the popup button did not open the popup";
-    EXPECT_TRUE(state.at("popups").empty()) << "Escape did not close the popup: " << state.dump(2);
+    nlohmann::json state = ReadJson(out / "state.json");
+    EXPECT_EQ(state.at("board")[4], "....NN....") << state.dump(2);
+    EXPECT_EQ(state.at("board")[5], "....NN....");
+    EXPECT_TRUE(state.at("tray")[0].is_null()) << "slot 0 still holds its piece";
+    EXPECT_EQ(state.at("score"), 4);
 
+    // the landing was stored: the saved game has the four blocks and the two pieces left
+    nlohmann::json stored = ReadJson(out / "stored.json").at("GameSituation");
+    for (int x = 0; x < 10; ++x)
+        for (int y = 0; y < 10; ++y) {
+            bool filled = (x == 4 || x == 5) && (y == 4 || y == 5);
+            EXPECT_EQ(stored["boardData"][x][y]["onBlockType"], filled ? 1 : 0) << "cell " << x << "," << y;
+        }
+    EXPECT_EQ(stored["shapeDataList"].size(), 2u);
+
+    // the screenshot shows blocks on those cells (window (245..295, 395..445)) and an empty cell
+    // beside them
     SDL_Surface* shot = IMG_Load((out / "shot.png").string().c_str());
     ASSERT_NE(shot, nullptr) << IMG_GetError();
     EXPECT_EQ(shot->w, 540);
     EXPECT_EQ(shot->h, 960);
-    const Rgb block{0xF2, 0xA9, 0x3B};
-    EXPECT_TRUE(Near(PixelAt(shot, 198, 406), block, 40)) << "no block drawn in cell (3, 4)";
-    EXPECT_FALSE(Near(PixelAt(shot, 270, 800), block, 40)) << "the block is still drawn at its start";
+    EXPECT_FALSE(IsEmptyCellColour(PixelAt(shot, 245, 395))) << "no block drawn in cell (4, 4)";
+    EXPECT_FALSE(IsEmptyCellColour(PixelAt(shot, 295, 445))) << "no block drawn in cell (5, 5)";
+    EXPECT_TRUE(IsEmptyCellColour(PixelAt(shot, 143, 395))) << "cell (2, 4) should be empty";
     SDL_FreeSurface(shot);
     fs::remove_all(out);
 }

@@ -1,11 +1,15 @@
 #!/usr/bin/env bash
-# Runs inside an X server (xvfb-run): starts the game in a real window, drives it with real X
-# input, then asks it to end so it writes its state dump and screenshot.
-#   drive_window.sh <blockyard> <out dir>
+# Runs inside an X server (xvfb-run): starts the game in a real window on a prepared save, drags
+# the piece of tray slot 0 onto the board with real X input, then asks the game to end so that it
+# stores the game and writes its state dump and screenshot.
+#   drive_window.sh <blockyard> <out dir> <save file>
 set -euo pipefail
 exe="$1"
 out="$2"
+save="$3"
 mkdir -p "$out/data"
+
+"$exe" --data-dir "$out/data" --import-save "$save" --export-save "$out/imported.json" >/dev/null
 
 # SDL loads the X11 libraries at run time and unloads them at exit, so an ASan build cannot
 # attribute what they keep to a library (nor suppress it); our own code is leak-checked by every
@@ -23,31 +27,25 @@ for _ in $(seq 1 200); do
   sleep 0.1
 done
 [ -n "$win" ] || { echo "no Blockyard window"; kill "$pid"; exit 1; }
-sleep 1.0  # let the first frames settle
+sleep 1.5  # the tray slides in
 
-# Layout: the 1080 x 1920 reference canvas is drawn at half size in a 540 x 960 window.
-# Block home (540, 1600) -> (270, 800). Cell (3, 4) centre (396, 812) -> (198, 406).
-xdotool mousemove 270 800
+# The 1080 x 1920 reference canvas is drawn at half size in the 540 x 960 window.
+# Tray slot 0 rests at canvas (-360, -600) -> window (90, 780). The 2 x 2 piece held above the
+# finger (212 canvas units) must centre on board cells (4..5, 4..5), canvas (0, 120) -> window
+# (270, 420): the finger goes to (270, 526).
+xdotool mousemove 90 780
 sleep 0.2
 xdotool mousedown 1
 sleep 0.2
-for step in 1 2 3 4 5 6 7 8 9 10; do
-  x=$((270 - (270 - 198) * step / 10))
-  y=$((800 - (800 - 406) * step / 10))
+for step in $(seq 1 12); do
+  x=$((90 + (270 - 90) * step / 12))
+  y=$((780 + (526 - 780) * step / 12))
   xdotool mousemove "$x" "$y"
   sleep 0.05
 done
-sleep 0.2
+sleep 0.3
 xdotool mouseup 1
-sleep 0.8
-
-# The popup button (540, 1760) -> (270, 880); Escape is the back key and closes the popup.
-xdotool mousemove 270 880
-sleep 0.2
-xdotool click 1
-sleep 1.2
-xdotool key Escape
-sleep 1.2
+sleep 1.0
 
 kill -TERM "$pid"
 if ! wait "$pid"; then
@@ -55,3 +53,4 @@ if ! wait "$pid"; then
   cat "$out/game.log"
   exit 1
 fi
+"$exe" --data-dir "$out/data" --export-save "$out/stored.json" >/dev/null

@@ -1,0 +1,242 @@
+// The program run headless through scripts, as a test or a person would run it.
+#include <SDL.h>
+#include <SDL_image.h>
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class PlayScenario : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir_ = fs::path(testing::TempDir()) /
+               ("blockyard-play-" + std::to_string(::getpid()) + "-" +
+                testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+    }
+    void TearDown() override {
+        if (!HasFailure()) fs::remove_all(dir_);
+    }
+
+    fs::path Write(const std::string& name, const std::string& text) {
+        fs::path p = dir_ / name;
+        std::ofstream(p) << text;
+        return p;
+    }
+
+    /// Runs the game headless with the arguments; returns the exit status, output in `output`.
+    int Run(const std::string& args, std::string& output) {
+        std::string cmd = std::string(BLOCKYARD_EXE) + " --headless --seed 5 --data-dir " + (dir_ / "data").string() +
+                          " " + args + " 2>&1";
+        FILE* p = ::popen(cmd.c_str(), "r");
+        if (!p) return -1;
+        char buf[512];
+        output.clear();
+        while (size_t n = fread(buf, 1, sizeof buf, p)) output.append(buf, n);
+        int st = ::pclose(p);
+        return WIFEXITED(st) ? WEXITSTATUS(st) : -1;
+    }
+
+    nlohmann::json ReadJson(const std::string& name) {
+        std::ifstream f(dir_ / name);
+        EXPECT_TRUE(f) << name;
+        return nlohmann::json::parse(f);
+    }
+
+    fs::path dir_;
+};
+
+// A board of rows of text ('.' empty, 'N' normal, 'L' layer, 'B' boom) and a tray of pieces as
+// rows of '#', written as a save file for --import-save.
+nlohmann::json SaveWith(const std::vector<std::string>& rows,
+                        const std::vector<std::pair<int, std::vector<std::string>>>& tray, int score = 0) {
+    nlohmann::json grid = nlohmann::json::array();
+    for (int x = 0; x < 10; ++x) {
+        nlohmann::json col = nlohmann::json::array();
+        for (int y = 0; y < 10; ++y) {
+            char c = rows[y][x];
+            int type = c == 'N' ? 1 : c == 'B' ? 2 : c == 'L' ? 3 : 0;
+            col.push_back({{"onBlockType", type}, {"shapeID", type ? 4 : 0}});
+        }
+        grid.push_back(col);
+    }
+    nlohmann::json pieces = nlohmann::json::array();
+    for (const auto& [id, prow] : tray) {
+        int w = static_cast<int>(prow[0].size()), h = static_cast<int>(prow.size());
+        nlohmann::json arr = nlohmann::json::array(), types = nlohmann::json::array();
+        for (int x = 0; x < w; ++x) {
+            nlohmann::json col = nlohmann::json::array();
+            for (int y = 0; y < h; ++y) col.push_back(prow[y][x] == '#');
+            arr.push_back(col);
+        }
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x)
+                if (prow[y][x] == '#') types.push_back(1);
+        pieces.push_back({{"shapeID", id}, {"blockArr", arr}, {"onBlockTypes", types}});
+    }
+    nlohmann::json inGame = {{"currScore", score},           {"breakLineCount", 0},     {"specialGaugeCount", 0},
+                             {"leftChangeItemCount", 3},     {"isReviveRespone", false}, {"isCounting", false},
+                             {"isCounted", false},           {"isShowBestScore", true},  {"gameEndState", 0}};
+    nlohmann::json situation = {{"boardData", grid},
+                                {"shapeDataList", pieces},
+                                {"saveInGameData", inGame},
+                                {"nextLineDic", nlohmann::json::object()},
+                                {"ignoreBlockIdList", nlohmann::json::array()},
+                                {"spawnBoomCount", {{"val", 0}}}};
+    return {{"GameSituation", situation}};
+}
+
+const std::vector<std::string> kEmpty(10, "..........");
+
+}  // namespace
+
+TEST_F(PlayScenario, PiecesDragOntoTheBoardAndAFullRowClears) {
+    // row 9 lacks three cells; a bar of three fills it
+    auto rows = kEmpty;
+    rows[9] = "NNNNNNN...";
+    auto save = Write("save.json", SaveWith(rows, {{3, {"###"}}, {0, {"#"}}, {4, {"##", "##"}}}, 40).dump());
+    auto script = Write("play.txt",
+                        "dump " + (dir_ / "before.json").string() + "\n"
+                        "drag-shape 0 7 9\n"
+                        "dump " + (dir_ / "cleared.json").string() + "\n"
+                        "drag-shape 2 0 0\n"
+                        "dump " + (dir_ / "after.json").string() + "\n");
+    std::string out;
+    ASSERT_EQ(Run("--import-save " + save.string() + " --script " + script.string(), out), 0) << out;
+
+    auto before = ReadJson("before.json");
+    EXPECT_EQ(before["board"][9], "NNNNNNN...");
+    EXPECT_EQ(before["tray"][0]["shapeID"], 3);
+    EXPECT_EQ(before["tray"][0]["rows"], nlohmann::json::array({"###"}));
+    EXPECT_EQ(before["score"], 40);
+
+    auto cleared = ReadJson("cleared.json");
+    EXPECT_EQ(cleared["board"][9], "..........") << cleared.dump(2);
+    EXPECT_EQ(cleared["breakLineCount"], 1);
+    EXPECT_EQ(cleared["score"], 40 + 10 + 3);  // one line, three blocks
+    EXPECT_TRUE(cleared["tray"][0].is_null());
+
+    auto after = ReadJson("after.json");
+    EXPECT_EQ(after["board"][0], "NN........");
+    EXPECT_EQ(after["board"][1], "NN........");
+    EXPECT_EQ(after["boardShapes"][0][0], 4);
+    EXPECT_EQ(after["score"], 53 + 4);
+}
+
+TEST_F(PlayScenario, TheGameComesBackExactlyAfterARestart) {
+    auto first = Write("first.txt", "dump " + (dir_ / "dealt.json").string() +
+                                        "\ndrag-shape 1 4 4\ntap-shape 0\ndump " + (dir_ / "first.json").string() + "\n");
+    std::string out;
+    ASSERT_EQ(Run("--seed 11 --script " + first.string(), out), 0) << out;
+    auto dealt = ReadJson("dealt.json");
+    auto a = ReadJson("first.json");
+
+    // a second run with another seed: nothing is dealt anew, everything is read back
+    auto second = Write("second.txt", "dump " + (dir_ / "second.json").string() + "\n");
+    ASSERT_EQ(Run("--seed 99 --script " + second.string(), out), 0) << out;
+    auto b = ReadJson("second.json");
+    EXPECT_EQ(a["board"], b["board"]);
+    EXPECT_EQ(a["boardShapes"], b["boardShapes"]);
+    EXPECT_EQ(a["score"], b["score"]);
+    EXPECT_EQ(a["breakLineCount"], b["breakLineCount"]);
+
+    // the two pieces left (slots 0 and 2) come back in tray order, in the orientation they were
+    // dealt in (the turn of slot 0 is not kept), with their block types
+    ASSERT_TRUE(a["tray"][1].is_null());
+    ASSERT_NE(a["tray"][0]["rows"], dealt["tray"][0]["rows"]) << "the tap did not turn slot 0";
+    const nlohmann::json expected[] = {dealt["tray"][0], dealt["tray"][2]};
+    std::vector<nlohmann::json> restored;
+    for (const auto& piece : b["tray"])
+        if (!piece.is_null()) restored.push_back(piece);
+    ASSERT_EQ(restored.size(), 2u) << b.dump(2);
+    for (size_t i = 0; i < 2; ++i) {
+        EXPECT_EQ(restored[i]["shapeID"], expected[i]["shapeID"]);
+        EXPECT_EQ(restored[i]["rows"], expected[i]["rows"]);
+        EXPECT_EQ(restored[i]["types"], expected[i]["types"]);
+    }
+}
+
+TEST_F(PlayScenario, ExportThenImportRoundTripsAndABadFileChangesNothing) {
+    std::string out;
+    ASSERT_EQ(Run("--frames 2", out), 0) << out;
+    fs::path exported = dir_ / "export.json";
+    ASSERT_EQ(Run("--export-save " + exported.string(), out), 0) << out;
+    std::ifstream f(exported);
+    auto all = nlohmann::json::parse(f);
+    ASSERT_TRUE(all.contains("UserInfo"));
+    ASSERT_TRUE(all.contains("GameSituation"));
+    EXPECT_EQ(all["UserInfo"]["coin"]["val"], 100);
+
+    auto bad = all;
+    bad["GameSituation"]["boardData"].erase(0);  // nine columns
+    auto badFile = Write("bad.json", bad.dump());
+    EXPECT_EQ(Run("--import-save " + badFile.string(), out), 2);
+    EXPECT_NE(out.find("GameSituation"), std::string::npos) << out;
+
+    fs::path again = dir_ / "again.json";
+    ASSERT_EQ(Run("--export-save " + again.string(), out), 0) << out;
+    std::ifstream g(again);
+    EXPECT_EQ(nlohmann::json::parse(g), all) << "a refused import changed the store";
+}
+
+TEST_F(PlayScenario, ScreenshotWithoutADisplay) {
+    std::string out;
+    fs::path png = dir_ / "shot.png";
+    ASSERT_EQ(Run("--frames 3 --window 270x480 --screenshot " + png.string(), out), 0) << out;
+    SDL_Surface* s = IMG_Load(png.string().c_str());
+    ASSERT_NE(s, nullptr) << IMG_GetError();
+    EXPECT_EQ(s->w, 270);
+    EXPECT_EQ(s->h, 480);
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGBA32, 0);
+    const Uint8* corner = static_cast<const Uint8*>(rgba->pixels) + 5 * rgba->pitch + 5 * 4;
+    EXPECT_NEAR(corner[0], 0x1B, 8);  // the play screen's background
+    EXPECT_NEAR(corner[1], 0x24, 8);
+    EXPECT_NEAR(corner[2], 0x40, 8);
+    SDL_FreeSurface(rgba);
+    SDL_FreeSurface(s);
+}
+
+TEST_F(PlayScenario, BadInputStopsWithOneClearLine) {
+    struct Case {
+        std::string args;
+        std::string mentions;
+    };
+    auto bad = Write("bad.txt", "wait 1\ntap 1 2 3\n");
+    auto slot = Write("slot.txt", "drag-shape 0 11 0\n");
+    const Case cases[] = {
+        {"--script " + bad.string(), "bad.txt:2: \"tap\" takes 2 argument(s)"},
+        {"--script " + (dir_ / "none.txt").string(), "cannot read script"},
+        {"--script " + slot.string(), "cell (11, 0) is not on the board"},
+        {"--frames x", "--frames"},
+        {"--resources " + (dir_ / "nowhere").string(), "--resources"},
+        {"--import-save " + (dir_ / "missing.json").string(), "--import-save: cannot read"},
+    };
+    for (const auto& c : cases) {
+        std::string out;
+        EXPECT_EQ(Run(c.args, out), 2) << c.args << "\n" << out;
+        EXPECT_NE(out.find(c.mentions), std::string::npos) << out;
+    }
+}
+
+TEST_F(PlayScenario, ABrokenTableStopsStartUpNamingFileAndField) {
+    fs::path res = dir_ / "res";
+    fs::copy(BLOCKYARD_RESOURCES, res, fs::copy_options::recursive);
+    std::ifstream in(res / "Sdb" / "GameSetting.json");
+    auto table = nlohmann::json::parse(in);
+    in.close();
+    table.erase("gaugeMax");
+    std::ofstream(res / "Sdb" / "GameSetting.json") << table.dump();
+    std::string out;
+    EXPECT_EQ(Run("--resources " + res.string() + " --frames 1", out), 2);
+    EXPECT_NE(out.find("Sdb/GameSetting.json"), std::string::npos) << out;
+    EXPECT_NE(out.find("gaugeMax"), std::string::npos) << out;
+}
