@@ -16,6 +16,9 @@
 #include "logic/Shape.h"
 #include "logic/ShapeGenerator.h"
 #include "save/GameDataManager2.h"
+#include "sdb/UISkinObjectType.h"
+#include "services/skin/SkinManager.h"
+#include "services/sound/SoundManager.h"
 #include "ui/base/ButtonBase.h"
 #include "ui/base/ButtonWithText.h"
 #include "ui/popup/PopupManager.h"
@@ -88,7 +91,12 @@ void PlayScreen::Build() {
     pool_->SetActive(false);  // blocks waiting in the pools are not drawn
     board_ = canvas_->AddChild<KQ::Logic::GameBoard>();
     board_->SetAnchoredPosition({0, kBoardY});
-    board_->blockPrefab = [] { return KQ::Logic::BoardBlock::Create({96, 96}); };
+    board_->blockPrefab = [] {
+        auto cell = KQ::Logic::BoardBlock::Create({96, 96});
+        if (cell->blockBG)
+            cell->blockBG->SetColor(KQ::SkinManager::Instance()->GetUISkinColor(KQ::Sdb::UISkinObjectType::BoardCell));
+        return cell;
+    };
     board_->blockMargin = 6;
     board_->blockPool = pool_;
 
@@ -137,9 +145,19 @@ void PlayScreen::Build() {
         controller->OnGameOverState.Add([this](KQ::GameEndState s) { ShowGameOver(s); });
     KQ::UI::PopupManager::Instance()->SetAllCancelShpaesHook([this] { generator_->AllCancelShpaes(); });
 
+    // the interface colours of the player's skin
+    using KQ::Sdb::UISkinObjectType;
+    auto* skin = KQ::SkinManager::Instance();
+    bg->SetColor(skin->GetUISkinColor(UISkinObjectType::BackGround));
+    scoreText_->SetColor(skin->GetUISkinColor(UISkinObjectType::ScoreText));
+    bestText_->SetColor(skin->GetUISkinColor(UISkinObjectType::BestScoreText));
+    linesText_->SetColor(skin->GetUISkinColor(UISkinObjectType::ScoreTitleText));
+    boardBack->SetColor(skin->GetUISkinColor(UISkinObjectType::BottomBg));
+
     SetUpdateEnabled(true);
     g_screen = this;
     StartGame();
+    KQ::SoundManager::Instance()->ApplySetting();  // the music follows the player's switch
 }
 
 void PlayScreen::StartGame() {

@@ -165,6 +165,9 @@ engine::Routine InGameController::GameOverRoutine(bool foreceEnd, bool isPopupRe
     if (foreceEnd) data->isCounted = true;
     KQ::GameEndState state = data->isReviveRespone ? KQ::GameEndState::GameEnd : KQ::GameEndState::ReviveBoard;
     data->gameEndState = state;
+    // the decided state is stored at once, so that a kill from here on resumes into the flow
+    // instead of losing the placement that ended the game
+    SaveInGameData();
     while (isLineClearAnimating) co_await engine::NextFrame{};
     if (state == KQ::GameEndState::ReviveBoard || !isPopupRespone)
         KQ::SoundManager::Instance()->PlayEffect(KQ::EffectSound::GameOver);

@@ -198,9 +198,12 @@ TEST_F(PlayScenario, ScreenshotWithoutADisplay) {
     EXPECT_EQ(s->h, 480);
     SDL_Surface* rgba = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGBA32, 0);
     const Uint8* corner = static_cast<const Uint8*>(rgba->pixels) + 5 * rgba->pitch + 5 * 4;
-    EXPECT_NEAR(corner[0], 0x1B, 8);  // the play screen's background
-    EXPECT_NEAR(corner[1], 0x24, 8);
-    EXPECT_NEAR(corner[2], 0x40, 8);
+    // the play screen's background is the skin's BackGround colour (UI skin object 0)
+    std::ifstream skinFile(fs::path(BLOCKYARD_RESOURCES) / "Sdb" / "UISkinData.json");
+    auto skin = nlohmann::json::parse(skinFile)["uiSkins"]["m_values"][0]["skinDic"]["m_values"][0];
+    EXPECT_NEAR(corner[0], skin["r"].get<double>() * 255, 3);
+    EXPECT_NEAR(corner[1], skin["g"].get<double>() * 255, 3);
+    EXPECT_NEAR(corner[2], skin["b"].get<double>() * 255, 3);
     SDL_FreeSurface(rgba);
     SDL_FreeSurface(s);
 }
@@ -239,4 +242,38 @@ TEST_F(PlayScenario, ABrokenTableStopsStartUpNamingFileAndField) {
     EXPECT_EQ(Run("--resources " + res.string() + " --frames 1", out), 2);
     EXPECT_NE(out.find("Sdb/GameSetting.json"), std::string::npos) << out;
     EXPECT_NE(out.find("gaugeMax"), std::string::npos) << out;
+}
+
+TEST_F(PlayScenario, NoFitEndsTheGameWhichResumesIntoGameOverUntilANewGame) {
+    // two holes in every row and column, none next to another: after the single block lands in
+    // (0, 0) no line is full and neither 3 x 3 square fits anywhere
+    std::vector<std::string> rows;
+    for (int y = 0; y < 10; ++y) {
+        std::string r;
+        for (int x = 0; x < 10; ++x) r += (x + y) % 5 == 0 ? '.' : 'N';
+        rows.push_back(r);
+    }
+    const std::vector<std::string> square{"###", "###", "###"};
+    auto save = Write("save.json", SaveWith(rows, {{0, {"#"}}, {10, square}, {10, square}}, 120).dump());
+    auto first = Write("first.txt", "drag-shape 0 0 0\nwait 1\ndump " + (dir_ / "over.json").string() + "\n");
+    std::string out;
+    ASSERT_EQ(Run("--import-save " + save.string() + " --script " + first.string(), out), 0) << out;
+    auto over = ReadJson("over.json");
+    EXPECT_EQ(over["board"][0].get<std::string>()[0], 'N');
+    EXPECT_EQ(over["gameEndState"], "ReviveBoard") << over.dump(2);
+
+    auto second = Write("second.txt", "wait 1\ndump " + (dir_ / "resumed.json").string() +
+                                          "\npress NewGameButton\nwait 1\ndump " + (dir_ / "new.json").string() + "\n");
+    ASSERT_EQ(Run("--script " + second.string(), out), 0) << out;
+    auto resumed = ReadJson("resumed.json");
+    EXPECT_EQ(resumed["gameEndState"], "ReviveBoard");
+    EXPECT_EQ(resumed["board"], over["board"]);
+    EXPECT_EQ(resumed["score"], over["score"]);
+
+    auto fresh = ReadJson("new.json");
+    EXPECT_EQ(fresh["gameEndState"], "None");
+    EXPECT_EQ(fresh["score"], 0);
+    EXPECT_EQ(fresh["bestScore"], over["score"]) << "the finished game's score is the best score";
+    for (const auto& r : fresh["board"]) EXPECT_EQ(r, "..........");
+    for (const auto& piece : fresh["tray"]) EXPECT_FALSE(piece.is_null());
 }
