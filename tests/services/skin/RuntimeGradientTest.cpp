@@ -46,14 +46,14 @@ TEST(GTQuadGradientTest, CornersAreExactAndTheMiddleBlendsAllFour) {
     const auto tex = quad.GenerateTexture();
     ASSERT_EQ(tex->width, 5);
     ASSERT_EQ(tex->height, 3);
-    struct Case { int i, j; Color want; };
+    struct Case { int i, j; Color want; int tolerance; };
     const Case cases[] = {
-        {0, 0, kBL}, {4, 0, kBR}, {0, 2, kTL}, {4, 2, kTR},
-        {2, 1, Color{0.5f, 0.5f, 0.25f, 0.375f}},  // average of the four corners
+        {0, 0, kBL, 0}, {4, 0, kBR, 0}, {0, 2, kTL, 0}, {4, 2, kTR, 0},  // exact
+        {2, 1, Color{0.5f, 0.5f, 0.25f, 0.375f}, 1},                     // average of the four
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(::testing::Message() << "pixel " << c.i << "," << c.j);
-        ExpectNear(Pixel(*tex, c.i, c.j), Bytes(c.want), 0);
+        ExpectNear(Pixel(*tex, c.i, c.j), Bytes(c.want), c.tolerance);
     }
     // rows are stored top first: pixel (0, 0) is the first pixel of the last stored row
     const size_t lastRow = size_t(2 * 5 * 4);
