@@ -17,6 +17,8 @@
 #include "logic/ShapeGenerator.h"
 #include "save/GameDataManager2.h"
 #include "sdb/UISkinObjectType.h"
+#include "services/skin/GTQuadGradient.h"
+#include "services/skin/RuntimeGradient.h"
 #include "services/skin/SkinManager.h"
 #include "services/sound/SoundManager.h"
 #include "ui/base/ButtonBase.h"
@@ -148,7 +150,13 @@ void PlayScreen::Build() {
     // the interface colours of the player's skin
     using KQ::Sdb::UISkinObjectType;
     auto* skin = KQ::SkinManager::Instance();
-    bg->SetColor(skin->GetUISkinColor(UISkinObjectType::BackGround));
+    // the background runs from the skin's colour at the top to a deeper shade at the bottom
+    engine::Color top = skin->GetUISkinColor(UISkinObjectType::BackGround);
+    engine::Color bottom{top.r * 0.55f, top.g * 0.55f, top.b * 0.62f, 1};
+    bg->SetColor(Color::White());
+    auto* gradient = bg->AddChild<KQ::RuntimeGradient>();
+    gradient->source = std::make_shared<KQ::GTQuadGradient>(KQ::GTQuadGradient::Vertical(top, bottom, {4, 256}));
+    gradient->PreInit();
     scoreText_->SetColor(skin->GetUISkinColor(UISkinObjectType::ScoreText));
     bestText_->SetColor(skin->GetUISkinColor(UISkinObjectType::BestScoreText));
     linesText_->SetColor(skin->GetUISkinColor(UISkinObjectType::ScoreTitleText));

@@ -3,6 +3,7 @@
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 #include <sys/wait.h>
+#include <csignal>
 #include <unistd.h>
 
 #include <cstdio>
@@ -276,4 +277,37 @@ TEST_F(PlayScenario, NoFitEndsTheGameWhichResumesIntoGameOverUntilANewGame) {
     EXPECT_EQ(fresh["bestScore"], over["score"]) << "the finished game's score is the best score";
     for (const auto& r : fresh["board"]) EXPECT_EQ(r, "..........");
     for (const auto& piece : fresh["tray"]) EXPECT_FALSE(piece.is_null());
+}
+
+TEST_F(PlayScenario, AKillRightAfterAPlacementLosesNothing) {
+    auto save = Write("save.json", SaveWith(kEmpty, {{4, {"##", "##"}}, {0, {"#"}}, {3, {"###"}}}).dump());
+    auto script = Write("kill.txt", "drag-shape 0 2 3\ndump " + (dir_ / "placed.json").string() + "\nwait 600\n");
+    std::string out;
+    ASSERT_EQ(Run("--import-save " + save.string() + " --frames 0", out), 0) << out;
+
+    // the game runs headless until it is killed; it is never told to quit
+    pid_t pid = ::fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        std::string data = (dir_ / "data").string(), s = script.string();
+        ::execl(BLOCKYARD_EXE, BLOCKYARD_EXE, "--headless", "--data-dir", data.c_str(), "--script", s.c_str(),
+                "--dt", "0.1", static_cast<char*>(nullptr));
+        ::_exit(127);
+    }
+    fs::path placed = dir_ / "placed.json";
+    for (int i = 0; i < 600 && !fs::exists(placed); ++i) ::usleep(50 * 1000);
+    ::kill(pid, SIGKILL);
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    ASSERT_TRUE(fs::exists(placed)) << "the placement never happened";
+    ASSERT_TRUE(WIFSIGNALED(status));
+    auto before = ReadJson("placed.json");
+
+    auto check = Write("check.txt", "dump " + (dir_ / "resumed.json").string() + "\n");
+    ASSERT_EQ(Run("--script " + check.string(), out), 0) << out;
+    auto after = ReadJson("resumed.json");
+    EXPECT_EQ(after["board"][3], "..NN......") << after.dump(2);
+    EXPECT_EQ(after["board"][4], "..NN......");
+    EXPECT_EQ(after["board"], before["board"]);
+    EXPECT_EQ(after["score"], before["score"]);
 }

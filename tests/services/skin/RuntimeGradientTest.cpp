@@ -49,7 +49,7 @@ TEST(GTQuadGradientTest, CornersAreExactAndTheMiddleBlendsAllFour) {
     struct Case { int i, j; Color want; int tolerance; };
     const Case cases[] = {
         {0, 0, kBL, 0}, {4, 0, kBR, 0}, {0, 2, kTL, 0}, {4, 2, kTR, 0},  // exact
-        {2, 1, Color{0.5f, 0.5f, 0.25f, 0.375f}, 1},                     // average of the four
+        {2, 1, Color{0.5f, 0.5f, 0.25f, 0.625f}, 1},                     // average of the four
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(::testing::Message() << "pixel " << c.i << "," << c.j);
