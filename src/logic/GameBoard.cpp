@@ -1,6 +1,7 @@
 #include "logic/GameBoard.h"
 
 #include <algorithm>
+#include <bit>
 #include <stdexcept>
 
 #include "engine/Engine.h"
@@ -64,6 +65,9 @@ void GameBoard::PreInit() {
 }
 
 void GameBoard::SpawnBoardBlocks() {
+    if (boardSize.x < 1 || boardSize.y < 1 || boardSize.x > kMaxBoardSide || boardSize.y > kMaxBoardSide)
+        throw std::invalid_argument("GameBoard: a board is 1 to " + std::to_string(kMaxBoardSide) +
+                                    " cells a side, not " + boardSize.ToString());
     const auto w = static_cast<size_t>(boardSize.x);
     const auto h = static_cast<size_t>(boardSize.y);
     boardBlocks.assign(w, std::vector<BoardBlock*>(h, nullptr));
@@ -332,26 +336,29 @@ IntVec2 GameBoard::GetCloseBoardBlockMinPos(IntVec2 shapeArrSize, engine::Vec2 s
     return t;
 }
 
-bool GameBoard::IsCorrectBlockOnBoard(const BlockGrid& shapeArr, IntVec2 t) const {
+namespace {
+
+// Every marked cell of the grid (blocks or flags, [column][row]) on the board, unlocked and empty.
+template <class Grid>
+bool FitsWithTopLeftAt(const GameBoard& board, const Grid& shapeArr, IntVec2 t) {
     for (size_t i = 0; i < shapeArr.size(); ++i) {
         for (size_t j = 0; j < shapeArr[i].size(); ++j) {
             if (!shapeArr[i][j]) continue;
             const IntVec2 q = t + IntVec2{static_cast<int>(i), static_cast<int>(j)};
-            if (!IsOnBoard(q) || boardBlocks[q.x][q.y]->isLocked || onBoard[q.x][q.y]) return false;
+            if (!board.IsOnBoard(q) || board.boardBlocks[q.x][q.y]->isLocked || board.onBoard[q.x][q.y]) return false;
         }
     }
     return true;
 }
 
+}  // namespace
+
+bool GameBoard::IsCorrectBlockOnBoard(const BlockGrid& shapeArr, IntVec2 t) const {
+    return FitsWithTopLeftAt(*this, shapeArr, t);
+}
+
 bool GameBoard::IsCorrectBlockOnBoard(const FlagGrid& shapeArr, IntVec2 t) const {
-    for (size_t i = 0; i < shapeArr.size(); ++i) {
-        for (size_t j = 0; j < shapeArr[i].size(); ++j) {
-            if (!shapeArr[i][j]) continue;
-            const IntVec2 q = t + IntVec2{static_cast<int>(i), static_cast<int>(j)};
-            if (!IsOnBoard(q) || boardBlocks[q.x][q.y]->isLocked || onBoard[q.x][q.y]) return false;
-        }
-    }
-    return true;
+    return FitsWithTopLeftAt(*this, shapeArr, t);
 }
 
 void GameBoard::ClearBoardAndBlockColor() {
@@ -525,16 +532,49 @@ bool GameBoard::BlockOverlaped(const FlagGrid& curShapeArr, IntVec2 boardMinPos)
 bool GameBoard::IsOverlapedShape(const BlockGrid& shapeArr) const { return IsOverlapedShape(ToFlagGrid(shapeArr), 1); }
 
 bool GameBoard::IsOverlapedShape(const FlagGrid& shapeArr, int rotCount) const {
-    FlagGrid grid = shapeArr;
-    for (int r = 0; r < rotCount; ++r) {
-        const int sw = static_cast<int>(grid.size());
-        const int sh = sw ? static_cast<int>(grid[0].size()) : 0;
-        for (int y = 0; y <= boardSize.y - sh; ++y)
-            for (int x = 0; x <= boardSize.x - sw; ++x)
-                if (!BlockOverlaped(grid, {x, y})) return true;
-        if (r + 1 < rotCount) grid = RotateRight(grid);
+    return FitsSomewhere(GetTakenRows(), ShapeFootprint::Orientations(shapeArr, rotCount));
+}
+
+GameBoard::TakenRows GameBoard::GetTakenRows() const {
+    TakenRows taken;
+    taken.width = boardSize.x;
+    taken.height = boardSize.y;
+    for (int x = 0; x < boardSize.x; ++x)
+        for (int y = 0; y < boardSize.y; ++y)
+            if (onBoard[x][y]) taken.rows[y] |= std::uint64_t{1} << x;
+    return taken;
+}
+
+bool GameBoard::FitsSomewhere(const TakenRows& taken, const ShapeFootprint& shape) {
+    // The whole grid, empty border cells included, must lie on the board: its left column may
+    // stand on columns 0 .. width − shape.width, its top row on rows 0 .. height − shape.height.
+    if (shape.width > taken.width || shape.height > taken.height) return false;
+    const int spanX = taken.width - shape.width + 1;  // 1 .. 64
+    const std::uint64_t startColumns = spanX == 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << spanX) - 1;
+    const int rowCount = static_cast<int>(shape.rows.size());
+    for (int y = 0; y <= taken.height - shape.height; ++y) {
+        // Bit x of `blocked`: the grid with its left column on x meets a taken cell. A filled
+        // cell b of row r meets one for every x whose bit x + b is set in board row y + r.
+        std::uint64_t blocked = 0;
+        for (int r = 0; r < rowCount && (blocked & startColumns) != startColumns; ++r) {
+            std::uint64_t cells = shape.rows[r];
+            if (!cells) continue;
+            // a row below the board (only a column taller than column 0 reaches it) is taken
+            if (y + r >= taken.height) {
+                blocked = ~std::uint64_t{0};
+                break;
+            }
+            const std::uint64_t boardRow = taken.rows[y + r];
+            for (; cells; cells &= cells - 1) blocked |= boardRow >> std::countr_zero(cells);
+        }
+        if (~blocked & startColumns) return true;
     }
     return false;
+}
+
+bool GameBoard::FitsSomewhere(const TakenRows& taken, const std::vector<ShapeFootprint>& orientations) {
+    return std::any_of(orientations.begin(), orientations.end(),
+                       [&taken](const ShapeFootprint& fp) { return FitsSomewhere(taken, fp); });
 }
 
 bool GameBoard::IsOverlapedShape(Shape* shape) const {

@@ -7,6 +7,8 @@
 // Positions of the pure helpers (GetCloseBoardBlockPos, IsInSideBoard, ...) are in the board's
 // own local units: cell (x, y) is centred at (x0 + x*(w+m), y0 - y*(h+m)), the grid centred on
 // the board's origin, row 0 on top.
+#include <array>
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
@@ -24,6 +26,7 @@
 #include "logic/OnBoardBlock.h"
 #include "logic/OnBlockType.h"
 #include "logic/SaveBlockData.h"
+#include "logic/ShapeFootprint.h"
 #include "logic/SourceBlockData.h"
 #include "sdb/ArrayLayout.h"
 #include "ui/base/KQObject.h"
@@ -44,6 +47,16 @@ public:
     using FlagGrid = std::vector<std::vector<bool>>;              // [column][row]
     using SaveBoardGrid = std::vector<std::vector<SaveBlockData>>;  // [x][y]
     using BoardBlockTemplate = std::function<std::unique_ptr<BoardBlock>()>;
+
+    /// Widest and tallest board the fit scan handles (a row of cells is one 64-bit mask).
+    static constexpr int kMaxBoardSide = 64;
+    /// The board's taken cells, one mask per row: bit x of rows[y] is set when a block lies on
+    /// (x, y). An empty locked cell is free, as in BlockOverlaped.
+    struct TakenRows {
+        int width = 0;
+        int height = 0;
+        std::array<std::uint64_t, kMaxBoardSide> rows{};
+    };
 
     explicit GameBoard(std::string name = "GameBoard");
     ~GameBoard() override;
@@ -184,6 +197,13 @@ public:
     /// True when any filled cell of the grid, with its top-left at boardMinPos, meets a block.
     bool BlockOverlaped(const BlockGrid& curShapeArr, IntVec2 boardMinPos) const;
     bool BlockOverlaped(const FlagGrid& curShapeArr, IntVec2 boardMinPos) const;
+    /// A snapshot of the taken cells for the fit scans below.
+    TakenRows GetTakenRows() const;
+    /// True when the footprint lies wholly on the board somewhere without meeting a taken cell
+    /// (the answer of IsOverlapedShape for that one orientation).
+    static bool FitsSomewhere(const TakenRows& taken, const ShapeFootprint& shape);
+    /// The same for any of the orientations.
+    static bool FitsSomewhere(const TakenRows& taken, const std::vector<ShapeFootprint>& orientations);
     /// Sets the in-game controller's no-fit hint flag from the tray shapes.
     void CheckNoLandNoRotate(const std::vector<Shape*>& currShapes);
     /// After a shape has left the tray and the tray was refilled.

@@ -54,6 +54,7 @@ void ShapeGenerator::PreInit() {
         };
     }
     totalShapes = shapeConstData->shapes;
+    BuildLandingFootprints();
     if (blockPool) blockPool->PreInitDynamicBlockpool();
 
     // slot geometry from the width of the shape template
@@ -301,13 +302,23 @@ ArrayLayout ShapeGenerator::RotationShapeArr(const ArrayLayout& shapeArr, int to
     return GameUtil::BoolArrayToArrLayout(grid);
 }
 
+void ShapeGenerator::BuildLandingFootprints() {
+    landingFootprints_.clear();
+    landingFootprints_.reserve(totalShapes.size());
+    for (const ShapeData& kind : totalShapes)
+        landingFootprints_.push_back(
+            ShapeFootprint::Orientations(GameUtil::ArrLayoutToBoolArray(kind.shapeArr), kind.rotateCnt));
+}
+
 void ShapeGenerator::UpdateCanLandShapeData() {
     canLandShapeList.clear();
+    if (landingFootprints_.size() != totalShapes.size()) BuildLandingFootprints();
+    // one snapshot of the board for every kind; each kind stops at its first free placement
+    const GameBoard::TakenRows taken = gameBoard ? gameBoard->GetTakenRows() : GameBoard::TakenRows{};
     for (const ShapeData* kind : canUseShapes) {
         if (Contains(gameSetting->ignoreBlockIDs, kind->shapeId)) continue;
-        if (gameBoard &&
-            !gameBoard->IsOverlapedShape(GameUtil::ArrLayoutToBoolArray(kind->shapeArr), kind->rotateCnt))
-            continue;
+        const auto index = static_cast<size_t>(kind - totalShapes.data());  // canUseShapes point into totalShapes
+        if (gameBoard && !GameBoard::FitsSomewhere(taken, landingFootprints_[index])) continue;
         canLandShapeList.push_back(kind);
     }
 }

@@ -19,6 +19,7 @@
 #include "logic/OnBlockType.h"
 #include "logic/SaveShapeData.h"
 #include "logic/Shape.h"
+#include "logic/ShapeFootprint.h"
 #include "sdb/GameSetting.h"
 #include "sdb/ShapeArray.h"
 #include "ui/base/KQObject.h"
@@ -140,8 +141,15 @@ class ShapeGenerator : public KQ::Base::KQObject {
     float CurrentWeight(const KQ::Sdb::ShapeData& kind) const;
     static int Hundredths(float weight) { return static_cast<int>(weight * 100.f); }
     bool IsInCanLand(int shapeID) const;
+    /// Fills landingFootprints_ from totalShapes.
+    void BuildLandingFootprints();
 
     int canUseLine_ = 0;
+    /// For totalShapes[i], the orientations the can-land test tries (rotateCnt quarter turns).
+    /// The catalogue does not change during a run: PreInit copies it into totalShapes and
+    /// rebuilds this, so setting another catalogue and calling PreInit again (as tests do) gets
+    /// fresh footprints; a catalogue of another size swapped in without PreInit is caught too.
+    std::vector<std::vector<ShapeFootprint>> landingFootprints_;
     std::shared_ptr<ShapeGenerator*> alive_;
 };
 

@@ -167,6 +167,104 @@ TEST_F(ShapeGeneratorTest, ReplacementRules) {
     }
 }
 
+// ---- kinds that could land ----
+
+// Whether a kind has room, worked out the slow way: every orientation it may be dealt in (turned
+// clockwise up to rotateCnt − 1 times), at every spot where its whole grid lies on the board,
+// with no filled cell on a block. An empty locked cell is room: the test asks about blocks only.
+bool HasRoomByHand(const KQ::Logic::GameBoard& board, const KQ::Sdb::ShapeData& kind) {
+    const auto& layout = kind.shapeArr;
+    std::vector<std::vector<bool>> grid(layout.width, std::vector<bool>(layout.height));
+    for (int y = 0; y < layout.height; ++y)
+        for (int x = 0; x < layout.width; ++x) grid[x][y] = layout.rows[y].row[x];
+    for (int turn = 0; turn < kind.rotateCnt; ++turn) {
+        const int w = static_cast<int>(grid.size()), h = static_cast<int>(grid[0].size());
+        for (int top = 0; top + h <= 10; ++top)
+            for (int left = 0; left + w <= 10; ++left) {
+                bool room = true;
+                for (int x = 0; x < w; ++x)
+                    for (int y = 0; y < h; ++y)
+                        if (grid[x][y] && board.onBoard[left + x][top + y]) room = false;
+                if (room) return true;
+            }
+        // clockwise with rows going down: cell (x, y) of a w x h grid moves to (h - 1 - y, x)
+        std::vector<std::vector<bool>> turned(h, std::vector<bool>(w));
+        for (int x = 0; x < w; ++x)
+            for (int y = 0; y < h; ++y) turned[h - 1 - y][x] = grid[x][y];
+        grid = turned;
+    }
+    return false;
+}
+
+TEST_F(ShapeGeneratorTest, KindsThatCouldLandMatchAPlainSearchOfTheBoard) {
+    SetCatalogue({
+        {{"#"}},                                // 0
+        {{"#####"}, 2},                         // 1 lying or standing
+        {{"####"}},                             // 2 lying only
+        {{"##", "##"}},                         // 3
+        {{"###", "###", "###"}},                // 4
+        {{"#.", "#.", "##"}, 2},                // 5 an L in its first two turns
+        {{"#.", ".#"}, 2},                      // 6 barred from the test below
+        {{".#.", "###", ".#."}},                // 7
+        {{"#.."}},                              // 8 the empty cells need room on the board too
+        {{"###", "#.."}, 4},                    // 9 an L in every turn
+        {{"..#", "###"}, 1},                    // 10 the L's third turn, never dealt that way
+    });
+    Setting().ignoreBlockIDs = {6};
+    Build();
+    Start();
+    using BoardRows = std::vector<std::string>;  // '.' empty, 'N' a block, '#' an empty locked cell
+    const BoardRows full(10, "NNNNNNNNNN");
+    BoardRows fullButOne = full;
+    fullButOne[4][9] = '.';  // the last column: no room for the grid of kind 8
+    BoardRows standingSlot = full;  // five free cells down column 9, three along the bottom row
+    for (int y = 0; y < 5; ++y) standingSlot[y][9] = '.';
+    for (int x = 0; x < 3; ++x) standingSlot[9][x] = '.';
+    BoardRows lockedTop = full;  // two rows locked and empty, the lock is no block
+    lockedTop[0] = lockedTop[1] = "##########";
+    BoardRows lTurnedThrice = full;  // room for the L only as ..#, ### (kind 5 turned left once)
+    lTurnedThrice[8] = "NNNNNNN.NN";
+    lTurnedThrice[9] = "NNNNN...NN";
+    struct Case {
+        const char* name;
+        BoardRows rows;
+        std::set<int> expected;
+    };
+    const Case cases[] = {
+        {"empty", BoardRows(10, ".........."), {0, 1, 2, 3, 4, 5, 7, 8, 9, 10}},
+        {"half full",
+         {"NN.N..N..N", "N..NN.N..N", ".N..NN..N.", "NN.N...NN.", "..NN.N.N.N", "N.N..NN..N",
+          ".NN.N..N.N", "N..N..N.N.", "..N.NN..NN", "NNN...NNNN"},
+         {0, 3, 5, 8, 9, 10}},
+        {"full but one cell", fullButOne, {0}},
+        {"a standing slot of five and a lying one of three", standingSlot, {0, 1, 8}},
+        {"locked empty rows", lockedTop, {0, 1, 2, 3, 5, 8, 9, 10}},
+        {"room for an L turned three times", lTurnedThrice, {0, 8, 9, 10}},
+        {"full", full, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        board->Release();
+        board->InitGameBoard(std::vector<std::vector<KQ::Logic::SaveBlockData>>(
+            10, std::vector<KQ::Logic::SaveBlockData>(10)));
+        for (int y = 0; y < 10; ++y)
+            for (int x = 0; x < 10; ++x) {
+                if (c.rows[y][x] == 'N') board->InitBlock({x, y}, OnBlockType::NormalBlock, 1);
+                if (c.rows[y][x] == '#') board->AllLockBoard({KQ::Logic::IntVec2{x, y}}, true);
+            }
+        gen->UpdateCanLandShapeData();
+        std::set<int> got, byHand;
+        for (const auto* kind : gen->canLandShapeList) got.insert(kind->shapeId);
+        for (const auto& kind : gen->totalShapes) {
+            const bool room = HasRoomByHand(*board, kind);
+            EXPECT_EQ(board->IsOverlapedShape(kind.shapeArr, kind.rotateCnt), room) << "kind " << kind.shapeId;
+            if (room && kind.shapeId != 6) byHand.insert(kind.shapeId);
+        }
+        EXPECT_EQ(got, byHand);
+        EXPECT_EQ(got, c.expected);
+    }
+}
+
 // ---- layer seeding ----
 
 TEST_F(ShapeGeneratorTest, LayerBlocksAreSeededOnTheirCycleOneShapeAtATime) {
