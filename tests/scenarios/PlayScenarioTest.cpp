@@ -281,11 +281,12 @@ TEST_F(PlayScenario, NoFitEndsTheGameWhichResumesIntoGameOverUntilANewGame) {
 
 TEST_F(PlayScenario, AKillRightAfterAPlacementLosesNothing) {
     auto save = Write("save.json", SaveWith(kEmpty, {{4, {"##", "##"}}, {0, {"#"}}, {3, {"###"}}}).dump());
-    auto script = Write("kill.txt", "drag-shape 0 2 3\ndump " + (dir_ / "placed.json").string() + "\nwait 600\n");
+    auto script = Write("kill.txt", "drag-shape 0 2 3\ndump " + (dir_ / "placed.json").string() + "\nwait 1000000\n");
     std::string out;
     ASSERT_EQ(Run("--import-save " + save.string() + " --frames 0", out), 0) << out;
 
-    // the game runs headless until it is killed; it is never told to quit
+    // the game runs headless until it is killed (its script waits for days of game time); it is
+    // never told to quit
     pid_t pid = ::fork();
     ASSERT_GE(pid, 0);
     if (pid == 0) {
