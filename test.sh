@@ -39,7 +39,8 @@ run_suite() {  # name builddir cmake-args...
 
 SUMMARIES=()
 run_suite "release" build -DCMAKE_BUILD_TYPE=Release
-run_suite "asan+ubsan" build-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBLOCKYARD_SANITIZE=ON
+# -O1 with line tables only: the usual sanitizer build, quicker to compile than -O2 -g
+run_suite "asan+ubsan" build-asan -DCMAKE_BUILD_TYPE=Debug "-DCMAKE_CXX_FLAGS_DEBUG=-O1 -g1" -DBLOCKYARD_SANITIZE=ON
 
 echo
 echo "== summary"
