@@ -66,7 +66,11 @@ void InGameController::PlayGame(bool, bool) {
     isPlayedTuto = false;
     isAbilityTurn = false;
 
-    gameSetting->ResetSpecialBlockCycle(*gameSituation_Cache.nextLineDic);
+    // a stored game that lacks a cycle (say the table gained one since) starts that cycle at 0
+    auto nextLines = *gameSituation_Cache.nextLineDic;
+    if (!nextLines.empty())
+        for (const auto& [key, cycle] : gameSetting->specialBlockCycleDic) nextLines.try_emplace(key, 0);
+    gameSetting->ResetSpecialBlockCycle(nextLines);
     if (gameBoard) gameBoard->InitGameBoard(*gameSituation_Cache.boardData);
     // the board writes into its own copy of the grid; the record is refreshed from it on save
     if (shapeGenerator)

@@ -10,7 +10,9 @@ engine::Routine LineBreakAction::PlayAnimation(std::vector<std::vector<OnBoardBl
     // The waves, the explosions and the falls come with the board animations; the parked blocks
     // are broken at once.
     board->BreakParkedBlocks();
-    co_return;
+    // The clearing ends a frame later, as an animated one would: the placement's block points
+    // (and an interstitial they make due) are in before the line-clear routine finishes.
+    co_await engine::NextFrame{};
 }
 
 }  // namespace KQ::Logic

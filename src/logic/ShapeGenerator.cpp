@@ -364,7 +364,12 @@ void ShapeGenerator::SetLockShapes(KQ::Tutorial::ShapeLockType lockType, bool en
 
 void ShapeGenerator::AllCancelShpaes() {
     for (Shape* s : shapeList) s->CancelShape();
-    if (gameBoard) gameBoard->ClearBoardAndBlockColor();
+    if (gameBoard) {
+        gameBoard->ClearBoardAndBlockColor();
+        // the cancelled drag's target must not serve a release that comes before the next preview
+        gameBoard->_closeBoardBlockMinPos = IntVec2::None();
+        gameBoard->isExceptionBlock = true;
+    }
 }
 
 std::vector<SaveShapeData> ShapeGenerator::GetSaveShapeData() const {

@@ -207,3 +207,17 @@ TEST_F(ShapeTest, TutorialTurnsAreCountedAndDoNotTouchTheSavedFlag) {
 }
 
 }  // namespace
+
+TEST_F(ShapeTest, AReleaseBeforeAnyPreviewDoesNotLandAtACancelledDragsTarget) {
+    Shape* held = Deal(0);
+    held->SetPosition(board->GetBoardTrsPosByPos({4, 6}));
+    board->UpdateShape(held);  // a valid target: cell (4, 6)
+    ASSERT_EQ(board->_closeBoardBlockMinPos, (KQ::Logic::IntVec2{4, 6}));
+    gen->AllCancelShpaes();  // the app came back: the drag is cancelled
+
+    // the next piece is released in the very frame its drag began, before it was previewed
+    Shape* flicked = Deal(0);
+    board->CheckingBoard(flicked);
+    EXPECT_FALSE(flicked->isAttached);
+    EXPECT_EQ(board->GetBlockByOnBoard({4, 6}), nullptr);
+}

@@ -312,3 +312,26 @@ TEST_F(PlayScenario, AKillRightAfterAPlacementLosesNothing) {
     EXPECT_EQ(after["board"], before["board"]);
     EXPECT_EQ(after["score"], before["score"]);
 }
+
+TEST_F(PlayScenario, AnInterstitialMadeDueByAClearingPlacementIsAskedForOnceAtTheEndOfTheClearing) {
+    // 1,488 points: the line brings 10 (1,498), the three blocks pass the mark at 1,500
+    auto rows = kEmpty;
+    rows[9] = "NNNNNNN...";
+    auto save = Write("save.json", SaveWith(rows, {{3, {"###"}}, {0, {"#"}}, {4, {"##", "##"}}}, 1488).dump());
+    auto script = Write("play.txt", "drag-shape 0 7 9\nwait 1\n");  // no later placement shows it
+    std::string out;
+    ASSERT_EQ(Run("--log --import-save " + save.string() + " --script " + script.string(), out), 0) << out;
+    size_t first = out.find("INTER REQUEST: DefaultInter");
+    ASSERT_NE(first, std::string::npos) << out;
+    EXPECT_EQ(out.find("INTER REQUEST", first + 1), std::string::npos) << "asked for twice:\n" << out;
+}
+
+TEST_F(PlayScenario, AStoredGameMissingASpecialBlockCycleStillStarts) {
+    auto game = SaveWith(kEmpty, {{3, {"###"}}, {0, {"#"}}, {4, {"##", "##"}}});
+    game["GameSituation"]["nextLineDic"] = {{"2", 5}};  // the layer cycle (3) is missing
+    auto save = Write("save.json", game.dump());
+    auto script = Write("play.txt", "drag-shape 0 0 0\ndump " + (dir_ / "s.json").string() + "\n");
+    std::string out;
+    ASSERT_EQ(Run("--import-save " + save.string() + " --script " + script.string(), out), 0) << out;
+    EXPECT_EQ(ReadJson("s.json")["board"][0], "NNN.......");
+}
