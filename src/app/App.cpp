@@ -206,6 +206,7 @@ int App::Run(int argc, char** argv) {
 
     std::signal(SIGTERM, OnStopSignal);
     std::signal(SIGINT, OnStopSignal);
+    std::signal(SIGHUP, OnStopSignal);  // the terminal closed: store the game like any quit
 
     int status = 0;
     bool started = false;

@@ -58,6 +58,7 @@ PlayScreen::~PlayScreen() {
         c->gameBoard = nullptr;
         c->shapeGenerator = nullptr;
     }
+    if (auto* popups = KQ::UI::PopupManager::Instance()) popups->SetAllCancelShpaesHook({});
     if (g_screen == this) g_screen = nullptr;
 }
 

@@ -34,7 +34,10 @@ void NullAudioDevice::PauseMusic() {
 void NullAudioDevice::ResumeMusic() { paused_ = false; }
 
 void NullAudioDevice::PlayEffect(const AudioClipPtr& clip) {
-    if (clip) effects_.push_back(clip->name);
+    if (!clip) return;
+    // the record is for tests and the log; a long run without a sound device keeps the latest
+    if (effects_.size() >= kMaxRecordedEffects) effects_.erase(effects_.begin(), effects_.begin() + kMaxRecordedEffects / 2);
+    effects_.push_back(clip->name);
 }
 
 }  // namespace engine

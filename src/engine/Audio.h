@@ -50,6 +50,7 @@ public:
     void ClearLog() { effects_.clear(); musicStarts_ = 0; }
 
 private:
+    static constexpr size_t kMaxRecordedEffects = 4096;
     std::vector<std::string> effects_;
     bool musicOn_ = false, paused_ = false;
     int musicStarts_ = 0;

@@ -116,7 +116,12 @@ void Engine::RunDeferred() {
         destroyQueue_.erase(destroyQueue_.begin());
         if (n == root_.get()) continue;
         // a loose node belongs to whoever holds it; only nodes in a tree can be removed here
-        if (n->Parent()) n->Detach().reset();
+        // switched off first: an active node hears OnDisable once, one under an inactive
+        // parent hears nothing (taking it out of the tree alone would wake it up)
+        if (n->Parent()) {
+            n->SetActive(false);
+            n->Detach().reset();
+        }
     }
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 // A callback list: starts empty, calls every subscriber in subscription order.
+#include <algorithm>
 #include <functional>
 #include <utility>
 #include <vector>
@@ -24,10 +25,20 @@ public:
     bool Empty() const { return handlers_.empty(); }
     size_t Count() const { return handlers_.size(); }
 
-    /// Calls a copy of the list, so handlers may add or remove handlers while it runs.
+    /// Calls the handlers in the order they were added. Handlers may add or remove handlers while
+    /// it runs: one added now is first called next time, one removed now is not called any more.
     void Invoke(Args... args) const {
-        auto copy = handlers_;
-        for (auto& [id, h] : copy) h(args...);
+        const int last = lastId_;
+        int calledId = 0;
+        for (;;) {
+            // ids only grow, so the list stays sorted by id: find the next one after the last call
+            auto it = std::upper_bound(handlers_.begin(), handlers_.end(), calledId,
+                                       [](int id, const auto& e) { return id < e.first; });
+            if (it == handlers_.end() || it->first > last) break;
+            calledId = it->first;
+            Handler h = it->second;  // a copy: the handler may remove itself
+            h(args...);
+        }
     }
     void operator()(Args... args) const { Invoke(args...); }
 

@@ -1,3 +1,4 @@
+#include <functional>
 #include "engine/Node.h"
 
 #include <gtest/gtest.h>
@@ -25,6 +26,10 @@ class Probe : public Node {
 public:
     using Node::Node;
     int enabled = 0, disabled = 0, updates = 0;
+    std::function<void(const Probe&)> onDestroyed;
+    ~Probe() override {
+        if (onDestroyed) onDestroyed(*this);
+    }
     void OnEnable() override { ++enabled; }
     void OnDisable() override { ++disabled; }
     void OnUpdate(float) override { ++updates; }
@@ -241,3 +246,27 @@ TEST_F(NodeTest, GroupsCombineUpTheTree) {
 }
 
 }  // namespace
+
+TEST_F(NodeTest, ADestroyedNodeHearsOnDisableOnceIfItWasActiveAndNothingIfItWasHidden) {
+    struct Case {
+        bool parentActive;
+        int enabled, disabled;
+    };
+    for (const Case c : {Case{true, 0, 1}, Case{false, 0, 0}}) {
+        Node* parent = Root().AddChild<Node>("Parent");
+        parent->SetActive(c.parentActive);
+        auto* probe = parent->AddChild<Probe>("Probe");
+        probe->enabled = probe->disabled = 0;
+        int enabled = -1, disabled = -1;
+        probe->onDestroyed = [&](const Probe& p) {
+            enabled = p.enabled;
+            disabled = p.disabled;
+        };
+        probe->Destroy();
+        Frame();
+        EXPECT_EQ(enabled, c.enabled) << "parent active: " << c.parentActive;
+        EXPECT_EQ(disabled, c.disabled) << "parent active: " << c.parentActive;
+        parent->Destroy();
+        Frame();
+    }
+}
