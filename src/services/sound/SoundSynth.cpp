@@ -148,20 +148,6 @@ private:
     uint32_t seed_ = 0x2545F491u;
 };
 
-Tone Note(float start, float dur, float midi, Wave w, float amp, float decay, float attack = 0.004f,
-          float release = 0.03f) {
-    Tone t;
-    t.start = start;
-    t.dur = dur;
-    t.f0 = MidiHz(midi);
-    t.wave = w;
-    t.amp = amp;
-    t.decay = decay;
-    t.attack = attack;
-    t.release = release;
-    return t;
-}
-
 Tone Sweep(float start, float dur, float f0, float f1, Wave w, float amp, float decay, float attack = 0.004f) {
     Tone t;
     t.start = start;
@@ -172,6 +158,14 @@ Tone Sweep(float start, float dur, float f0, float f1, Wave w, float amp, float 
     t.amp = amp;
     t.decay = decay;
     t.attack = attack;
+    return t;
+}
+
+/// A held pitch: a sweep without a glide, with its own release.
+Tone Note(float start, float dur, float midi, Wave w, float amp, float decay, float attack = 0.004f,
+          float release = 0.03f) {
+    Tone t = Sweep(start, dur, MidiHz(midi), 0, w, amp, decay, attack);
+    t.release = release;
     return t;
 }
 
