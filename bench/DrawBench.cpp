@@ -47,9 +47,12 @@ void BM_DrawFrame(benchmark::State& state) {
         return;
     }
     const std::vector<SpritePtr> sprites = {
-        SpriteCanvas::BevelTile(96, Color::Hex(0x3FA9F5)), SpriteCanvas::BevelTile(96, Color::Hex(0xF5A93F)),
-        SpriteCanvas::Circle(64, Color::Hex(0xFF5050)),    SpriteCanvas::Star(64, Color::Hex(0xFFD040)),
-        SpriteCanvas::RoundedRect(64, 64, 12, Color::White()), SpriteCanvas::Icon("coin", 64, Color::Hex(0xFFD040)),
+        SpriteCanvas::BevelTile(96, Color::Hex(0x3FA9F5)),
+        SpriteCanvas::BevelTile(96, Color::Hex(0xF5A93F)),
+        SpriteCanvas::Circle(64, Color::Hex(0xFF5050)),
+        SpriteCanvas::Star(64, Color::Hex(0xFFD040)),
+        SpriteCanvas::RoundedRect(64, 64, 12, Color::White()),
+        SpriteCanvas::Icon("coin", 64, Color::Hex(0xFFD040)),
     };
     const DrawList frame = BuildFrame(sprites, w, h);
     renderer.Render(frame);  // textures and text made once, as in a running game

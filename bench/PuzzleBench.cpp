@@ -199,7 +199,8 @@ void BM_UpdateCanLandShapeData(benchmark::State& state) {
     }
     gen->UpdateCanLandShapeData();
     if (gen->canLandShapeList.size() != kExpectedCanLand) {
-        state.SkipWithError(("unexpected kinds that can land: " + std::to_string(gen->canLandShapeList.size())).c_str());
+        state.SkipWithError(
+            ("unexpected kinds that can land: " + std::to_string(gen->canLandShapeList.size())).c_str());
         return;
     }
     for (auto _ : state) {
@@ -220,17 +221,19 @@ void BM_UpdateShapeDragFrame(benchmark::State& state) {
     const engine::Vec2 savedPos = shape->LocalPosition().XY();
     // the bar's centre over its target cells, as a drag holds it
     const engine::Vec2 a = board->GetBoardLocalPosByPos(kTarget);
-    const engine::Vec2 b = board->GetBoardLocalPosByPos({kTarget.x + shape->GridWidth() - 1, kTarget.y + shape->GridHeight() - 1});
+    const engine::Vec2 b = board->GetBoardLocalPosByPos(
+        {kTarget.x + shape->GridWidth() - 1, kTarget.y + shape->GridHeight() - 1});
     const engine::Vec2 w = board->TransformPoint((a + b) * 0.5f);
     shape->SetPosition({w.x, w.y, 0});
 
     board->UpdateShape(shape);
     std::vector<int> vertical, horizontal;
-    for (const IntVec2& q : board->previewPosList) board->onBoard[q.x][q.y] = shape->blockArr[q.x - kTarget.x][q.y - kTarget.y];
+    for (const IntVec2& q : board->previewPosList)
+        board->onBoard[q.x][q.y] = shape->blockArr[q.x - kTarget.x][q.y - kTarget.y];
     board->GetFullLines(vertical, horizontal);
     for (const IntVec2& q : board->previewPosList) board->onBoard[q.x][q.y] = nullptr;
-    if (board->isExceptionBlock || !(board->_closeBoardBlockMinPos == kTarget) || board->previewPosList.size() != 3 ||
-        horizontal.size() != 1 || !vertical.empty()) {
+    if (board->isExceptionBlock || !(board->_closeBoardBlockMinPos == kTarget) ||
+        board->previewPosList.size() != 3 || horizontal.size() != 1 || !vertical.empty()) {
         state.SkipWithError("the held bar does not preview a completed row");
         board->ClearBoardAndBlockColor();
         shape->SetLocalPosition({savedPos.x, savedPos.y, 0});

@@ -5,14 +5,14 @@
 #include <csignal>
 #include <cstdio>
 #include <filesystem>
-#include <iostream>
 #include <fstream>
+#include <iostream>
 #include <memory>
 #include <sstream>
 
 #include "app/CommandLine.h"
-#include "app/ScriptRunner.h"
 #include "app/PlayScreen.h"
+#include "app/ScriptRunner.h"
 #include "app/StateDump.h"
 #include "engine/Audio.h"
 #include "engine/Engine.h"
@@ -37,7 +37,9 @@ namespace {
 
 std::atomic<bool> g_stopSignal{false};
 
-extern "C" void OnStopSignal(int) { g_stopSignal = true; }
+extern "C" void OnStopSignal(int) {
+    g_stopSignal = true;
+}
 
 std::filesystem::path ExecutablePath(const char* argv0) {
     std::error_code ec;
@@ -125,7 +127,8 @@ int App::Run(int argc, char** argv) {
         }
         engine::Resources::SetRoot(cl.resources);
     } else if (!engine::Resources::FindRootNear(ExecutablePath(argv[0]))) {
-        std::cerr << "blockyard: the resources folder was not found next to the program (use --resources DIR)\n";
+        std::cerr
+            << "blockyard: the resources folder was not found next to the program (use --resources DIR)\n";
         return 2;
     }
 
@@ -170,7 +173,8 @@ int App::Run(int argc, char** argv) {
             std::cerr << "blockyard: cannot open a window: " << error << " (try --headless)\n";
             return 2;
         }
-        if (auto audio = engine::sdl::SdlAudioDevice::TryOpen()) engine::AudioDevice::Install(std::move(audio));
+        if (auto audio = engine::sdl::SdlAudioDevice::TryOpen())
+            engine::AudioDevice::Install(std::move(audio));
         eng.SetDrawEnabled(true);
     } else {
         eng.SetDrawEnabled(false);  // drawn only for screenshots

@@ -4,7 +4,7 @@
 namespace KQ::Main {
 
 class App {
-public:
+  public:
     /// Runs the program; returns the exit status (0 fine, 2 bad input or content, 3 a fault).
     static int Run(int argc, char** argv);
 };

@@ -25,7 +25,8 @@ bool ParseNumber(std::string_view s, T& out) {
 
 const char* CommandLine::Usage() {
     return "Usage: blockyard [options]\n"
-           "  --data-dir DIR      where saves live (default $XDG_DATA_HOME/blockyard or ~/.local/share/blockyard)\n"
+           "  --data-dir DIR      where saves live (default $XDG_DATA_HOME/blockyard or "
+           "~/.local/share/blockyard)\n"
            "  --resources DIR     the game's resource folder (default: next to the program)\n"
            "  --seed N            fix the random source so a game can be reproduced\n"
            "  --window WxH        window size in pixels (default 540x960)\n"

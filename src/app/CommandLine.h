@@ -6,8 +6,8 @@
 namespace KQ::Main {
 
 struct CommandLine {
-    std::string dataDir;       // empty: the default data folder
-    std::string resources;     // empty: next to the executable
+    std::string dataDir;    // empty: the default data folder
+    std::string resources;  // empty: next to the executable
     std::optional<unsigned long long> seed;
     int windowWidth = 540;
     int windowHeight = 960;

@@ -34,17 +34,21 @@ using KQ::Logic::InGameData;
 
 namespace {
 constexpr Color kBackground = Color::Hex(0x1B2440);
-constexpr float kBoardY = 120;   // canvas-local centre of the board
-constexpr float kTrayY = -600;   // canvas-local centre of the tray
+constexpr float kBoardY = 120;  // canvas-local centre of the board
+constexpr float kTrayY = -600;  // canvas-local centre of the tray
 constexpr float kTraySlotPitch = 360;
 PlayScreen* g_screen = nullptr;  // the screen the script commands drive
 
 char CellChar(KQ::Logic::OnBlockType t) {
     switch (t) {
-        case KQ::Logic::OnBlockType::NormalBlock: return 'N';
-        case KQ::Logic::OnBlockType::BoomBlock: return 'B';
-        case KQ::Logic::OnBlockType::LayerBlock2: return 'L';
-        default: return '.';
+        case KQ::Logic::OnBlockType::NormalBlock:
+            return 'N';
+        case KQ::Logic::OnBlockType::BoomBlock:
+            return 'B';
+        case KQ::Logic::OnBlockType::LayerBlock2:
+            return 'L';
+        default:
+            return '.';
     }
 }
 }  // namespace
@@ -97,7 +101,8 @@ void PlayScreen::Build() {
     board_->blockPrefab = [] {
         auto cell = KQ::Logic::BoardBlock::Create({96, 96});
         if (cell->blockBG)
-            cell->blockBG->SetColor(KQ::SkinManager::Instance()->GetUISkinColor(KQ::Sdb::UISkinObjectType::BoardCell));
+            cell->blockBG->SetColor(
+                KQ::SkinManager::Instance()->GetUISkinColor(KQ::Sdb::UISkinObjectType::BoardCell));
         return cell;
     };
     board_->blockMargin = 6;
@@ -144,8 +149,7 @@ void PlayScreen::Build() {
     controller->PreInit();
     generator_->PreInit();
     restartSubscription_ = controller->OnStartGameStartAni.Add([this](bool) { StartGame(); });
-    gameOverSubscription_ =
-        controller->OnGameOverState.Add([this](KQ::GameEndState s) { ShowGameOver(s); });
+    gameOverSubscription_ = controller->OnGameOverState.Add([this](KQ::GameEndState s) { ShowGameOver(s); });
     KQ::UI::PopupManager::Instance()->SetAllCancelShpaesHook([this] { generator_->AllCancelShpaes(); });
 
     // the interface colours of the player's skin
@@ -156,7 +160,8 @@ void PlayScreen::Build() {
     engine::Color bottom{top.r * 0.55f, top.g * 0.55f, top.b * 0.62f, 1};
     bg->SetColor(Color::White());
     auto* gradient = bg->AddChild<KQ::RuntimeGradient>();
-    gradient->source = std::make_shared<KQ::GTQuadGradient>(KQ::GTQuadGradient::Vertical(top, bottom, {4, 256}));
+    gradient->source =
+        std::make_shared<KQ::GTQuadGradient>(KQ::GTQuadGradient::Vertical(top, bottom, {4, 256}));
     gradient->PreInit();
     scoreText_->SetColor(skin->GetUISkinColor(UISkinObjectType::ScoreText));
     bestText_->SetColor(skin->GetUISkinColor(UISkinObjectType::BestScoreText));
@@ -178,8 +183,7 @@ void PlayScreen::StartGame() {
 }
 
 void PlayScreen::ShowGameOver(KQ::GameEndState state) {
-    statusText_->SetText(state == KQ::GameEndState::ReviveBoard ? "No piece fits - game over"
-                                                                : "Game over");
+    statusText_->SetText(state == KQ::GameEndState::ReviveBoard ? "No piece fits - game over" : "Game over");
     newGameButton_->SetActive(true);
 }
 
@@ -322,7 +326,8 @@ engine::Routine CmdDragShape(ScriptRunner* r, ScriptRunner::Line l) {
     float t = 0;
     while (t < seconds) {
         t += engine::Time::DeltaTime();
-        engine::Input::QueuePointer(engine::Input::RawKind::Move, engine::Lerp(start, finger, std::min(1.f, t / seconds)));
+        engine::Input::QueuePointer(engine::Input::RawKind::Move,
+                                    engine::Lerp(start, finger, std::min(1.f, t / seconds)));
         co_await engine::NextFrame{};
     }
     engine::Input::QueuePointer(engine::Input::RawKind::Move, finger);

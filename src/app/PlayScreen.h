@@ -21,7 +21,7 @@ class Shape;
 namespace KQ::Main {
 
 class PlayScreen : public engine::Node {
-public:
+  public:
     PlayScreen();
     ~PlayScreen() override;
 
@@ -29,7 +29,9 @@ public:
     void Build();
 
     engine::Canvas* CanvasRoot() const { return canvas_; }
-    engine::Vec2 ToWindow(engine::Vec2 scriptPoint) const { return canvas_->ReferenceTopLeftToWorld(scriptPoint); }
+    engine::Vec2 ToWindow(engine::Vec2 scriptPoint) const {
+        return canvas_->ReferenceTopLeftToWorld(scriptPoint);
+    }
     KQ::Logic::GameBoard* Board() const { return board_; }
     KQ::Logic::ShapeGenerator* Generator() const { return generator_; }
 
@@ -42,7 +44,7 @@ public:
 
     void OnUpdate(float dt) override;
 
-private:
+  private:
     void StartGame();
     void ShowGameOver(KQ::GameEndState state);
 

@@ -43,13 +43,17 @@ engine::Button* FindButton(engine::Node& n, const std::string& name) {
     return nullptr;
 }
 
-Routine CmdWait(ScriptRunner*, ScriptRunner::Line l) { co_await engine::Seconds{l.Num(0)}; }
+Routine CmdWait(ScriptRunner*, ScriptRunner::Line l) {
+    co_await engine::Seconds{l.Num(0)};
+}
 
 Routine CmdFrames(ScriptRunner*, ScriptRunner::Line l) {
     for (int i = 0; i < l.Int(0); ++i) co_await engine::NextFrame{};
 }
 
-Routine CmdTap(ScriptRunner* r, ScriptRunner::Line l) { co_await ScriptRunner::Tap(r->ToWindow(l.Num(0), l.Num(1))); }
+Routine CmdTap(ScriptRunner* r, ScriptRunner::Line l) {
+    co_await ScriptRunner::Tap(r->ToWindow(l.Num(0), l.Num(1)));
+}
 
 Routine CmdDrag(ScriptRunner* r, ScriptRunner::Line l) {
     co_await ScriptRunner::Drag(r->ToWindow(l.Num(0), l.Num(1)), r->ToWindow(l.Num(2), l.Num(3)), l.Num(4));
@@ -83,7 +87,8 @@ Routine CmdBackground(ScriptRunner*, ScriptRunner::Line l) {
 }
 
 Routine CmdScreenshot(ScriptRunner* r, ScriptRunner::Line l) {
-    if (!r->Ctx().screenshot || !r->Ctx().screenshot(l.args[0])) r->Fail(l, "could not write \"" + l.args[0] + "\"");
+    if (!r->Ctx().screenshot || !r->Ctx().screenshot(l.args[0]))
+        r->Fail(l, "could not write \"" + l.args[0] + "\"");
     co_return;
 }
 
@@ -99,8 +104,12 @@ Routine CmdQuit(ScriptRunner* r, ScriptRunner::Line) {
 
 }  // namespace
 
-float ScriptRunner::Line::Num(size_t i) const { return std::stof(args.at(i)); }
-int ScriptRunner::Line::Int(size_t i) const { return std::stoi(args.at(i)); }
+float ScriptRunner::Line::Num(size_t i) const {
+    return std::stof(args.at(i));
+}
+int ScriptRunner::Line::Int(size_t i) const {
+    return std::stoi(args.at(i));
+}
 
 std::map<std::string, ScriptRunner::Command>& ScriptRunner::Registry() {
     static std::map<std::string, Command> registry;
@@ -127,7 +136,9 @@ void ScriptRunner::RegisterBuiltIns() {
     RegisterCommand("quit", "", CmdQuit);
 }
 
-ScriptRunner::ScriptRunner(Context ctx) : engine::Node("ScriptRunner"), ctx_(std::move(ctx)) { RegisterBuiltIns(); }
+ScriptRunner::ScriptRunner(Context ctx) : engine::Node("ScriptRunner"), ctx_(std::move(ctx)) {
+    RegisterBuiltIns();
+}
 
 bool ScriptRunner::Load(const std::string& file, std::string& error) {
     std::ifstream in(file);
@@ -161,18 +172,20 @@ bool ScriptRunner::LoadText(const std::string& text, const std::string& origin, 
         }
         const std::string& kinds = it->second.argKinds;
         if (line.args.size() != kinds.size()) {
-            error = where + "\"" + line.command + "\" takes " + std::to_string(kinds.size()) + " argument(s), got " +
-                    std::to_string(line.args.size());
+            error = where + "\"" + line.command + "\" takes " + std::to_string(kinds.size()) +
+                    " argument(s), got " + std::to_string(line.args.size());
             return false;
         }
         for (size_t i = 0; i < kinds.size(); ++i) {
             if ((kinds[i] == 'n' || kinds[i] == 'i') && !IsNumber(line.args[i], kinds[i] == 'i')) {
-                error = where + "argument " + std::to_string(i + 1) + " of \"" + line.command + "\" must be a " +
-                        (kinds[i] == 'i' ? "whole number" : "number") + ", got \"" + line.args[i] + "\"";
+                error = where + "argument " + std::to_string(i + 1) + " of \"" + line.command +
+                        "\" must be a " + (kinds[i] == 'i' ? "whole number" : "number") + ", got \"" +
+                        line.args[i] + "\"";
                 return false;
             }
         }
-        if ((line.command == "wait" || line.command == "background" || line.command == "drag") && line.Num(kinds.size() - 1) < 0) {
+        if ((line.command == "wait" || line.command == "background" || line.command == "drag") &&
+            line.Num(kinds.size() - 1) < 0) {
             error = where + "a time cannot be negative";
             return false;
         }
@@ -190,7 +203,9 @@ void ScriptRunner::Fail(const Line& line, const std::string& what) {
     if (runtimeError_.empty()) runtimeError_ = "script line " + std::to_string(line.number) + ": " + what;
 }
 
-Vec2 ScriptRunner::ToWindow(float x, float y) const { return ctx_.toWindow ? ctx_.toWindow({x, y}) : Vec2{x, y}; }
+Vec2 ScriptRunner::ToWindow(float x, float y) const {
+    return ctx_.toWindow ? ctx_.toWindow({x, y}) : Vec2{x, y};
+}
 
 Routine ScriptRunner::Run() {
     for (size_t i = 0; i < lines_.size() && runtimeError_.empty(); ++i) {

@@ -17,7 +17,7 @@
 namespace KQ::Main {
 
 class ScriptRunner : public engine::Node {
-public:
+  public:
     struct Line {
         int number = 0;
         std::string command;
@@ -61,7 +61,7 @@ public:
     static engine::Routine Tap(engine::Vec2 p);
     static engine::Routine Drag(engine::Vec2 from, engine::Vec2 to, float seconds);
 
-private:
+  private:
     struct Command {
         std::string argKinds;
         Handler handler;

@@ -23,7 +23,9 @@ void StateDump::Remove(int id) {
     std::erase_if(e, [id](const Entry& x) { return x.id == id; });
 }
 
-void StateDump::Clear() { Entries().clear(); }
+void StateDump::Clear() {
+    Entries().clear();
+}
 
 nlohmann::json StateDump::Build() {
     nlohmann::json out = nlohmann::json::object();

@@ -2,15 +2,14 @@
 // The state dump: one JSON object describing what the game shows and holds right now.
 // Each part of the game adds its own fields through a contributor.
 #include <functional>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 namespace KQ::Main {
 
 class StateDump {
-public:
+  public:
     using Contributor = std::function<void(nlohmann::json& out)>;
 
     /// Adds a contributor; returns an id for Remove.
@@ -22,7 +21,7 @@ public:
     /// Writes Build() to a file (pretty printed); false with a log line when it cannot.
     static bool WriteFile(const std::string& path);
 
-private:
+  private:
     struct Entry {
         int id;
         Contributor fn;

@@ -12,7 +12,7 @@
 namespace engine {
 
 class AnimationPlayer : public Node {
-public:
+  public:
     using Script = std::function<void(Node& target, std::vector<Tween>& started)>;
 
     /// Animates `target` (its parent when null).
@@ -37,7 +37,7 @@ public:
 
     void OnUpdate(float dt) override;
 
-private:
+  private:
     void KillRunning();
     struct State {
         float length;

@@ -9,7 +9,9 @@ std::unique_ptr<AudioDevice>& Slot() {
 }
 }  // namespace
 
-AudioDevice& AudioDevice::Current() { return *Slot(); }
+AudioDevice& AudioDevice::Current() {
+    return *Slot();
+}
 
 void AudioDevice::Install(std::unique_ptr<AudioDevice> device) {
     Slot() = device ? std::move(device) : std::make_unique<NullAudioDevice>();
@@ -31,12 +33,15 @@ void NullAudioDevice::PauseMusic() {
     if (musicOn_) paused_ = true;
 }
 
-void NullAudioDevice::ResumeMusic() { paused_ = false; }
+void NullAudioDevice::ResumeMusic() {
+    paused_ = false;
+}
 
 void NullAudioDevice::PlayEffect(const AudioClipPtr& clip) {
     if (!clip) return;
     // the record is for tests and the log; a long run without a sound device keeps the latest
-    if (effects_.size() >= kMaxRecordedEffects) effects_.erase(effects_.begin(), effects_.begin() + kMaxRecordedEffects / 2);
+    if (effects_.size() >= kMaxRecordedEffects)
+        effects_.erase(effects_.begin(), effects_.begin() + kMaxRecordedEffects / 2);
     effects_.push_back(clip->name);
 }
 

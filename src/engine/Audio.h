@@ -17,7 +17,7 @@ struct AudioClip {
 using AudioClipPtr = std::shared_ptr<const AudioClip>;
 
 class AudioDevice {
-public:
+  public:
     virtual ~AudioDevice() = default;
     virtual void PlayMusic(const AudioClipPtr& clip, bool loop) = 0;
     virtual void StopMusic() = 0;
@@ -35,7 +35,7 @@ public:
 
 /// Plays nothing; remembers what it was asked to play.
 class NullAudioDevice : public AudioDevice {
-public:
+  public:
     void PlayMusic(const AudioClipPtr& clip, bool loop) override;
     void StopMusic() override;
     void PauseMusic() override;
@@ -47,9 +47,12 @@ public:
 
     const std::vector<std::string>& PlayedEffects() const { return effects_; }
     int MusicStarts() const { return musicStarts_; }
-    void ClearLog() { effects_.clear(); musicStarts_ = 0; }
+    void ClearLog() {
+        effects_.clear();
+        musicStarts_ = 0;
+    }
 
-private:
+  private:
     static constexpr size_t kMaxRecordedEffects = 4096;
     std::vector<std::string> effects_;
     bool musicOn_ = false, paused_ = false;

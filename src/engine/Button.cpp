@@ -10,12 +10,16 @@ Button::Button(std::string name, SpritePtr sprite) : Image(std::move(name), std:
     });
 }
 
-bool Button::IsInteractable() const { return interactable_ && GroupInteractable(); }
+bool Button::IsInteractable() const {
+    return interactable_ && GroupInteractable();
+}
 
 void Button::Click() {
     if (IsInteractable()) OnClicked();
 }
 
-void Button::OnClicked() { onClick(); }
+void Button::OnClicked() {
+    onClick();
+}
 
 }  // namespace engine

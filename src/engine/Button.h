@@ -8,7 +8,7 @@
 namespace engine {
 
 class Button : public Image {
-public:
+  public:
     explicit Button(std::string name = "Button", SpritePtr sprite = nullptr);
 
     bool Interactable() const { return interactable_; }
@@ -20,11 +20,11 @@ public:
     /// Sends a click as the pointer would (for code paths such as keyboard shortcuts).
     void Click();
 
-protected:
+  protected:
     /// What a click does: raises onClick. Toggles flip first.
     virtual void OnClicked();
 
-private:
+  private:
     bool interactable_ = true;
 };
 

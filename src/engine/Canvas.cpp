@@ -43,6 +43,8 @@ Vec2 Canvas::ReferenceTopLeftToWorld(Vec2 p) const {
     return {w * 0.5f + (p.x - reference_.x * 0.5f) * s, h * 0.5f + (reference_.y * 0.5f - p.y) * s};
 }
 
-void Canvas::OnUpdate(float) { Refresh(); }
+void Canvas::OnUpdate(float) {
+    Refresh();
+}
 
 }  // namespace engine

@@ -7,7 +7,7 @@
 namespace engine {
 
 class Canvas : public Node {
-public:
+  public:
     explicit Canvas(std::string name = "Canvas", Vec2 reference = {1080, 1920}, float matchWidthOrHeight = 0);
 
     Vec2 Reference() const { return reference_; }
@@ -22,7 +22,7 @@ public:
 
     void OnUpdate(float dt) override;
 
-private:
+  private:
     Vec2 reference_;
     float match_;
 };

@@ -12,7 +12,9 @@ Clock::TimePoint Clock::Now() {
     return base + std::chrono::duration_cast<std::chrono::system_clock::duration>(gOffset);
 }
 
-void Clock::Advance(double seconds) { gOffset += std::chrono::duration<double>(seconds); }
+void Clock::Advance(double seconds) {
+    gOffset += std::chrono::duration<double>(seconds);
+}
 
 void Clock::SetSource(std::function<TimePoint()> source) {
     gSource = std::move(source);
@@ -23,7 +25,9 @@ void Clock::SetFixed(TimePoint t) {
     SetSource([t] { return t; });
 }
 
-void Clock::Reset() { SetSource({}); }
+void Clock::Reset() {
+    SetSource({});
+}
 
 long long Clock::UnixSeconds() {
     return std::chrono::duration_cast<std::chrono::seconds>(Now().time_since_epoch()).count();

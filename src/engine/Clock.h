@@ -7,7 +7,7 @@
 namespace engine {
 
 class Clock {
-public:
+  public:
     using TimePoint = std::chrono::system_clock::time_point;
 
     /// Local "now": the source (system clock unless replaced) plus the accumulated offset.

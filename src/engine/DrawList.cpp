@@ -50,8 +50,10 @@ void DrawList::PopClip() {
 namespace {
 
 class EstimateMeasurer : public TextMeasurer {
-public:
-    Vec2 Measure(const std::string& text, int fontSize, bool bold) override { return Estimate(text, fontSize, bold); }
+  public:
+    Vec2 Measure(const std::string& text, int fontSize, bool bold) override {
+        return Estimate(text, fontSize, bold);
+    }
 };
 
 EstimateMeasurer g_estimate;
@@ -76,8 +78,12 @@ Vec2 TextMeasurer::Estimate(const std::string& text, int fontSize, bool bold) {
     return {float(widest) * perChar, float(fontSize) * (1.17f * float(lines))};
 }
 
-TextMeasurer& TextMeasurer::Current() { return g_installed ? *g_installed : g_estimate; }
+TextMeasurer& TextMeasurer::Current() {
+    return g_installed ? *g_installed : g_estimate;
+}
 
-void TextMeasurer::Install(TextMeasurer* m) { g_installed = m; }
+void TextMeasurer::Install(TextMeasurer* m) {
+    g_installed = m;
+}
 
 }  // namespace engine

@@ -9,7 +9,17 @@
 
 namespace engine {
 
-enum class TextAlign { UpperLeft, UpperCenter, UpperRight, MiddleLeft, MiddleCenter, MiddleRight, LowerLeft, LowerCenter, LowerRight };
+enum class TextAlign {
+    UpperLeft,
+    UpperCenter,
+    UpperRight,
+    MiddleLeft,
+    MiddleCenter,
+    MiddleRight,
+    LowerLeft,
+    LowerCenter,
+    LowerRight
+};
 
 struct DrawVertex {
     Vec2 pos;
@@ -33,7 +43,7 @@ struct DrawCommand {
 };
 
 class DrawList {
-public:
+  public:
     void AddQuad(const SpritePtr& sprite, const Vec2 corners[4], const Vec2 uvs[4], Color c);
     void AddTriangles(const SpritePtr& sprite, std::vector<DrawVertex> verts);
     void AddText(const DrawCommand& text);
@@ -43,13 +53,13 @@ public:
     const std::vector<DrawCommand>& Commands() const { return cmds_; }
     size_t Size() const { return cmds_.size(); }
 
-private:
+  private:
     std::vector<DrawCommand> cmds_;
 };
 
 /// Measures text; the SDL backend installs one that uses the real font.
 class TextMeasurer {
-public:
+  public:
     virtual ~TextMeasurer() = default;
     virtual Vec2 Measure(const std::string& text, int fontSize, bool bold) = 0;
     /// The installed measurer (an estimate from character counts when none is installed).

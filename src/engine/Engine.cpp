@@ -17,7 +17,9 @@ constexpr int kMaxFixedSteps = 5;
 constexpr float kMaxFrame = 0.1f;
 constexpr double kTimeEpsilon = 1e-6;
 
-void Compact(std::vector<Node*>& v) { std::erase(v, nullptr); }
+void Compact(std::vector<Node*>& v) {
+    std::erase(v, nullptr);
+}
 
 void NullOut(std::vector<Node*>& v, Node* n) {
     for (auto& p : v)
@@ -31,7 +33,9 @@ Engine& Engine::Get() {
     return *engine;
 }
 
-Engine::Engine() { ResetRoot(); }
+Engine::Engine() {
+    ResetRoot();
+}
 
 void Engine::ResetRoot() {
     root_ = std::make_unique<Node>("Root");
@@ -40,7 +44,9 @@ void Engine::ResetRoot() {
     root_->SetSizeDelta({static_cast<float>(Screen::Width()), static_cast<float>(Screen::Height())});
 }
 
-long long Engine::FrameNumber() const { return Time::FrameCount(); }
+long long Engine::FrameNumber() const {
+    return Time::FrameCount();
+}
 
 void Engine::RunFrame(float dt) {
     if (!(dt > 0)) dt = 0;
@@ -96,7 +102,8 @@ void Engine::RunScheduled() {
     std::sort(due.begin(), due.end());
     for (const auto& [at, id] : due) {
         // an earlier call may have cancelled this one
-        auto it = std::find_if(scheduled_.begin(), scheduled_.end(), [id](const Scheduled& s) { return s.id == id; });
+        auto it = std::find_if(scheduled_.begin(), scheduled_.end(),
+                               [id](const Scheduled& s) { return s.id == id; });
         if (it == scheduled_.end()) continue;
         auto fn = std::move(it->fn);
         scheduled_.erase(it);
@@ -142,7 +149,8 @@ void Engine::CollectDraw(Node& n, const Affine2D& parentWorld, float parentAlpha
     if (clip) {
         const RectF r = n.LocalRect();
         const Vec2 corners[4] = {world.Apply({r.x, r.y}), world.Apply({r.x + r.width, r.y}),
-                                 world.Apply({r.x + r.width, r.y + r.height}), world.Apply({r.x, r.y + r.height})};
+                                 world.Apply({r.x + r.width, r.y + r.height}),
+                                 world.Apply({r.x, r.y + r.height})};
         float minX = corners[0].x, maxX = corners[0].x, minY = corners[0].y, maxY = corners[0].y;
         for (const Vec2& c : corners) {
             minX = std::min(minX, c.x);
@@ -182,19 +190,27 @@ void Engine::RegisterUpdate(Node* n) {
     if (std::find(updates_.begin(), updates_.end(), n) == updates_.end()) updates_.push_back(n);
 }
 
-void Engine::UnregisterUpdate(Node* n) { NullOut(updates_, n); }
+void Engine::UnregisterUpdate(Node* n) {
+    NullOut(updates_, n);
+}
 
 void Engine::RegisterFixedUpdate(Node* n) {
-    if (std::find(fixedUpdates_.begin(), fixedUpdates_.end(), n) == fixedUpdates_.end()) fixedUpdates_.push_back(n);
+    if (std::find(fixedUpdates_.begin(), fixedUpdates_.end(), n) == fixedUpdates_.end())
+        fixedUpdates_.push_back(n);
 }
 
-void Engine::UnregisterFixedUpdate(Node* n) { NullOut(fixedUpdates_, n); }
+void Engine::UnregisterFixedUpdate(Node* n) {
+    NullOut(fixedUpdates_, n);
+}
 
 void Engine::DeferDestroy(Node* n) {
-    if (std::find(destroyQueue_.begin(), destroyQueue_.end(), n) == destroyQueue_.end()) destroyQueue_.push_back(n);
+    if (std::find(destroyQueue_.begin(), destroyQueue_.end(), n) == destroyQueue_.end())
+        destroyQueue_.push_back(n);
 }
 
-void Engine::DeferCall(std::function<void()> fn) { deferred_.push_back(std::move(fn)); }
+void Engine::DeferCall(std::function<void()> fn) {
+    deferred_.push_back(std::move(fn));
+}
 
 void Engine::Forget(Node* n) {
     NullOut(updates_, n);
@@ -218,7 +234,9 @@ void Engine::NotifyQuit() {
     onApplicationQuit();
 }
 
-void Engine::Quit() { NotifyQuit(); }
+void Engine::Quit() {
+    NotifyQuit();
+}
 
 void Engine::Reset() {
     scheduled_.clear();

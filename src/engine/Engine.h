@@ -17,7 +17,7 @@
 namespace engine {
 
 class Engine {
-public:
+  public:
     static Engine& Get();
 
     /// Everything drawn hangs below the root; its rectangle is the window (origin bottom-left).
@@ -67,7 +67,7 @@ public:
     /// Clears the tree, routines, tweens, scheduled calls, input and time (between tests).
     void Reset();
 
-private:
+  private:
     Engine();
     struct Scheduled {
         const void* owner;

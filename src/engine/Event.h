@@ -9,7 +9,7 @@ namespace engine {
 
 template <class... Args>
 class Event {
-public:
+  public:
     using Handler = std::function<void(Args...)>;
 
     /// Adds a handler; the returned id removes it again.
@@ -17,7 +17,10 @@ public:
         handlers_.push_back({++lastId_, std::move(h)});
         return lastId_;
     }
-    Event& operator+=(Handler h) { Add(std::move(h)); return *this; }
+    Event& operator+=(Handler h) {
+        Add(std::move(h));
+        return *this;
+    }
     void Remove(int id) {
         std::erase_if(handlers_, [id](const auto& e) { return e.first == id; });
     }
@@ -42,7 +45,7 @@ public:
     }
     void operator()(Args... args) const { Invoke(args...); }
 
-private:
+  private:
     std::vector<std::pair<int, Handler>> handlers_;
     int lastId_ = 0;
 };

@@ -5,7 +5,7 @@
 namespace engine {
 
 class Graphic : public Node {
-public:
+  public:
     explicit Graphic(std::string name = "Graphic") : Node(std::move(name)) { SetRaycastTarget(true); }
     Color GetColor() const { return color_; }
     void SetColor(Color c) { color_ = c; }
@@ -13,7 +13,7 @@ public:
     void SetAlpha(float a) { color_.a = a; }
     float Alpha() const { return color_.a; }
 
-private:
+  private:
     Color color_ = Color::White();
 };
 

@@ -44,7 +44,8 @@ void Image::Draw(DrawList& list, const Affine2D& world, float alpha) const {
     };
     const float xMin = r.x, yMin = r.y, xMax = r.x + r.width, yMax = r.y + r.height;
 
-    if (type_ == Type::Sliced && sprite_ && sprite_->HasBorder() && sprite_->width > 0 && sprite_->height > 0) {
+    if (type_ == Type::Sliced && sprite_ && sprite_->HasBorder() && sprite_->width > 0 &&
+        sprite_->height > 0) {
         const float sw = float(sprite_->width), sh = float(sprite_->height);
         const float ppu = slicePpu_ > 0 ? slicePpu_ : 1.f;
         float bl = sprite_->borderL / ppu, br = sprite_->borderR / ppu;
@@ -66,7 +67,8 @@ void Image::Draw(DrawList& list, const Affine2D& world, float alpha) const {
         const float us[4] = {0, sprite_->borderL / sw, 1 - sprite_->borderR / sw, 1};
         const float vs[4] = {1, 1 - sprite_->borderB / sh, sprite_->borderT / sh, 0};
         for (int j = 0; j < 3; ++j)
-            for (int i = 0; i < 3; ++i) quad(xs[i], ys[j], xs[i + 1], ys[j + 1], us[i], vs[j], us[i + 1], vs[j + 1]);
+            for (int i = 0; i < 3; ++i)
+                quad(xs[i], ys[j], xs[i + 1], ys[j + 1], us[i], vs[j], us[i + 1], vs[j + 1]);
         return;
     }
 
@@ -78,41 +80,41 @@ void Image::Draw(DrawList& list, const Affine2D& world, float alpha) const {
     const float f = fill_;
     if (f <= 0) return;
     switch (fillMethod_) {
-    case FillMethod::Horizontal:
-        if (fillOrigin_ == 1)
-            quad(Lerp(xMax, xMin, f), yMin, xMax, yMax, 1 - f, 1, 1, 0);
-        else
-            quad(xMin, yMin, Lerp(xMin, xMax, f), yMax, 0, 1, f, 0);
-        return;
-    case FillMethod::Vertical:
-        if (fillOrigin_ == 1)
-            quad(xMin, Lerp(yMax, yMin, f), xMax, yMax, 0, f, 1, 0);
-        else
-            quad(xMin, yMin, xMax, Lerp(yMin, yMax, f), 0, 1, 1, 1 - f);
-        return;
-    case FillMethod::Radial360: {
-        // a fan around the centre, clockwise from the origin side (0 top, 1 right, 2 bottom, 3 left)
-        const float start = float(((fillOrigin_ % 4) + 4) % 4) * 90.f;
-        const float end = start + 360.f * f;
-        std::vector<Vec2> rim{SquareEdge(start)};
-        for (float corner = 45.f; corner < 720.f; corner += 90.f)
-            if (corner > start && corner < end) rim.push_back(SquareEdge(corner));
-        rim.push_back(SquareEdge(end));
-        auto vertex = [&](Vec2 n) {
-            const Vec2 local{Lerp(xMin, xMax, (n.x + 1) / 2), Lerp(yMin, yMax, (n.y + 1) / 2)};
-            return DrawVertex{world.Apply(local), {(n.x + 1) / 2, 1 - (n.y + 1) / 2}, c};
-        };
-        std::vector<DrawVertex> verts;
-        verts.reserve((rim.size() - 1) * 3);
-        const DrawVertex centre = vertex({0, 0});
-        for (size_t i = 0; i + 1 < rim.size(); ++i) {
-            verts.push_back(centre);
-            verts.push_back(vertex(rim[i]));
-            verts.push_back(vertex(rim[i + 1]));
+        case FillMethod::Horizontal:
+            if (fillOrigin_ == 1)
+                quad(Lerp(xMax, xMin, f), yMin, xMax, yMax, 1 - f, 1, 1, 0);
+            else
+                quad(xMin, yMin, Lerp(xMin, xMax, f), yMax, 0, 1, f, 0);
+            return;
+        case FillMethod::Vertical:
+            if (fillOrigin_ == 1)
+                quad(xMin, Lerp(yMax, yMin, f), xMax, yMax, 0, f, 1, 0);
+            else
+                quad(xMin, yMin, xMax, Lerp(yMin, yMax, f), 0, 1, 1, 1 - f);
+            return;
+        case FillMethod::Radial360: {
+            // a fan around the centre, clockwise from the origin side (0 top, 1 right, 2 bottom, 3 left)
+            const float start = float(((fillOrigin_ % 4) + 4) % 4) * 90.f;
+            const float end = start + 360.f * f;
+            std::vector<Vec2> rim{SquareEdge(start)};
+            for (float corner = 45.f; corner < 720.f; corner += 90.f)
+                if (corner > start && corner < end) rim.push_back(SquareEdge(corner));
+            rim.push_back(SquareEdge(end));
+            auto vertex = [&](Vec2 n) {
+                const Vec2 local{Lerp(xMin, xMax, (n.x + 1) / 2), Lerp(yMin, yMax, (n.y + 1) / 2)};
+                return DrawVertex{world.Apply(local), {(n.x + 1) / 2, 1 - (n.y + 1) / 2}, c};
+            };
+            std::vector<DrawVertex> verts;
+            verts.reserve((rim.size() - 1) * 3);
+            const DrawVertex centre = vertex({0, 0});
+            for (size_t i = 0; i + 1 < rim.size(); ++i) {
+                verts.push_back(centre);
+                verts.push_back(vertex(rim[i]));
+                verts.push_back(vertex(rim[i + 1]));
+            }
+            list.AddTriangles(sprite_, std::move(verts));
+            return;
         }
-        list.AddTriangles(sprite_, std::move(verts));
-        return;
-    }
     }
 }
 

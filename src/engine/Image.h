@@ -8,7 +8,7 @@
 namespace engine {
 
 class Image : public Graphic {
-public:
+  public:
     enum class Type { Simple, Sliced, Filled };
     enum class FillMethod { Horizontal, Vertical, Radial360 };
 
@@ -33,7 +33,7 @@ public:
 
     void Draw(DrawList& list, const Affine2D& world, float alpha) const override;
 
-private:
+  private:
     SpritePtr sprite_;
     Type type_ = Type::Simple;
     FillMethod fillMethod_ = FillMethod::Horizontal;

@@ -70,7 +70,9 @@ void SendTo(Node* target, PointerEvent kind, Vec2 delta) {
     (l->*kind).Invoke(d);
 }
 
-void SendUpward(Node* from, PointerEvent kind, Vec2 delta) { SendTo(NearestListener(from, kind), kind, delta); }
+void SendUpward(Node* from, PointerEvent kind, Vec2 delta) {
+    SendTo(NearestListener(from, kind), kind, delta);
+}
 
 /// The node whose area counts for enter/exit: the nearest one that listens to them.
 Node* HoverNode(Node* pressTarget) {
@@ -90,7 +92,8 @@ bool Over(Node& root, Vec2 p, Node* area) {
 Node* Hit(Node& n, Vec2 p, bool parentBlocks) {
     if (!n.ActiveSelf()) return nullptr;
     bool blocks = parentBlocks;
-    if (const GroupFader* g = n.Group()) blocks = g->ignoreParentGroups ? g->blocksPointer : parentBlocks && g->blocksPointer;
+    if (const GroupFader* g = n.Group())
+        blocks = g->ignoreParentGroups ? g->blocksPointer : parentBlocks && g->blocksPointer;
     Node* result = nullptr;
     if (blocks && n.RaycastTarget() && n.ContainsWorldPoint(p)) result = &n;
     if (n.ClipsChildren() && !n.ContainsWorldPoint(p)) return result;
@@ -128,7 +131,8 @@ void HandleMove(Node& root, Vec2 p) {
     const Vec2 delta = p - s.position;
     s.position = p;
     if (!s.held) return;
-    if (!s.dragging && !s.cancelled && s.pressTarget && (p - s.pressPosition).Length() > Input::dragThreshold) {
+    if (!s.dragging && !s.cancelled && s.pressTarget &&
+        (p - s.pressPosition).Length() > Input::dragThreshold) {
         if (Node* t = NearestDragListener(s.pressTarget)) {
             s.dragging = true;
             s.dragTarget = t;
@@ -167,9 +171,13 @@ void HandleUp(Node& root, Vec2 p) {
 
 }  // namespace
 
-void Input::QueuePointer(RawKind kind, Vec2 windowPixelsYUp) { S().queue.push_back({kind, windowPixelsYUp}); }
+void Input::QueuePointer(RawKind kind, Vec2 windowPixelsYUp) {
+    S().queue.push_back({kind, windowPixelsYUp});
+}
 
-void Input::QueueBackKey() { S().backPending = true; }
+void Input::QueueBackKey() {
+    S().backPending = true;
+}
 
 void Input::Deliver(Node& root) {
     State& s = S();
@@ -182,8 +190,12 @@ void Input::Deliver(Node& root) {
                 if (s.held) HandleUp(root, s.position);
                 HandleDown(root, r.pos);
                 break;
-            case RawKind::Move: HandleMove(root, r.pos); break;
-            case RawKind::Up: HandleUp(root, r.pos); break;
+            case RawKind::Move:
+                HandleMove(root, r.pos);
+                break;
+            case RawKind::Up:
+                HandleUp(root, r.pos);
+                break;
         }
     }
 }
@@ -194,11 +206,19 @@ void Input::BeginFixedStep() {
     s.backPending = false;
 }
 
-bool Input::BackKeyDown() { return S().backDown; }
-bool Input::PointerHeld() { return S().held; }
-Vec2 Input::PointerPosition() { return S().position; }
+bool Input::BackKeyDown() {
+    return S().backDown;
+}
+bool Input::PointerHeld() {
+    return S().held;
+}
+Vec2 Input::PointerPosition() {
+    return S().position;
+}
 
-Node* Input::HitTest(Node& root, Vec2 windowPixels) { return Hit(root, windowPixels, true); }
+Node* Input::HitTest(Node& root, Vec2 windowPixels) {
+    return Hit(root, windowPixels, true);
+}
 
 void Input::CancelPress() {
     State& s = S();

@@ -16,9 +16,9 @@ namespace engine {
 class Node;
 
 struct PointerEventData {
-    Vec2 position;       // window pixels, y up
-    Vec2 delta;          // since the last event
-    Vec2 pressPosition;  // where the down happened
+    Vec2 position;                // window pixels, y up
+    Vec2 delta;                   // since the last event
+    Vec2 pressPosition;           // where the down happened
     Node* pressTarget = nullptr;  // the hit node of the down
     Node* current = nullptr;      // the node the handler is called on
     bool dragging = false;
@@ -26,7 +26,7 @@ struct PointerEventData {
 };
 
 class Input {
-public:
+  public:
     enum class RawKind { Down, Move, Up };
 
     // ---- backends ----

@@ -12,9 +12,12 @@ std::mutex gMutex;
 
 const char* Prefix(LogLevel level) {
     switch (level) {
-        case LogLevel::Warning: return "[warning] ";
-        case LogLevel::Error: return "[error] ";
-        case LogLevel::Info: break;
+        case LogLevel::Warning:
+            return "[warning] ";
+        case LogLevel::Error:
+            return "[error] ";
+        case LogLevel::Info:
+            break;
     }
     return "";
 }
@@ -44,15 +47,21 @@ void Log::SetCapture(Sink sink) {
     gSink = std::move(sink);
 }
 
-void Log::ClearCapture() { SetCapture({}); }
+void Log::ClearCapture() {
+    SetCapture({});
+}
 
 LogCapture::LogCapture() {
     Log::SetCapture([this](LogLevel, const std::string& line) { lines_.push_back(line); });
 }
 
-LogCapture::~LogCapture() { Log::ClearCapture(); }
+LogCapture::~LogCapture() {
+    Log::ClearCapture();
+}
 
-bool LogCapture::Contains(std::string_view text) const { return Count(text) > 0; }
+bool LogCapture::Contains(std::string_view text) const {
+    return Count(text) > 0;
+}
 
 int LogCapture::Count(std::string_view text) const {
     int n = 0;

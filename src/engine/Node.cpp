@@ -121,7 +121,9 @@ void Node::SetAsLastSibling() {
     if (parent_) SetSiblingIndex(static_cast<int>(parent_->children_.size()) - 1);
 }
 
-void Node::SetAsFirstSibling() { SetSiblingIndex(0); }
+void Node::SetAsFirstSibling() {
+    SetSiblingIndex(0);
+}
 
 void Node::Destroy() {
     if (destroyRequested_) return;
@@ -147,8 +149,10 @@ bool Node::ActiveInHierarchy() const {
 namespace {
 void Broadcast(Node& n, bool enable) {
     if (!n.ActiveSelf()) return;
-    if (enable) n.OnEnable();
-    else n.OnDisable();
+    if (enable)
+        n.OnEnable();
+    else
+        n.OnDisable();
     // a handler may change the children; walk a snapshot of those still present
     std::vector<Node*> kids;
     for (auto& c : n.Children()) kids.push_back(c.get());
@@ -180,7 +184,9 @@ Vec2 Node::AnchorReference() const {
     return {pr.x + a.x * pr.width, pr.y + a.y * pr.height};
 }
 
-Vec3 Node::LocalPosition() const { return Vec3(anchoredPos_ + AnchorReference(), posZ_); }
+Vec3 Node::LocalPosition() const {
+    return Vec3(anchoredPos_ + AnchorReference(), posZ_);
+}
 
 void Node::SetLocalPosition(Vec3 p) {
     anchoredPos_ = p.XY() - AnchorReference();
@@ -203,7 +209,9 @@ float Node::RotationZ() const {
     return r;
 }
 
-void Node::SetRotationZ(float worldDeg) { rotZ_ = worldDeg - (parent_ ? parent_->RotationZ() : 0.f); }
+void Node::SetRotationZ(float worldDeg) {
+    rotZ_ = worldDeg - (parent_ ? parent_->RotationZ() : 0.f);
+}
 
 Vec3 Node::LossyScale() const {
     Vec3 s = scale_;
@@ -235,7 +243,8 @@ void Node::SetAnchors(Vec2 min, Vec2 max) {
 Vec2 Node::RectSize() const {
     if (!parent_) return sizeDelta_;
     const Vec2 ps = parent_->RectSize();
-    return {ps.x * (anchorMax_.x - anchorMin_.x) + sizeDelta_.x, ps.y * (anchorMax_.y - anchorMin_.y) + sizeDelta_.y};
+    return {ps.x * (anchorMax_.x - anchorMin_.x) + sizeDelta_.x,
+            ps.y * (anchorMax_.y - anchorMin_.y) + sizeDelta_.y};
 }
 
 RectF Node::LocalRect() const {
@@ -301,15 +310,19 @@ bool Node::GroupBlocksPointer() const {
 void Node::SetUpdateEnabled(bool on) {
     if (updateEnabled_ == on) return;
     updateEnabled_ = on;
-    if (on) Engine::Get().RegisterUpdate(this);
-    else Engine::Get().UnregisterUpdate(this);
+    if (on)
+        Engine::Get().RegisterUpdate(this);
+    else
+        Engine::Get().UnregisterUpdate(this);
 }
 
 void Node::SetFixedUpdateEnabled(bool on) {
     if (fixedUpdateEnabled_ == on) return;
     fixedUpdateEnabled_ = on;
-    if (on) Engine::Get().RegisterFixedUpdate(this);
-    else Engine::Get().UnregisterFixedUpdate(this);
+    if (on)
+        Engine::Get().RegisterFixedUpdate(this);
+    else
+        Engine::Get().UnregisterFixedUpdate(this);
 }
 
 }  // namespace engine

@@ -26,7 +26,7 @@ struct PointerEventData;
 
 /// Alpha, interactable and blocks-pointer for a node and its whole subtree.
 class GroupFader {
-public:
+  public:
     explicit GroupFader(class Node* owner) : owner_(owner) {}
     float alpha = 1;
     bool interactable = true;
@@ -35,7 +35,7 @@ public:
     bool ignoreParentGroups = false;
     Node* Owner() const { return owner_; }
 
-private:
+  private:
     Node* owner_;
 };
 
@@ -46,7 +46,7 @@ struct PointerListeners {
 };
 
 class Node : public RoutineHost {
-public:
+  public:
     explicit Node(std::string name = "Node");
     ~Node() override;
     Node(const Node&) = delete;
@@ -185,7 +185,7 @@ public:
     /// Visual nodes add their draw commands; `alpha` is the inherited group alpha.
     virtual void Draw(DrawList& /*list*/, const Affine2D& /*world*/, float /*alpha*/) const {}
 
-private:
+  private:
     void NotifyActiveChanged(bool wasActive);
     // Tree edits without enable/disable notices (the callers send them).
     void AttachChild(std::unique_ptr<Node> child);

@@ -8,22 +8,22 @@
 namespace engine {
 
 class ParticleEmitter : public Node {
-public:
+  public:
     explicit ParticleEmitter(std::string name = "Particles");
 
     SpritePtr sprite;
     Color startColor = Color::White();
     Color endColor = Color(1, 1, 1, 0);
-    float startLifetime = 0.6f;      // seconds
+    float startLifetime = 0.6f;                      // seconds
     float startSpeedMin = 200, startSpeedMax = 600;  // layout units per second
-    float startSizeMin = 16, startSizeMax = 32;       // layout units
+    float startSizeMin = 16, startSizeMax = 32;      // layout units
     float endSizeFactor = 0.2f;
-    float gravity = -900;             // layout units per second², negative is down
-    float spreadDeg = 360;            // emission cone around `directionDeg`
+    float gravity = -900;   // layout units per second², negative is down
+    float spreadDeg = 360;  // emission cone around `directionDeg`
     float directionDeg = 90;
-    float ratePerSecond = 0;          // continuous emission while playing
-    int burstCount = 20;              // emitted at Play()
-    float duration = 0.5f;            // seconds of continuous emission; <= 0: until Stop()
+    float ratePerSecond = 0;  // continuous emission while playing
+    int burstCount = 20;      // emitted at Play()
+    float duration = 0.5f;    // seconds of continuous emission; <= 0: until Stop()
     int maxParticles = 500;
 
     void Play();
@@ -40,7 +40,7 @@ public:
     void OnUpdate(float dt) override;
     void Draw(DrawList& list, const Affine2D& world, float alpha) const override;
 
-private:
+  private:
     struct Particle {
         Vec2 pos, vel;  // local space of the emitter
         float age, life, size, spin, rot;

@@ -1,7 +1,7 @@
 #include "engine/PrefStore.h"
 
-#include <sqlite3.h>
 #include <pwd.h>
+#include <sqlite3.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -19,7 +19,9 @@ std::unique_ptr<PrefStore>& Slot() {
 }
 }  // namespace
 
-PrefStore& PrefStore::Current() { return *Slot(); }
+PrefStore& PrefStore::Current() {
+    return *Slot();
+}
 
 void PrefStore::Install(std::unique_ptr<PrefStore> store) {
     Slot() = store ? std::move(store) : std::make_unique<MemoryPrefStore>();
@@ -43,16 +45,24 @@ std::filesystem::path PrefStore::DataDir(const std::string& given) {
 
 // ---- in memory ----
 
-bool MemoryPrefStore::HasKey(const std::string& key) { return values_.count(key) != 0; }
+bool MemoryPrefStore::HasKey(const std::string& key) {
+    return values_.count(key) != 0;
+}
 
 std::string MemoryPrefStore::GetString(const std::string& key, const std::string& def) {
     auto it = values_.find(key);
     return it == values_.end() ? def : it->second;
 }
 
-void MemoryPrefStore::SetString(const std::string& key, const std::string& value) { values_[key] = value; }
-void MemoryPrefStore::DeleteKey(const std::string& key) { values_.erase(key); }
-void MemoryPrefStore::DeleteAll() { values_.clear(); }
+void MemoryPrefStore::SetString(const std::string& key, const std::string& value) {
+    values_[key] = value;
+}
+void MemoryPrefStore::DeleteKey(const std::string& key) {
+    values_.erase(key);
+}
+void MemoryPrefStore::DeleteAll() {
+    values_.clear();
+}
 
 // ---- SQLite ----
 
@@ -96,9 +106,11 @@ void SqlitePrefStore::Exec(const char* sql) {
     }
 }
 
-SqlitePrefStore::SqlitePrefStore(const std::filesystem::path& file, int busyTimeoutMs) : file_(file), st_(std::make_unique<Statements>()) {
+SqlitePrefStore::SqlitePrefStore(const std::filesystem::path& file, int busyTimeoutMs)
+    : file_(file), st_(std::make_unique<Statements>()) {
     try {
-        const int rc = sqlite3_open_v2(file_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+        const int rc =
+            sqlite3_open_v2(file_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
         if (rc != SQLITE_OK) Fail("cannot open", rc);
         if (sqlite3_db_readonly(db_, "main") == 1) Fail("opened read-only, cannot store", SQLITE_READONLY);
         // Another writer holding the file briefly is waited for; one that keeps it is an error.
@@ -113,7 +125,9 @@ SqlitePrefStore::SqlitePrefStore(const std::filesystem::path& file, int busyTime
         if (prc == SQLITE_ROW) got = reinterpret_cast<const char*>(sqlite3_column_text(mode, 0));
         sqlite3_finalize(mode);
         if (prc != SQLITE_ROW) Fail("cannot read", prc);
-        if (got != "wal") throw std::runtime_error("preference store " + file_.string() + ": journal mode is " + got + ", not wal");
+        if (got != "wal")
+            throw std::runtime_error("preference store " + file_.string() + ": journal mode is " + got +
+                                     ", not wal");
 
         Exec("PRAGMA synchronous=FULL");
         // Proves the file is writable and not held by another writer before anything is trusted to it.
@@ -159,7 +173,9 @@ SqlitePrefStore::~SqlitePrefStore() {
     if (db_) sqlite3_close_v2(db_);
 }
 
-bool SqlitePrefStore::HasKey(const std::string& key) { return cache_.count(key) != 0; }
+bool SqlitePrefStore::HasKey(const std::string& key) {
+    return cache_.count(key) != 0;
+}
 
 std::string SqlitePrefStore::GetString(const std::string& key, const std::string& def) {
     auto it = cache_.find(key);
@@ -196,7 +212,8 @@ void SqlitePrefStore::Save() {
 std::filesystem::path SqlitePrefStore::DefaultFile(const std::filesystem::path& dataDir) {
     std::error_code ec;
     std::filesystem::create_directories(dataDir, ec);
-    if (ec) throw std::runtime_error("cannot create data directory " + dataDir.string() + ": " + ec.message());
+    if (ec)
+        throw std::runtime_error("cannot create data directory " + dataDir.string() + ": " + ec.message());
     return dataDir / "prefs.sqlite3";
 }
 

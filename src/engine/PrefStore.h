@@ -10,7 +10,7 @@ struct sqlite3;
 namespace engine {
 
 class PrefStore {
-public:
+  public:
     virtual ~PrefStore() = default;
     virtual bool HasKey(const std::string& key) = 0;
     /// The stored text, or `def` ("NULL" unless given) when the key is absent.
@@ -34,7 +34,7 @@ public:
 
 /// In memory, for tests.
 class MemoryPrefStore : public PrefStore {
-public:
+  public:
     bool HasKey(const std::string& key) override;
     std::string GetString(const std::string& key, const std::string& def = "NULL") override;
     void SetString(const std::string& key, const std::string& value) override;
@@ -43,7 +43,7 @@ public:
     void Save() override {}
     const std::map<std::string, std::string>& Values() const { return values_; }
 
-private:
+  private:
     std::map<std::string, std::string> values_;
 };
 
@@ -52,7 +52,7 @@ private:
 /// Opening a damaged, unreadable, read-only or locked file throws std::runtime_error with the
 /// path; a store that fails later throws as well, so nothing is lost silently.
 class SqlitePrefStore : public PrefStore {
-public:
+  public:
     /// Waits up to busyTimeoutMs for another writer to let go of the file before failing.
     explicit SqlitePrefStore(const std::filesystem::path& file, int busyTimeoutMs = 2000);
     ~SqlitePrefStore() override;
@@ -67,7 +67,7 @@ public:
     /// <data dir>/prefs.sqlite3; creates the data dir when missing.
     static std::filesystem::path DefaultFile(const std::filesystem::path& dataDir);
 
-private:
+  private:
     void Exec(const char* sql);
     [[noreturn]] void Fail(const std::string& what, int rc) const;
     std::map<std::string, std::string> cache_;

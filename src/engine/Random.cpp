@@ -7,7 +7,9 @@ std::mt19937_64& Random::Generator() {
     return gen;
 }
 
-void Random::Seed(uint64_t seed) { Generator().seed(seed); }
+void Random::Seed(uint64_t seed) {
+    Generator().seed(seed);
+}
 
 int Random::Range(int a, int b) {
     if (b <= a) return a;

@@ -6,7 +6,7 @@
 namespace engine {
 
 class Random {
-public:
+  public:
     static void Seed(uint64_t seed);
     /// Integer in [a, b): b excluded. Returns a when b <= a.
     static int Range(int a, int b);

@@ -1,11 +1,11 @@
 #include "engine/Resources.h"
 
-#include "engine/Log.h"
-
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
 #include <system_error>
+
+#include "engine/Log.h"
 
 namespace engine {
 
@@ -37,7 +37,9 @@ void Resources::SetRoot(const fs::path& root) {
     RootSlot() = ec ? root : abs.lexically_normal();
 }
 
-const fs::path& Resources::Root() { return RootSlot(); }
+const fs::path& Resources::Root() {
+    return RootSlot();
+}
 
 bool Resources::FindRootNear(const fs::path& executable) {
     std::error_code ec;
@@ -47,7 +49,8 @@ bool Resources::FindRootNear(const fs::path& executable) {
     std::vector<fs::path> candidates{dir / "resources", dir.parent_path() / "resources"};
     // The tree this file was built from, for executables run from any build folder.
     const fs::path self(__FILE__);
-    if (self.is_absolute()) candidates.push_back(self.parent_path().parent_path().parent_path() / "resources");
+    if (self.is_absolute())
+        candidates.push_back(self.parent_path().parent_path().parent_path() / "resources");
     for (const auto& c : candidates) {
         if (IsDir(c)) {
             SetRoot(c);

@@ -8,7 +8,7 @@
 namespace engine {
 
 class Resources {
-public:
+  public:
     static void SetRoot(const std::filesystem::path& root);
     static const std::filesystem::path& Root();
     /// Finds "resources" next to the executable (or one folder up); false when there is none.

@@ -126,14 +126,20 @@ bool ApplyDeferredStop(RoutineState* s) {
 
 bool Ready(const RoutineState* s) {
     switch (s->wait) {
-        case WaitKind::None: return true;
-        case WaitKind::NextFrame: return Time::FrameCount() > s->waitFrame;
+        case WaitKind::None:
+            return true;
+        case WaitKind::NextFrame:
+            return Time::FrameCount() > s->waitFrame;
         case WaitKind::Seconds:
             return Time::FrameCount() > s->waitFrame && Time::ElapsedTime() + 1e-6 >= s->waitUntilTime;
-        case WaitKind::Until: return !s->pred || s->pred();
-        case WaitKind::Tween: return !TweenIsActive(s->tween);
-        case WaitKind::Handle: return !s->awaited || !s->awaited->running;
-        case WaitKind::Child: return false;
+        case WaitKind::Until:
+            return !s->pred || s->pred();
+        case WaitKind::Tween:
+            return !TweenIsActive(s->tween);
+        case WaitKind::Handle:
+            return !s->awaited || !s->awaited->running;
+        case WaitKind::Child:
+            return false;
     }
     return true;
 }
@@ -183,7 +189,9 @@ Routine::~Routine() {
 
 // ---- CoHandle ----
 
-bool CoHandle::IsRunning() const { return state_ && state_->running; }
+bool CoHandle::IsRunning() const {
+    return state_ && state_->running;
+}
 
 const std::string& CoHandle::Name() const {
     static const std::string none;
@@ -292,7 +300,9 @@ void Scheduler::Reset() {
 
 // ---- RoutineHost ----
 
-RoutineHost::~RoutineHost() { StopAllCo(); }
+RoutineHost::~RoutineHost() {
+    StopAllCo();
+}
 
 CoHandle RoutineHost::StartCo(Routine r, std::string name) {
     return Scheduler::Get().Start(std::move(r), std::move(name), this);
@@ -303,9 +313,13 @@ void RoutineHost::StopCo(CoHandle& h) {
     h = {};
 }
 
-void RoutineHost::StopCo(const CoHandle& h) { Scheduler::Get().Stop(h.state_); }
+void RoutineHost::StopCo(const CoHandle& h) {
+    Scheduler::Get().Stop(h.state_);
+}
 
-void RoutineHost::StopAllCo() { Scheduler::Get().StopAllOf(this); }
+void RoutineHost::StopAllCo() {
+    Scheduler::Get().StopAllOf(this);
+}
 
 CoHandle RoutineHost::RestartCo(const CoHandle& stopCo, Routine startCo, std::string name) {
     StopCo(stopCo);

@@ -36,7 +36,7 @@ struct Until {
 };
 
 class RoutineError : public std::runtime_error {
-public:
+  public:
     RoutineError(const std::string& routineName, const std::string& what)
         : std::runtime_error("routine '" + routineName + "' failed: " + what), name(routineName) {}
     std::string name;
@@ -45,20 +45,20 @@ public:
 namespace detail {
 struct RoutineState;
 struct RoutinePromise;
-}
+}  // namespace detail
 
 class Routine;
 
 /// A handle to a started routine. Empty handles are allowed ("no routine").
 class CoHandle {
-public:
+  public:
     CoHandle() = default;
     bool IsRunning() const;
     explicit operator bool() const { return IsRunning(); }
     const std::string& Name() const;
     bool operator==(const CoHandle& o) const { return state_ == o.state_; }
 
-private:
+  private:
     friend class RoutineHost;
     friend class Scheduler;
     friend class Routine;
@@ -76,20 +76,20 @@ struct RoutinePromise;
 struct RoutineState {
     std::coroutine_handle<RoutinePromise> handle;
     std::string name;
-    bool running = false;   // started and neither finished nor stopped
+    bool running = false;    // started and neither finished nor stopped
     bool executing = false;  // inside resume()
     bool stopRequested = false;
-    RoutineState* parent = nullptr;           // set on a child while the parent waits for it
-    std::shared_ptr<RoutineState> child;      // the child this routine waits for (owned)
+    RoutineState* parent = nullptr;       // set on a child while the parent waits for it
+    std::shared_ptr<RoutineState> child;  // the child this routine waits for (owned)
     // what the suspended routine waits for
     WaitKind wait = WaitKind::None;
     long long waitFrame = 0;
     double waitUntilTime = 0;
     std::function<bool()> pred;
-    std::shared_ptr<void> tween;  // TweenCore, type-erased to keep this header light
+    std::shared_ptr<void> tween;            // TweenCore, type-erased to keep this header light
     std::shared_ptr<RoutineState> awaited;  // for WaitKind::Handle
-    std::exception_ptr error;       // escaped the body
-    std::exception_ptr childError;  // escaped the child this routine waited for
+    std::exception_ptr error;               // escaped the body
+    std::exception_ptr childError;          // escaped the child this routine waited for
     void* host = nullptr;
     ~RoutineState();
 };
@@ -134,7 +134,7 @@ struct RoutinePromise {
 
 /// The coroutine type. A Routine does nothing until it is started by a host or awaited.
 class Routine {
-public:
+  public:
     using promise_type = detail::RoutinePromise;
 
     Routine() = default;
@@ -147,7 +147,7 @@ public:
     /// True when this holds a body that has not been started yet.
     bool Valid() const { return static_cast<bool>(handle_); }
 
-private:
+  private:
     friend struct detail::RoutinePromise;
     friend struct detail::ChildAwaiter;
     friend class RoutineHost;
@@ -163,7 +163,7 @@ private:
 
 /// Resumes the running routines once per frame. One per engine.
 class Scheduler {
-public:
+  public:
     static Scheduler& Get();
 
     /// The frame loop's routine pass.
@@ -178,13 +178,13 @@ public:
     void Stop(const std::shared_ptr<detail::RoutineState>& s);
     void StopAllOf(void* host);
 
-private:
+  private:
     std::vector<std::shared_ptr<detail::RoutineState>> roots_;
 };
 
 /// Starts, stops and owns routines. Every routine started here stops when the host is destroyed.
 class RoutineHost {
-public:
+  public:
     RoutineHost() = default;
     RoutineHost(const RoutineHost&) = delete;
     RoutineHost& operator=(const RoutineHost&) = delete;

@@ -7,8 +7,12 @@ int gWidth = 540;
 int gHeight = 960;
 }  // namespace
 
-int Screen::Width() { return gWidth; }
-int Screen::Height() { return gHeight; }
+int Screen::Width() {
+    return gWidth;
+}
+int Screen::Height() {
+    return gHeight;
+}
 
 void Screen::SetSize(int width, int height) {
     if (width > 0) gWidth = width;

@@ -4,7 +4,7 @@
 namespace engine {
 
 class Screen {
-public:
+  public:
     static int Width();
     static int Height();
     static void SetSize(int width, int height);

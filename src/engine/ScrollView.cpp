@@ -125,7 +125,8 @@ void ScrollView::OnDrag(const PointerEventData& e) {
 
 Vec2 ScrollView::NormalizedPosition() const {
     const Bounds c = ContentBounds(), v = ViewBounds();
-    return {AxisNormalized(c.min.x, c.max.x, v.min.x, v.max.x), AxisNormalized(c.min.y, c.max.y, v.min.y, v.max.y)};
+    return {AxisNormalized(c.min.x, c.max.x, v.min.x, v.max.x),
+            AxisNormalized(c.min.y, c.max.y, v.min.y, v.max.y)};
 }
 
 void ScrollView::SetNormalizedPosition(Vec2 p) {

@@ -8,7 +8,7 @@
 namespace engine {
 
 class ScrollView : public Image {
-public:
+  public:
     explicit ScrollView(std::string name = "ScrollView");
 
     Node* Viewport() const { return viewport_; }
@@ -32,7 +32,7 @@ public:
 
     void OnUpdate(float dt) override;
 
-private:
+  private:
     struct Bounds {
         Vec2 min, max;
     };

@@ -9,7 +9,9 @@ namespace {
 
 constexpr float kPi = 3.14159265358979f;
 
-float Dot(Vec2 a, Vec2 b) { return a.x * b.x + a.y * b.y; }
+float Dot(Vec2 a, Vec2 b) {
+    return a.x * b.x + a.y * b.y;
+}
 
 // Signed distances (negative inside), in pixels.
 float RoundBoxDist(Vec2 p, float x, float y, float w, float h, float radius) {
@@ -37,13 +39,15 @@ float PolygonDist(Vec2 p, const std::vector<Vec2>& v) {
         const float t = len2 > 0 ? std::clamp(Dot(w, e) / len2, 0.f, 1.f) : 0.f;
         const Vec2 b = w - e * t;
         d = std::min(d, Dot(b, b));
-        const bool c1 = p.y >= v[i].y, c2 = p.y < v[j].y, c3 = e.x * w.y > e.y * w.x;
+        const bool c1 = p.y >= v[i].y, c2 = p.y<v[j].y, c3 = e.x * w.y> e.y * w.x;
         if ((c1 && c2 && c3) || (!c1 && !c2 && !c3)) s = -s;
     }
     return s * std::sqrt(d);
 }
 
-float Coverage(float dist) { return std::clamp(0.5f - dist, 0.f, 1.f); }
+float Coverage(float dist) {
+    return std::clamp(0.5f - dist, 0.f, 1.f);
+}
 
 }  // namespace
 
@@ -109,7 +113,8 @@ void SpriteCanvas::FillBevelTile(float x, float y, float w, float h, float radiu
     // the rim: light where the top or left edge is nearer, dark towards bottom and right,
     // mitred across the two other corners
     const int ix0 = std::max(0, int(std::floor(x)) - 1), iy0 = std::max(0, int(std::floor(y)) - 1);
-    const int ix1 = std::min(w_ - 1, int(std::ceil(x + w)) + 1), iy1 = std::min(h_ - 1, int(std::ceil(y + h)) + 1);
+    const int ix1 = std::min(w_ - 1, int(std::ceil(x + w)) + 1),
+              iy1 = std::min(h_ - 1, int(std::ceil(y + h)) + 1);
     for (int py = iy0; py <= iy1; ++py)
         for (int pxl = ix0; pxl <= ix1; ++pxl) {
             const Vec2 p{float(pxl) + 0.5f, float(py) + 0.5f};
@@ -135,8 +140,9 @@ void SpriteCanvas::FillCircle(float cx, float cy, float r, Color c) {
 void SpriteCanvas::Ring(float cx, float cy, float r, float thickness, Color c) {
     if (r <= 0 || thickness <= 0) return;
     const float mid = r - thickness / 2;
-    FillSdf(cx - r, cy - r, cx + r, cy + r, c,
-            [&](Vec2 p) { return std::fabs((p - Vec2{cx, cy}).Length() - mid) - thickness / 2; });
+    FillSdf(cx - r, cy - r, cx + r, cy + r, c, [&](Vec2 p) {
+        return std::fabs((p - Vec2{cx, cy}).Length() - mid) - thickness / 2;
+    });
 }
 
 void SpriteCanvas::FillStar(float cx, float cy, float outerR, float innerR, int points, Color c) {
@@ -191,11 +197,13 @@ void SpriteCanvas::FillGradientRoundedRect(float x, float y, float w, float h, f
                                            Color bottom) {
     if (w <= 0 || h <= 0) return;
     const int ix0 = std::max(0, int(std::floor(x)) - 1), iy0 = std::max(0, int(std::floor(y)) - 1);
-    const int ix1 = std::min(w_ - 1, int(std::ceil(x + w)) + 1), iy1 = std::min(h_ - 1, int(std::ceil(y + h)) + 1);
+    const int ix1 = std::min(w_ - 1, int(std::ceil(x + w)) + 1),
+              iy1 = std::min(h_ - 1, int(std::ceil(y + h)) + 1);
     for (int py = iy0; py <= iy1; ++py) {
         const Color c = Lerp(top, bottom, Clamp01((float(py) + 0.5f - y) / h));
         for (int pxl = ix0; pxl <= ix1; ++pxl) {
-            const float cov = Coverage(RoundBoxDist({float(pxl) + 0.5f, float(py) + 0.5f}, x, y, w, h, radius));
+            const float cov =
+                Coverage(RoundBoxDist({float(pxl) + 0.5f, float(py) + 0.5f}, x, y, w, h, radius));
             if (cov > 0) Blend(pxl, py, c, cov);
         }
     }
@@ -207,7 +215,8 @@ void SpriteCanvas::Arc(float cx, float cy, float r, float fromDeg, float toDeg, 
     const float half = thickness / 2;
     const Vec2 centre{cx, cy};
     const Vec2 e0 = centre + Vec2{std::cos(fromDeg * kPi / 180), std::sin(fromDeg * kPi / 180)} * r;
-    const Vec2 e1 = centre + Vec2{std::cos((fromDeg + span) * kPi / 180), std::sin((fromDeg + span) * kPi / 180)} * r;
+    const Vec2 e1 =
+        centre + Vec2{std::cos((fromDeg + span) * kPi / 180), std::sin((fromDeg + span) * kPi / 180)} * r;
     const float ext = r + half;
     FillSdf(cx - ext, cy - ext, cx + ext, cy + ext, c, [&](Vec2 p) {
         const Vec2 v = p - centre;
@@ -312,16 +321,24 @@ bool DrawIcon(SpriteCanvas& cv, const std::string& name) {
     const float k = float(cv.Width()) / 100.f;
     const Color W = Color::White(), G{0.72f, 0.72f, 0.72f, 1};
     auto P = [k](float x, float y) { return Vec2{x * k, y * k}; };
-    auto rr = [&](float x, float y, float w, float h, float r, Color c) { cv.FillRoundedRect(x * k, y * k, w * k, h * k, r * k, c); };
-    auto line = [&](float x0, float y0, float x1, float y1, float t) { cv.Line(P(x0, y0), P(x1, y1), t * k, W); };
+    auto rr = [&](float x, float y, float w, float h, float r, Color c) {
+        cv.FillRoundedRect(x * k, y * k, w * k, h * k, r * k, c);
+    };
+    auto line = [&](float x0, float y0, float x1, float y1, float t) {
+        cv.Line(P(x0, y0), P(x1, y1), t * k, W);
+    };
     auto circle = [&](float x, float y, float r, Color c) { cv.FillCircle(x * k, y * k, r * k, c); };
-    auto arc = [&](float x, float y, float r, float a0, float a1, float t) { cv.Arc(x * k, y * k, r * k, a0, a1, t * k, W); };
+    auto arc = [&](float x, float y, float r, float a0, float a1, float t) {
+        cv.Arc(x * k, y * k, r * k, a0, a1, t * k, W);
+    };
     auto poly = [&](std::initializer_list<Vec2> pts, Color c) {
         std::vector<Vec2> v;
         for (Vec2 p : pts) v.push_back(P(p.x, p.y));
         cv.FillPolygon(v, c);
     };
-    auto arrow = [&](float x0, float y0, float x1, float y1) { cv.Arrow(P(x0, y0), P(x1, y1), 12 * k, 34 * k, W); };
+    auto arrow = [&](float x0, float y0, float x1, float y1) {
+        cv.Arrow(P(x0, y0), P(x1, y1), 12 * k, 34 * k, W);
+    };
 
     if (name == "close") {
         line(26, 26, 74, 74, 14);
@@ -340,7 +357,8 @@ bool DrawIcon(SpriteCanvas& cv, const std::string& name) {
     } else if (name == "settings" || name == "gear") {
         for (int i = 0; i < 8; ++i) {
             const float a = float(i) * kPi / 4;
-            line(50 + std::cos(a) * 30, 50 + std::sin(a) * 30, 50 + std::cos(a) * 40, 50 + std::sin(a) * 40, 16);
+            line(50 + std::cos(a) * 30, 50 + std::sin(a) * 30, 50 + std::cos(a) * 40, 50 + std::sin(a) * 40,
+                 16);
         }
         circle(50, 50, 34, W);
         cv.EraseCircle(50 * k, 50 * k, 14 * k);

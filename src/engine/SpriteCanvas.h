@@ -10,7 +10,7 @@
 namespace engine {
 
 class SpriteCanvas {
-public:
+  public:
     SpriteCanvas(int width, int height);
     int Width() const { return w_; }
     int Height() const { return h_; }
@@ -55,7 +55,7 @@ public:
     /// An unknown name gives a visible question-mark tile, never nothing.
     static SpritePtr Icon(const std::string& name, int size, Color c);
 
-private:
+  private:
     void Blend(int x, int y, Color c, float coverage);
     void Erase(int x, int y, float coverage);
     template <class Sdf>

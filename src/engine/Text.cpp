@@ -5,7 +5,9 @@ namespace engine {
 Text::Text(std::string name, std::string text, int fontSize)
     : Graphic(std::move(name)), text_(std::move(text)), fontSize_(fontSize) {}
 
-Vec2 Text::PreferredSize() const { return TextMeasurer::Current().Measure(text_, fontSize_, bold_); }
+Vec2 Text::PreferredSize() const {
+    return TextMeasurer::Current().Measure(text_, fontSize_, bold_);
+}
 
 void Text::Draw(DrawList& list, const Affine2D& world, float alpha) const {
     Color c = GetColor();

@@ -6,7 +6,7 @@
 namespace engine {
 
 class Text : public Graphic {
-public:
+  public:
     explicit Text(std::string name = "Text", std::string text = {}, int fontSize = 48);
 
     const std::string& GetText() const { return text_; }
@@ -23,7 +23,7 @@ public:
 
     void Draw(DrawList& list, const Affine2D& world, float alpha) const override;
 
-private:
+  private:
     std::string text_;
     int fontSize_;
     bool bold_ = false;

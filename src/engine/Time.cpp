@@ -10,12 +10,24 @@ long long gFrames = 0;
 float gScale = 1.f;
 }  // namespace
 
-float Time::DeltaTime() { return gDelta; }
-float Time::UnscaledDeltaTime() { return gUnscaled; }
-double Time::ElapsedTime() { return gElapsed; }
-long long Time::FrameCount() { return gFrames; }
-float Time::TimeScale() { return gScale; }
-void Time::SetTimeScale(float s) { gScale = s < 0.f ? 0.f : s; }
+float Time::DeltaTime() {
+    return gDelta;
+}
+float Time::UnscaledDeltaTime() {
+    return gUnscaled;
+}
+double Time::ElapsedTime() {
+    return gElapsed;
+}
+long long Time::FrameCount() {
+    return gFrames;
+}
+float Time::TimeScale() {
+    return gScale;
+}
+void Time::SetTimeScale(float s) {
+    gScale = s < 0.f ? 0.f : s;
+}
 
 void Time::BeginFrame(float dt) {
     gUnscaled = dt;

@@ -4,7 +4,7 @@
 namespace engine {
 
 class Time {
-public:
+  public:
     /// Seconds the current frame lasts (after clamping), scaled by timeScale.
     static float DeltaTime();
     /// Unscaled seconds of the current frame.

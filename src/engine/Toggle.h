@@ -5,7 +5,7 @@
 namespace engine {
 
 class Toggle : public Button {
-public:
+  public:
     explicit Toggle(std::string name = "Toggle", SpritePtr sprite = nullptr);
 
     bool IsOn() const { return isOn_; }
@@ -17,10 +17,10 @@ public:
 
     Event<bool> onValueChanged;
 
-protected:
+  protected:
     void OnClicked() override;
 
-private:
+  private:
     bool isOn_ = false;
     Node* graphic_ = nullptr;
 };

@@ -21,7 +21,19 @@ class Graphic;
 class Image;
 class GroupFader;
 
-enum class Ease { Linear, InQuad, OutQuad, InOutQuad, InOutCubic, OutCubic, OutSine, InOutSine, OutExpo, OutBack, OutBounce };
+enum class Ease {
+    Linear,
+    InQuad,
+    OutQuad,
+    InOutQuad,
+    InOutCubic,
+    OutCubic,
+    OutSine,
+    InOutSine,
+    OutExpo,
+    OutBack,
+    OutBounce
+};
 enum class LoopType { Restart, Yoyo };
 enum class RotateMode { Fast, FastBeyond360 };
 
@@ -34,7 +46,7 @@ struct TweenCore;
 
 /// Handle to a tween. Copies refer to the same tween; an empty handle is inactive.
 class Tween {
-public:
+  public:
     Tween() = default;
     explicit Tween(std::shared_ptr<detail::TweenCore> c) : core_(std::move(c)) {}
 
@@ -66,13 +78,13 @@ public:
 
     const std::shared_ptr<detail::TweenCore>& Core() const { return core_; }
 
-private:
+  private:
     std::shared_ptr<detail::TweenCore> core_;
 };
 
 /// Makes tweens and runs the tween pass.
 class Tweens {
-public:
+  public:
     // Positions. Move* work in world space, LocalMove* in the parent's space, AnchorPos* on the
     // anchored position of the node's rectangle.
     static Tween Move(Node* n, Vec3 to, float duration);
@@ -100,11 +112,14 @@ public:
     // elasticity 0..1 = how far the back swing goes beyond the start.
     static Tween PunchScale(Node* n, Vec3 punch, float duration, int vibrato = 10, float elasticity = 1);
     static Tween PunchPosition(Node* n, Vec3 punch, float duration, int vibrato = 10, float elasticity = 1);
-    static Tween PunchRotation(Node* n, float punchDeg, float duration, int vibrato = 10, float elasticity = 1);
+    static Tween PunchRotation(Node* n, float punchDeg, float duration, int vibrato = 10,
+                               float elasticity = 1);
     // Shake: random jolts that fade out. strength in the property's units; randomness 0..180
     // degrees of direction change between jolts.
-    static Tween ShakePosition(Node* n, float duration, float strength, int vibrato = 10, float randomness = 90);
-    static Tween ShakeRotation(Node* n, float duration, float strengthDeg, int vibrato = 10, float randomness = 90);
+    static Tween ShakePosition(Node* n, float duration, float strength, int vibrato = 10,
+                               float randomness = 90);
+    static Tween ShakeRotation(Node* n, float duration, float strengthDeg, int vibrato = 10,
+                               float randomness = 90);
     static Tween ShakeScale(Node* n, float duration, float strength, int vibrato = 10, float randomness = 90);
     // Value tweens through a setter. The target (optional) is what by-target calls find.
     static Tween Value(float from, float to, float duration, std::function<void(float)> setter,

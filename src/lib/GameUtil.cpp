@@ -1,14 +1,14 @@
 #include "lib/GameUtil.h"
 
+#include <stdexcept>
+#include <string>
+
 #include "engine/Clock.h"
 #include "engine/Random.h"
 #include "engine/Screen.h"
 #include "engine/Tween.h"
 #include "lib/zdlib/DeviceUtil.h"
 #include "lib/zdlib/MathUtil.h"
-
-#include <stdexcept>
-#include <string>
 
 namespace KQ::Util {
 
@@ -140,7 +140,8 @@ int HexDigit(char c) {
 engine::Color GameUtil::HexToColor(std::string_view hex) {
     std::string text(hex);
     for (const std::string_view cut : {std::string_view("0x"), std::string_view("#")}) {
-        for (size_t at = text.find(cut); at != std::string::npos; at = text.find(cut, at)) text.erase(at, cut.size());
+        for (size_t at = text.find(cut); at != std::string::npos; at = text.find(cut, at))
+            text.erase(at, cut.size());
     }
     auto byteAt = [&](size_t i) {
         const int hi = i + 1 < text.size() ? HexDigit(text[i]) : -1;

@@ -12,7 +12,7 @@
 namespace KQ::Logic {
 
 class BlockBase : public KQ::Base::KQObject {
-public:
+  public:
     explicit BlockBase(std::string name = "Block");
     ~BlockBase() override = default;
 

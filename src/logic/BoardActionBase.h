@@ -10,7 +10,7 @@ class GameBoard;
 class OnBoardBlock;
 
 class BoardActionBase {
-public:
+  public:
     explicit BoardActionBase(GameBoard* board) : board(board) {}
     virtual ~BoardActionBase() = default;
 

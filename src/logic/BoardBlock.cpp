@@ -21,7 +21,9 @@ std::unique_ptr<BoardBlock> BoardBlock::Create(engine::Vec2 size) {
     return cell;
 }
 
-void BoardBlock::InitBlock(engine::Color /*color*/) { isLocked = false; }
+void BoardBlock::InitBlock(engine::Color /*color*/) {
+    isLocked = false;
+}
 
 void BoardBlock::EnableShadow(engine::SpritePtr sprite) {
     if (!shadowImage) return;

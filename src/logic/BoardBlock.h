@@ -8,7 +8,7 @@
 namespace KQ::Logic {
 
 class BoardBlock : public BlockBase {
-public:
+  public:
     explicit BoardBlock(std::string name = "BoardBlock");
 
     /// Builds a fresh background cell of `size` layout units (the board's cell template).

@@ -7,7 +7,9 @@
 
 namespace KQ::Logic {
 
-BoomBlock::BoomBlock(std::string name) : OnBoardBlock(std::move(name)) { blockType = OnBlockType::BoomBlock; }
+BoomBlock::BoomBlock(std::string name) : OnBoardBlock(std::move(name)) {
+    blockType = OnBlockType::BoomBlock;
+}
 
 std::unique_ptr<OnBoardBlock> BoomBlock::Create(engine::Vec2 size) {
     auto block = std::make_unique<BoomBlock>();
@@ -63,7 +65,8 @@ void BoomBlock::ActivateBlock(bool isActivate, float changeTime, bool isShape) {
     engine::Tweens::Fade(frontImage, isActivate ? 1.f : 0.5f, 0.15f);
 }
 
-engine::Routine BoomBlock::BreakBlock(std::function<void()> Complete, float delay, bool isForced, bool isRevive) {
+engine::Routine BoomBlock::BreakBlock(std::function<void()> Complete, float delay, bool isForced,
+                                      bool isRevive) {
     if (isForced) {
         if (frontImage) frontImage->SetAlpha(0);
         co_await OnBoardBlock::BreakBlock(std::move(Complete), delay, isForced, isRevive);
@@ -97,13 +100,15 @@ engine::Routine BoomBlock::BreakBlock(std::function<void()> Complete, float dela
     if (blockBG) engine::Tweens::Fade(blockBG, 0, 0.2f);
     if (frontImage) {
         engine::Tweens::Fade(frontImage, 0, 0.3f).SetDelay(0.4f);
-        co_await engine::Tweens::RotateZ(frontImage, -540, 0.7f, engine::RotateMode::FastBeyond360).SetRelative();
+        co_await engine::Tweens::RotateZ(frontImage, -540, 0.7f, engine::RotateMode::FastBeyond360)
+            .SetRelative();
     }
     if (Complete) Complete();
     if (blockFade) blockFade->SetActive(false);
 }
 
-void BoomBlock::OnDestoryBlock(GameBoard* gameBoard, IntVec2 /*boardSize*/, IntVec2 basePos, BoomDir boomDir) {
+void BoomBlock::OnDestoryBlock(GameBoard* gameBoard, IntVec2 /*boardSize*/, IntVec2 basePos,
+                               BoomDir boomDir) {
     if (isUsed) return;
     gameBoard->specialBlockCount += 1;
     _laserBoomDir = boomDir;

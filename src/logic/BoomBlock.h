@@ -11,7 +11,7 @@
 namespace KQ::Logic {
 
 class BoomBlock : public OnBoardBlock, public IDestorySpecialBlock, public IShowingBlock {
-public:
+  public:
     explicit BoomBlock(std::string name = "BoomBlock");
     /// Builds a fresh boom block of `size` layout units (the pool's template).
     static std::unique_ptr<OnBoardBlock> Create(engine::Vec2 size = {96, 96});
@@ -36,7 +36,8 @@ public:
     void ActivateBlock(bool isActivate, float changeTime, bool isShape) override;
     using OnBoardBlock::BreakBlock;
     /// Explodes (not forced) or simply falls (forced, a revive).
-    engine::Routine BreakBlock(std::function<void()> Complete, float delay, bool isForced, bool isRevive) override;
+    engine::Routine BreakBlock(std::function<void()> Complete, float delay, bool isForced,
+                               bool isRevive) override;
 
     void OnDestoryBlock(GameBoard* gameBoard, IntVec2 boardSize, IntVec2 basePos, BoomDir boomDir) override;
     void ShowWill() override {}

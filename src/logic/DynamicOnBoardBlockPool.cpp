@@ -16,7 +16,8 @@ DynamicOnBoardBlockPool::DynamicOnBoardBlockPool(std::string name)
       layerBlockPrefab([] { return LayerBlock::Create(); }) {}
 
 void DynamicOnBoardBlockPool::PreInitDynamicBlockpool() {
-    normalBlockPool = std::make_unique<BlockObjectPool>(normalBlockPrefab, "NormalBlock", this, 100, 10, false);
+    normalBlockPool =
+        std::make_unique<BlockObjectPool>(normalBlockPrefab, "NormalBlock", this, 100, 10, false);
     boomBlockPool = std::make_unique<BlockObjectPool>(boomBlockPrefab, "BoomBlock", this, 10, 10, false);
     layer2BlockPool = std::make_unique<BlockObjectPool>(layerBlockPrefab, "layerBlock", this, 10, 10, false);
     blockPoolDic.clear();

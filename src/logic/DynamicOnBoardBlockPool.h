@@ -14,7 +14,7 @@
 namespace KQ::Logic {
 
 class DynamicOnBoardBlockPool : public KQ::Base::KQObject {
-public:
+  public:
     using BlockTemplate = std::function<std::unique_ptr<OnBoardBlock>()>;
     using BlockObjectPool = KQ::Util::ObjectPool<OnBoardBlock>;
 

@@ -11,15 +11,14 @@
 #include "logic/DynamicOnBoardBlockPool.h"
 #include "logic/IDestorySpecialBlock.h"
 #include "logic/IDisruptSpecialBlock.h"
+#include "logic/InGameController.h"
 #include "logic/InGameData.h"
 #include "logic/LayerBlock.h"
 #include "logic/LineBreakAction.h"
 #include "logic/ReviveAction.h"
-#include "services/sound/SoundManager.h"
-
-#include "logic/InGameController.h"
 #include "logic/Shape.h"
 #include "logic/ShapeGenerator.h"
+#include "services/sound/SoundManager.h"
 
 namespace KQ::Logic {
 
@@ -39,7 +38,9 @@ GameBoard::GameBoard(std::string name) : KQ::Base::KQObject(std::move(name)) {
     blockPrefab = [] { return BoardBlock::Create(); };
 }
 
-GameBoard::~GameBoard() { engine::Engine::Get().CancelInvoke(this); }
+GameBoard::~GameBoard() {
+    engine::Engine::Get().CancelInvoke(this);
+}
 
 // ---------------------------------------------------------------- life cycle
 
@@ -100,8 +101,8 @@ void GameBoard::InitGameBoard(const SaveBoardGrid& record) {
     if (record.size() != static_cast<size_t>(boardSize.x) ||
         std::any_of(record.begin(), record.end(),
                     [this](const auto& col) { return col.size() != static_cast<size_t>(boardSize.y); }))
-        throw std::invalid_argument("GameBoard: the saved board is not " + std::to_string(boardSize.x) + " x " +
-                                    std::to_string(boardSize.y));
+        throw std::invalid_argument("GameBoard: the saved board is not " + std::to_string(boardSize.x) +
+                                    " x " + std::to_string(boardSize.y));
     isTutorial = false;
     isBoardAnimating = false;
     _closeBoardBlockMinPos = IntVec2::None();
@@ -310,7 +311,8 @@ IntVec2 GameBoard::GetCloseBoardBlockPos(engine::Vec2 shapePos) const {
     return best;
 }
 
-bool GameBoard::IsInSideBoard(engine::Vec2 shapePos, engine::Vec2 closeBoardTrsPos, IntVec2 closeBoardPos) const {
+bool GameBoard::IsInSideBoard(engine::Vec2 shapePos, engine::Vec2 closeBoardTrsPos,
+                              IntVec2 closeBoardPos) const {
     if (closeBoardPos.x > 0 && closeBoardPos.x < boardSize.x - 1 && closeBoardPos.y > 0 &&
         closeBoardPos.y < boardSize.y - 1)
         return true;
@@ -345,7 +347,8 @@ bool FitsWithTopLeftAt(const GameBoard& board, const Grid& shapeArr, IntVec2 t) 
         for (size_t j = 0; j < shapeArr[i].size(); ++j) {
             if (!shapeArr[i][j]) continue;
             const IntVec2 q = t + IntVec2{static_cast<int>(i), static_cast<int>(j)};
-            if (!board.IsOnBoard(q) || board.boardBlocks[q.x][q.y]->isLocked || board.onBoard[q.x][q.y]) return false;
+            if (!board.IsOnBoard(q) || board.boardBlocks[q.x][q.y]->isLocked || board.onBoard[q.x][q.y])
+                return false;
         }
     }
     return true;
@@ -370,11 +373,13 @@ void GameBoard::ClearBoardAndBlockColor() {
 
 // ---------------------------------------------------------------- lookups
 
-OnBoardBlock* GameBoard::GetOnBoardBlock(OnBlockType blockType) { return blockPool->GetBlock(blockType); }
+OnBoardBlock* GameBoard::GetOnBoardBlock(OnBlockType blockType) {
+    return blockPool->GetBlock(blockType);
+}
 
 engine::Vec2 GameBoard::GetBoardLocalPosByPos(IntVec2 pos) const {
-    const engine::Vec2 size = boardBlocks.empty() || !boardBlocks[0][0] ? engine::Vec2{96, 96}
-                                                                       : boardBlocks[0][0]->RectSize();
+    const engine::Vec2 size =
+        boardBlocks.empty() || !boardBlocks[0][0] ? engine::Vec2{96, 96} : boardBlocks[0][0]->RectSize();
     const float px = size.x + blockMargin;
     const float py = size.y + blockMargin;
     const float x0 = -(boardSize.x - 1) * px / 2;
@@ -388,7 +393,9 @@ engine::Vec3 GameBoard::GetBoardTrsPosByPos(IntVec2 pos) const {
     return {w.x, w.y, 0};
 }
 
-BoardBlock* GameBoard::GetBoardBlockTrs(IntVec2 pos) const { return boardBlocks[pos.x][pos.y]; }
+BoardBlock* GameBoard::GetBoardBlockTrs(IntVec2 pos) const {
+    return boardBlocks[pos.x][pos.y];
+}
 
 OnBoardBlock* GameBoard::GetBlockByOnBoard(IntVec2 pos) const {
     CheckInside(pos, "GetBlockByOnBoard");
@@ -427,9 +434,8 @@ bool GameBoard::CheckBoardFullLines() {
     // Until the break animation exists, the removed blocks go back to the pool at once.
     BreakParkedBlocks();
     if (auto* controller = RunningController())
-        controller->LineClearCo = controller->RestartCo(controller->LineClearCo,
-                                                        controller->LineClearAnimationRoutine(),
-                                                        "LineClearAnimationRoutine");
+        controller->LineClearCo = controller->RestartCo(
+            controller->LineClearCo, controller->LineClearAnimationRoutine(), "LineClearAnimationRoutine");
     return true;
 }
 
@@ -507,7 +513,9 @@ GameBoard::FlagGrid GameBoard::ToFlagGrid(const BlockGrid& grid) {
     return flags;
 }
 
-GameBoard::FlagGrid GameBoard::RotateRight(const FlagGrid& grid) { return KQ::Util::GameUtil::RotateToRightArray(grid); }
+GameBoard::FlagGrid GameBoard::RotateRight(const FlagGrid& grid) {
+    return KQ::Util::GameUtil::RotateToRightArray(grid);
+}
 
 bool GameBoard::IsOverlapedShape(const KQ::Sdb::ArrayLayout& shapeArrayLayout, int rotCount) const {
     return IsOverlapedShape(KQ::Util::GameUtil::ArrLayoutToBoolArray(shapeArrayLayout), rotCount);
@@ -529,7 +537,9 @@ bool GameBoard::BlockOverlaped(const FlagGrid& curShapeArr, IntVec2 boardMinPos)
     return false;
 }
 
-bool GameBoard::IsOverlapedShape(const BlockGrid& shapeArr) const { return IsOverlapedShape(ToFlagGrid(shapeArr), 1); }
+bool GameBoard::IsOverlapedShape(const BlockGrid& shapeArr) const {
+    return IsOverlapedShape(ToFlagGrid(shapeArr), 1);
+}
 
 bool GameBoard::IsOverlapedShape(const FlagGrid& shapeArr, int rotCount) const {
     return FitsSomewhere(GetTakenRows(), ShapeFootprint::Orientations(shapeArr, rotCount));
@@ -590,7 +600,9 @@ std::vector<GameBoard::FlagGrid> TrayGrids(const std::vector<Shape*>& currShapes
 }
 }  // namespace
 
-void GameBoard::CheckNoLandNoRotate(const std::vector<Shape*>& currShapes) { CheckNoLandNoRotate(TrayGrids(currShapes)); }
+void GameBoard::CheckNoLandNoRotate(const std::vector<Shape*>& currShapes) {
+    CheckNoLandNoRotate(TrayGrids(currShapes));
+}
 
 void GameBoard::CheckGameOver(const std::vector<Shape*>& currShapes, bool isCallBack) {
     CheckGameOver(TrayGrids(currShapes), isCallBack);
@@ -641,7 +653,8 @@ void GameBoard::CheckGameOver(const std::vector<FlagGrid>& currShapes, bool isCa
 
 // ---------------------------------------------------------------- board actions
 
-engine::Routine GameBoard::PlayBoardAnimation(BoardActionAni actionAni, KQ::UI::SpecialGauge* /*specialGauge*/) {
+engine::Routine GameBoard::PlayBoardAnimation(BoardActionAni actionAni,
+                                              KQ::UI::SpecialGauge* /*specialGauge*/) {
     isBoardAnimating = true;
     auto it = boardActionDic.find(actionAni);
     if (it != boardActionDic.end() && it->second) co_await it->second->PlayAnimation(animationBoard);
@@ -656,7 +669,8 @@ void GameBoard::BreakParkedBlocks() {
         if (!parked) return;
         animationBoard[p.x][p.y] = nullptr;
         if (onBoard[p.x][p.y] == parked) {
-            if (auto* layer = dynamic_cast<LayerBlock*>(parked); layer && layer->isLayer2Ani) layer->ApplyStrippedLook();
+            if (auto* layer = dynamic_cast<LayerBlock*>(parked); layer && layer->isLayer2Ani)
+                layer->ApplyStrippedLook();
             return;
         }
         blockPool->PushBlock(parked, true);
@@ -682,7 +696,9 @@ void GameBoard::ForEachCell(const std::function<void(IntVec2)>& fn) const {
 }
 
 void GameBoard::CheckInside(IntVec2 pos, const char* what) const {
-    if (!IsOnBoard(pos)) throw std::out_of_range(std::string("GameBoard::") + what + ": cell outside the board " + pos.ToString());
+    if (!IsOnBoard(pos))
+        throw std::out_of_range(std::string("GameBoard::") + what + ": cell outside the board " +
+                                pos.ToString());
 }
 
 }  // namespace KQ::Logic

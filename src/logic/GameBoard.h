@@ -23,8 +23,8 @@
 #include "logic/BoardBlock.h"
 #include "logic/BoomInfo.h"
 #include "logic/IntVec2.h"
-#include "logic/OnBoardBlock.h"
 #include "logic/OnBlockType.h"
+#include "logic/OnBoardBlock.h"
 #include "logic/SaveBlockData.h"
 #include "logic/ShapeFootprint.h"
 #include "logic/SourceBlockData.h"
@@ -42,9 +42,9 @@ class Shape;
 class ShapeGenerator;
 
 class GameBoard : public KQ::Base::KQObject {
-public:
-    using BlockGrid = std::vector<std::vector<OnBoardBlock*>>;   // [x][y]
-    using FlagGrid = std::vector<std::vector<bool>>;              // [column][row]
+  public:
+    using BlockGrid = std::vector<std::vector<OnBoardBlock*>>;      // [x][y]
+    using FlagGrid = std::vector<std::vector<bool>>;                // [column][row]
     using SaveBoardGrid = std::vector<std::vector<SaveBlockData>>;  // [x][y]
     using BoardBlockTemplate = std::function<std::unique_ptr<BoardBlock>()>;
 
@@ -218,7 +218,8 @@ public:
 
     // ---- board actions ----
     /// Runs one board action to its end; placements are refused meanwhile.
-    engine::Routine PlayBoardAnimation(BoardActionAni actionAni, KQ::UI::SpecialGauge* specialGauge = nullptr);
+    engine::Routine PlayBoardAnimation(BoardActionAni actionAni,
+                                       KQ::UI::SpecialGauge* specialGauge = nullptr);
     /// Returns every block parked by the last logical change to the pool, except the ones still
     /// lying on the board (layer blocks that only lost their layer, which take their plain look).
     void BreakParkedBlocks();
@@ -230,7 +231,7 @@ public:
     /// A grid [column][row] turned a quarter turn clockwise.
     static FlagGrid RotateRight(const FlagGrid& grid);
 
-private:
+  private:
     void ForEachCell(const std::function<void(IntVec2)>& fn) const;
     void CheckInside(IntVec2 pos, const char* what) const;
 };

@@ -15,10 +15,14 @@ enum class GameEndState : int32_t {
 
 constexpr std::string_view GameEndStateName(GameEndState s) {
     switch (s) {
-        case GameEndState::None: return "None";
-        case GameEndState::EndCount: return "EndCount";
-        case GameEndState::ReviveBoard: return "ReviveBoard";
-        case GameEndState::GameEnd: return "GameEnd";
+        case GameEndState::None:
+            return "None";
+        case GameEndState::EndCount:
+            return "EndCount";
+        case GameEndState::ReviveBoard:
+            return "ReviveBoard";
+        case GameEndState::GameEnd:
+            return "GameEnd";
     }
     return "Unknown";
 }

@@ -5,7 +5,7 @@
 namespace KQ::Logic {
 
 class IDisruptSpecialBlock {
-public:
+  public:
     virtual ~IDisruptSpecialBlock() = default;
     /// What the cell is to be saved as.
     OnBlockType savingBlockType = OnBlockType::None;

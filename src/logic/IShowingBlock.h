@@ -3,7 +3,7 @@
 namespace KQ::Logic {
 
 class IShowingBlock {
-public:
+  public:
     virtual ~IShowingBlock() = default;
     /// The block has been placed, hidden, on its cell.
     virtual void ShowWill() = 0;

@@ -23,7 +23,9 @@ namespace KQ::Logic {
 
 using KQ::UI::CongTextType;
 
-InGameController::InGameController() { SetName("InGameController"); }
+InGameController::InGameController() {
+    SetName("InGameController");
+}
 
 std::vector<int32_t>& InGameController::UnlockShapeList() {
     auto& user = GameDataManager2::Instance()->userInfo_Cache;
@@ -52,7 +54,8 @@ void InGameController::PreInit() {
 }
 
 void InGameController::InitData() {
-    gameSituation_Cache = GameDataManager2::Instance()->InitData(DataType::GameSituation, defaultGameSituation);
+    gameSituation_Cache =
+        GameDataManager2::Instance()->InitData(DataType::GameSituation, defaultGameSituation);
     spawnBoomCount = gameSituation_Cache.spawnBoomCount ? gameSituation_Cache.spawnBoomCount->val : 0;
 }
 
@@ -74,7 +77,8 @@ void InGameController::PlayGame(bool, bool) {
     if (gameBoard) gameBoard->InitGameBoard(*gameSituation_Cache.boardData);
     // the board writes into its own copy of the grid; the record is refreshed from it on save
     if (shapeGenerator)
-        shapeGenerator->InitShapeGenerator(*gameSituation_Cache.shapeDataList, *gameSituation_Cache.ignoreBlockIdList);
+        shapeGenerator->InitShapeGenerator(*gameSituation_Cache.shapeDataList,
+                                           *gameSituation_Cache.ignoreBlockIdList);
 
     isReseted = false;
     isLineClearAnimating = false;
@@ -98,7 +102,8 @@ void InGameController::LineCheck(int clearLines) {
         showCongTextType = CongTextType::Common;
     auto& user = GameDataManager2::Instance()->userInfo_Cache;
     int32_t best = user.highScore ? user.highScore->val : 0;
-    if (!data->isTutorial && data->isShowBestScore && best < data->score) showCongTextType = CongTextType::HighScore;
+    if (!data->isTutorial && data->isShowBestScore && best < data->score)
+        showCongTextType = CongTextType::HighScore;
 
     auto& cycles = gameSetting->specialBlockCycleDic;
     if (auto it = cycles.find(OnBlockType::BoomBlock); it != cycles.end())
@@ -116,7 +121,8 @@ void InGameController::LineCheck(int clearLines) {
         unlocked.push_back(shape.shapeId);
         currUnlockShapeList.push_back(shape.shapeId);
         GameDataManager2::Instance()->SaveCache(DataType::UserInfo);
-        engine::Log::Info("ADD!, " + std::to_string(shape.shapeId) + ", currLine: " + std::to_string(data->breakLineCount));
+        engine::Log::Info("ADD!, " + std::to_string(shape.shapeId) +
+                          ", currLine: " + std::to_string(data->breakLineCount));
     }
 }
 
@@ -138,7 +144,8 @@ engine::Routine InGameController::LineClearAnimationRoutine() {
         }
     }
     isLineClearAnimating = false;
-    if (WillInterShowIngame) KQ::AdManager::Instance()->ShowInterstitial({}, KQ::InterPlacement::DefaultInter);
+    if (WillInterShowIngame)
+        KQ::AdManager::Instance()->ShowInterstitial({}, KQ::InterPlacement::DefaultInter);
     WillInterShowIngame = false;
 }
 
@@ -160,14 +167,16 @@ void InGameController::SaveInGameData() {
 void InGameController::OnGameOver(bool foreceEnd, bool isPopupRespone) {
     NoLandNoRotate = false;
     if (gameBoard) engine::Engine::Get().CancelInvoke(gameBoard);
-    gameOverRoutine = RestartCo(gameOverRoutine, GameOverRoutine(foreceEnd, isPopupRespone), "GameOverRoutine");
+    gameOverRoutine =
+        RestartCo(gameOverRoutine, GameOverRoutine(foreceEnd, isPopupRespone), "GameOverRoutine");
 }
 
 engine::Routine InGameController::GameOverRoutine(bool foreceEnd, bool isPopupRespone) {
     auto* data = InGameData::Instance();
     if (shapeGenerator) shapeGenerator->SetLockShapes(KQ::Tutorial::ShapeLockType::All, false, -1);
     if (foreceEnd) data->isCounted = true;
-    KQ::GameEndState state = data->isReviveRespone ? KQ::GameEndState::GameEnd : KQ::GameEndState::ReviveBoard;
+    KQ::GameEndState state =
+        data->isReviveRespone ? KQ::GameEndState::GameEnd : KQ::GameEndState::ReviveBoard;
     data->gameEndState = state;
     // the decided state is stored at once, so that a kill from here on resumes into the flow
     // instead of losing the placement that ended the game
@@ -266,7 +275,8 @@ void InGameController::OnApplicationPause(bool isFocusOut) {
     if (isFocusOut) {
         SaveInGameData();
     } else if (InGameData::Instance()->gameEndState == KQ::GameEndState::None) {
-        auto away = std::chrono::duration_cast<std::chrono::minutes>(engine::Clock::Now() - ad.outDateTime->val);
+        auto away =
+            std::chrono::duration_cast<std::chrono::minutes>(engine::Clock::Now() - ad.outDateTime->val);
         if (away.count() >= commonSetting->ingameInsterstitialMinInterval)
             ads->ShowInterstitial({}, KQ::InterPlacement::DefaultInter);
     }

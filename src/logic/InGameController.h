@@ -28,7 +28,7 @@ class GameBoard;
 class ShapeGenerator;
 
 class InGameController : public KQ::Util::Singleton<InGameController, KQ::Base::KQObject> {
-public:
+  public:
     InGameController();
 
     // ---- wired by the play screen's layout ----
@@ -91,7 +91,7 @@ public:
     /// The shape ids the user record has announced (its unblockIdList itself).
     std::vector<int32_t>& UnlockShapeList();
 
-private:
+  private:
     engine::Routine GameOverRoutine(bool foreceEnd, bool isPopupRespone);
     int pauseSubscription_ = 0;
     int quitSubscription_ = 0;

@@ -4,13 +4,12 @@
 #include <limits>
 
 #include "engine/Log.h"
+#include "logic/InGameController.h"
 #include "save/SaveInGameData.h"
 #include "sdb/GameSetting.h"
 #include "sdb/SdbInstance.h"
 #include "services/ads/AdManager.h"
 #include "ui/scene/TopArea.h"
-
-#include "logic/InGameController.h"
 
 namespace KQ::Logic {
 
@@ -25,10 +24,13 @@ InGameData* InGameData::Instance() {
     return p.get();
 }
 
-void InGameData::ResetForTests() { Slot() = std::make_unique<InGameData>(); }
+void InGameData::ResetForTests() {
+    Slot() = std::make_unique<InGameData>();
+}
 
-void InGameData::PreInitInGameData(const KQ::Sdb::GameScoreSetting& gameScoreSetting_, KQ::UI::TopArea* topArea,
-                                   int32_t ingameInterStart, int32_t ingameInterInterval) {
+void InGameData::PreInitInGameData(const KQ::Sdb::GameScoreSetting& gameScoreSetting_,
+                                   KQ::UI::TopArea* topArea, int32_t ingameInterStart,
+                                   int32_t ingameInterInterval) {
     gameScoreSetting = &gameScoreSetting_;
     _topArea = topArea;
     _ingameInterStart = ingameInterStart;
@@ -86,7 +88,8 @@ void InGameData::CurChangeCount(int32_t value) {
 }
 
 const KQ::Sdb::GameScoreSetting& InGameData::ScoreRules() const {
-    return gameScoreSetting ? *gameScoreSetting : KQ::Sdb::SdbInstance<KQ::Sdb::GameSetting>::Get()->gameScoreSetting;
+    return gameScoreSetting ? *gameScoreSetting
+                            : KQ::Sdb::SdbInstance<KQ::Sdb::GameSetting>::Get()->gameScoreSetting;
 }
 
 void InGameData::TellTopArea(int32_t newScore, bool isClearLine) const {
@@ -143,6 +146,8 @@ void InGameData::AddScoreBlock(int32_t cnt, bool isLineClear) {
     }
 }
 
-void InGameData::SetScore(int32_t newScore) { TellTopArea(newScore, false); }
+void InGameData::SetScore(int32_t newScore) {
+    TellTopArea(newScore, false);
+}
 
 }  // namespace KQ::Logic

@@ -22,7 +22,7 @@ class TopArea;
 namespace KQ::Logic {
 
 class InGameData {
-public:
+  public:
     /// The one instance.
     static InGameData* Instance();
     /// Replaces the instance with a fresh one (no subscribers, default counters). Tests only.
@@ -97,7 +97,7 @@ public:
     /// routine; handed to the score view with each line clearing.
     int32_t lastScore = 0;
 
-private:
+  private:
     const KQ::Sdb::GameScoreSetting& ScoreRules() const;
     void TellTopArea(int32_t newScore, bool isClearLine) const;
 

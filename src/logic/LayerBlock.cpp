@@ -6,7 +6,9 @@
 
 namespace KQ::Logic {
 
-LayerBlock::LayerBlock(std::string name) : OnBoardBlock(std::move(name)) { blockType = OnBlockType::LayerBlock2; }
+LayerBlock::LayerBlock(std::string name) : OnBoardBlock(std::move(name)) {
+    blockType = OnBlockType::LayerBlock2;
+}
 
 std::unique_ptr<OnBoardBlock> LayerBlock::Create(engine::Vec2 size) {
     auto block = std::make_unique<LayerBlock>();
@@ -62,7 +64,8 @@ void LayerBlock::InitBeforeCheck() {
     isFirstBreaked = false;
 }
 
-engine::Routine LayerBlock::BreakBlock(std::function<void()> Complete, float delay, bool isForced, bool isRevive) {
+engine::Routine LayerBlock::BreakBlock(std::function<void()> Complete, float delay, bool isForced,
+                                       bool isRevive) {
     if (frontImage) frontImage->SetActive(false);
     if (backImage) backImage->SetActive(false);
     co_await OnBoardBlock::BreakBlock(std::move(Complete), delay, isForced, isRevive);

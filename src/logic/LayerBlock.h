@@ -10,7 +10,7 @@
 namespace KQ::Logic {
 
 class LayerBlock : public OnBoardBlock, public IDisruptSpecialBlock {
-public:
+  public:
     explicit LayerBlock(std::string name = "LayerBlock");
     /// Builds a fresh layer block of `size` layout units (the pool's template).
     static std::unique_ptr<OnBoardBlock> Create(engine::Vec2 size = {96, 96});
@@ -36,7 +36,8 @@ public:
     void ReleaseBlock() override;
     void InitBeforeCheck() override;
     using OnBoardBlock::BreakBlock;
-    engine::Routine BreakBlock(std::function<void()> Complete, float delay, bool isForced, bool isRevive) override;
+    engine::Routine BreakBlock(std::function<void()> Complete, float delay, bool isForced,
+                               bool isRevive) override;
 
     bool OnDisruptBlock(bool isFirstBreak) override;
     /// Asked by the break animation; true means the block is dealt with and must not be broken.

@@ -8,7 +8,7 @@
 namespace KQ::Logic {
 
 class LineBreakAction : public BoardActionBase {
-public:
+  public:
     using BoardActionBase::BoardActionBase;
 
     std::vector<SourceBlockData> sourceBlockList;

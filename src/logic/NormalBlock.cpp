@@ -2,7 +2,9 @@
 
 namespace KQ::Logic {
 
-NormalBlock::NormalBlock(std::string name) : OnBoardBlock(std::move(name)) { blockType = OnBlockType::NormalBlock; }
+NormalBlock::NormalBlock(std::string name) : OnBoardBlock(std::move(name)) {
+    blockType = OnBlockType::NormalBlock;
+}
 
 std::unique_ptr<OnBoardBlock> NormalBlock::Create(engine::Vec2 size) {
     auto block = std::make_unique<NormalBlock>();

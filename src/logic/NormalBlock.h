@@ -7,7 +7,7 @@
 namespace KQ::Logic {
 
 class NormalBlock : public OnBoardBlock {
-public:
+  public:
     explicit NormalBlock(std::string name = "NormalBlock");
     /// Builds a fresh plain block of `size` layout units (the pool's template).
     static std::unique_ptr<OnBoardBlock> Create(engine::Vec2 size = {96, 96});

@@ -22,10 +22,14 @@ enum class BoomDir : int32_t {
 
 constexpr std::string_view OnBlockTypeName(OnBlockType t) {
     switch (t) {
-        case OnBlockType::None: return "None";
-        case OnBlockType::NormalBlock: return "NormalBlock";
-        case OnBlockType::BoomBlock: return "BoomBlock";
-        case OnBlockType::LayerBlock2: return "LayerBlock2";
+        case OnBlockType::None:
+            return "None";
+        case OnBlockType::NormalBlock:
+            return "NormalBlock";
+        case OnBlockType::BoomBlock:
+            return "BoomBlock";
+        case OnBlockType::LayerBlock2:
+            return "LayerBlock2";
     }
     return "Unknown";
 }

@@ -7,7 +7,9 @@ namespace KQ::Logic {
 
 OnBoardBlock::OnBoardBlock(std::string name) : BlockBase(std::move(name)) {}
 
-void OnBoardBlock::ReleaseBlock() { StopIdleEffect(); }
+void OnBoardBlock::ReleaseBlock() {
+    StopIdleEffect();
+}
 
 void OnBoardBlock::InitOnBoardBlock(int newShapeID, engine::SpritePtr sprite, engine::Node* fallingParent) {
     InitBlock(engine::Color::White());
@@ -66,7 +68,9 @@ void OnBoardBlock::SetDefaultSprite() {
     if (blockBg2) blockBg2->SetSprite(oriSprite);
 }
 
-void OnBoardBlock::StopIdleEffect() { StopCo(blockIdleEffectCo); }
+void OnBoardBlock::StopIdleEffect() {
+    StopCo(blockIdleEffectCo);
+}
 
 void OnBoardBlock::AttachBoard(engine::Node* parent, engine::Vec3 position) {
     engine::Tweens::KillAll(this);
@@ -101,6 +105,8 @@ void OnBoardBlock::StartRotate() {
     engine::Tweens::Fade(blockBg2, 1, 0.3f);
 }
 
-engine::SpritePtr OnBoardBlock::CurrentSprite() const { return blockBG ? blockBG->GetSprite() : nullptr; }
+engine::SpritePtr OnBoardBlock::CurrentSprite() const {
+    return blockBG ? blockBG->GetSprite() : nullptr;
+}
 
 }  // namespace KQ::Logic

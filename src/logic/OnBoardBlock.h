@@ -11,7 +11,7 @@
 namespace KQ::Logic {
 
 class OnBoardBlock : public BlockBase {
-public:
+  public:
     explicit OnBoardBlock(std::string name = "OnBoardBlock");
 
     int shapeID = 0;
@@ -39,7 +39,8 @@ public:
     virtual void InitBeforeCheck() {}
     /// The break of the block, ending with Complete. The fall is added with the board
     /// animations; for now the block is done at once.
-    virtual engine::Routine BreakBlock(std::function<void()> Complete, float delay, bool isForced, bool isRevive);
+    virtual engine::Routine BreakBlock(std::function<void()> Complete, float delay, bool isForced,
+                                       bool isRevive);
 
     /// Starts the break routine on this block.
     engine::CoHandle BreakBlock(std::function<void()> Complete, float delay = 0, bool isForced = false);

@@ -5,7 +5,7 @@
 namespace KQ::Logic {
 
 class ReviveAction : public BoardActionBase {
-public:
+  public:
     using BoardActionBase::BoardActionBase;
 
     /// Breaks every parked block of the hole at once (the shake and fall are added with the

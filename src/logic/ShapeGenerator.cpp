@@ -317,7 +317,8 @@ void ShapeGenerator::UpdateCanLandShapeData() {
     const GameBoard::TakenRows taken = gameBoard ? gameBoard->GetTakenRows() : GameBoard::TakenRows{};
     for (const ShapeData* kind : canUseShapes) {
         if (Contains(gameSetting->ignoreBlockIDs, kind->shapeId)) continue;
-        const auto index = static_cast<size_t>(kind - totalShapes.data());  // canUseShapes point into totalShapes
+        const auto index =
+            static_cast<size_t>(kind - totalShapes.data());  // canUseShapes point into totalShapes
         if (gameBoard && !GameBoard::FitsSomewhere(taken, landingFootprints_[index])) continue;
         canLandShapeList.push_back(kind);
     }

@@ -1,8 +1,8 @@
-#include "app/CommandLine.h"
-
 #include <gtest/gtest.h>
 
 #include <vector>
+
+#include "app/CommandLine.h"
 
 using KQ::Main::CommandLine;
 
@@ -19,9 +19,10 @@ std::optional<CommandLine> ParseArgs(std::vector<std::string> args, std::string&
 
 TEST(CommandLine, ReadsEveryOption) {
     std::string error;
-    auto cl = ParseArgs({"--data-dir", "/tmp/d", "--seed", "42", "--window", "800x600", "--log", "--headless", "--dt",
-                         "0.02", "--frames", "30", "--script", "s.txt", "--dump-state", "d.json", "--screenshot", "p.png"},
-                        error);
+    auto cl = ParseArgs(
+        {"--data-dir", "/tmp/d", "--seed", "42", "--window", "800x600", "--log", "--headless", "--dt", "0.02",
+         "--frames", "30", "--script", "s.txt", "--dump-state", "d.json", "--screenshot", "p.png"},
+        error);
     ASSERT_TRUE(cl) << error;
     EXPECT_EQ(cl->dataDir, "/tmp/d");
     EXPECT_EQ(cl->seed, 42u);

@@ -1,7 +1,6 @@
-#include "app/ScriptRunner.h"
-
 #include <gtest/gtest.h>
 
+#include "app/ScriptRunner.h"
 #include "engine/Button.h"
 #include "engine/Engine.h"
 
@@ -10,7 +9,7 @@ using KQ::Main::ScriptRunner;
 namespace {
 
 class ScriptRunnerTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { engine::Engine::Get().Reset(); }
     void TearDown() override { engine::Engine::Get().Reset(); }
     ScriptRunner* MakeRunner(ScriptRunner::Context ctx = {}) {
@@ -80,8 +79,14 @@ TEST_F(ScriptRunnerTest, PressClicksTheNamedButtonThroughInputAndFailsOnAMissing
 TEST_F(ScriptRunnerTest, ScreenshotDumpAndQuitGoToTheProgram) {
     std::vector<std::string> calls;
     ScriptRunner::Context ctx;
-    ctx.screenshot = [&](const std::string& f) { calls.push_back("shot " + f); return true; };
-    ctx.dump = [&](const std::string& f) { calls.push_back("dump " + f); return f != "bad.json"; };
+    ctx.screenshot = [&](const std::string& f) {
+        calls.push_back("shot " + f);
+        return true;
+    };
+    ctx.dump = [&](const std::string& f) {
+        calls.push_back("dump " + f);
+        return f != "bad.json";
+    };
     ctx.quit = [&] { calls.push_back("quit"); };
     auto* r = MakeRunner(ctx);
     std::string error;

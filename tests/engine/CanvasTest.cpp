@@ -1,7 +1,6 @@
-#include "engine/Canvas.h"
-
 #include <gtest/gtest.h>
 
+#include "engine/Canvas.h"
 #include "engine/Engine.h"
 #include "engine/Screen.h"
 
@@ -15,11 +14,10 @@ TEST(CanvasTest, ScalesTheReferenceCanvasIntoTheWindow) {
         float match, scale;
     };
     const Case cases[] = {
-        {540, 960, 0, 0.5f},          // same shape: both rules agree
-        {540, 960, 1, 0.5f},
-        {1080, 1080, 0, 1.f},         // square window, match width
-        {1080, 1080, 1, 0.5625f},     // match height
-        {1080, 1080, 0.5f, 0.75f},    // halfway in log space
+        {540, 960, 0, 0.5f},                              // same shape: both rules agree
+        {540, 960, 1, 0.5f},       {1080, 1080, 0, 1.f},  // square window, match width
+        {1080, 1080, 1, 0.5625f},                         // match height
+        {1080, 1080, 0.5f, 0.75f},                        // halfway in log space
         {2160, 1920, 0, 2.f},
     };
     for (const auto& c : cases) {

@@ -1,5 +1,3 @@
-#include "engine/Engine.h"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -7,6 +5,7 @@
 #include <vector>
 
 #include "EngineTestBase.h"
+#include "engine/Engine.h"
 #include "engine/Routine.h"
 #include "engine/Screen.h"
 #include "engine/Time.h"
@@ -19,13 +18,13 @@ namespace {
 using Log = std::vector<std::string>;
 
 class EngineTest : public Test::EngineTestBase {
-protected:
+  protected:
     Engine& E() { return Engine::Get(); }
 };
 
 // Writes its per-frame and fixed-step calls into a log.
 class Recorder : public Node {
-public:
+  public:
     explicit Recorder(Log* log) : Node("Recorder"), log_(log) {
         SetUpdateEnabled(true);
         SetFixedUpdateEnabled(true);
@@ -33,7 +32,7 @@ public:
     void OnUpdate(float) override { log_->push_back("update"); }
     void OnFixedUpdate() override { log_->push_back("fixed"); }
 
-private:
+  private:
     Log* log_;
 };
 
@@ -123,11 +122,12 @@ TEST_F(EngineTest, InvokeWaitsAndCancelsByOwnerAndName) {
 
 // Records what the draw pass hands it.
 class DrawProbe : public Node {
-public:
-    DrawProbe(std::string name, std::vector<std::pair<std::string, float>>* out) : Node(std::move(name)), out_(out) {}
+  public:
+    DrawProbe(std::string name, std::vector<std::pair<std::string, float>>* out)
+        : Node(std::move(name)), out_(out) {}
     void Draw(DrawList&, const Affine2D&, float alpha) const override { out_->push_back({Name(), alpha}); }
 
-private:
+  private:
     std::vector<std::pair<std::string, float>>* out_;
 };
 

@@ -10,7 +10,7 @@
 namespace engine::Test {
 
 class EngineTestBase : public ::testing::Test {
-protected:
+  protected:
     static constexpr float kDt = 1.f / 60;
 
     void SetUp() override {

@@ -1,10 +1,9 @@
-#include "engine/Image.h"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <set>
 
+#include "engine/Image.h"
 #include "engine/SpriteCanvas.h"
 #include "engine/Text.h"
 
@@ -35,7 +34,7 @@ Extents Measure(const DrawList& list) {
 
 // A 100 × 50 image centred on its pivot, placed at (200, 300).
 class ImageTest : public testing::Test {
-protected:
+  protected:
     ImageTest() : image("img", SpriteCanvas::White()) { image.SetSizeDelta({100, 50}); }
     DrawList Draw(float alpha = 1) const {
         DrawList list;
@@ -68,7 +67,8 @@ TEST_F(ImageTest, FilledModesCoverTheFilledPart) {
     };
     image.SetType(Image::Type::Filled);
     for (const FillCase& c : cases) {
-        SCOPED_TRACE(testing::Message() << "method " << int(c.method) << " origin " << c.origin << " amount " << c.amount);
+        SCOPED_TRACE(testing::Message()
+                     << "method " << int(c.method) << " origin " << c.origin << " amount " << c.amount);
         image.SetFillMethod(c.method);
         image.SetFillOrigin(c.origin);
         image.SetFillAmount(c.amount);
@@ -100,7 +100,7 @@ TEST_F(ImageTest, RadialFillAreaGrowsWithTheAmount) {
             }
         return sum;
     };
-    EXPECT_NEAR(area(0.125f), 100 * 50 / 8.f, 1);  // to the top-right corner
+    EXPECT_NEAR(area(0.125f), 100 * 50 / 8.f, 1);     // to the top-right corner
     EXPECT_NEAR(area(0.375f), 100 * 50 * 0.375f, 1);  // to the bottom-right corner
     EXPECT_NEAR(area(0.5f), 100 * 50 * 0.5f, 1);
     EXPECT_NEAR(area(1.f), 100 * 50, 1);

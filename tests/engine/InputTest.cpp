@@ -1,5 +1,3 @@
-#include "engine/Input.h"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -8,6 +6,7 @@
 
 #include "EngineTestBase.h"
 #include "engine/Engine.h"
+#include "engine/Input.h"
 #include "engine/Node.h"
 
 using namespace engine;
@@ -15,7 +14,7 @@ using namespace engine;
 namespace {
 
 class InputTest : public Test::EngineTestBase {
-protected:
+  protected:
     /// A square pointer target centred at `at`.
     Node* Target(Node* parent, std::string name, Vec2 at, float size = 100) {
         Node* n = parent->AddChild<Node>(std::move(name));
@@ -49,7 +48,15 @@ protected:
 using K = Input::RawKind;
 
 TEST_F(InputTest, HitTestPicksTheTopmostTargetHonouringGroups) {
-    enum Setup { Plain, TopInactive, TopPassesThrough, TopNotInteractable, ChildRegainsBlocking, TopNotATarget, Clipped };
+    enum Setup {
+        Plain,
+        TopInactive,
+        TopPassesThrough,
+        TopNotInteractable,
+        ChildRegainsBlocking,
+        TopNotATarget,
+        Clipped
+    };
     struct Case {
         const char* what;
         Setup setup;
@@ -80,17 +87,28 @@ TEST_F(InputTest, HitTestPicksTheTopmostTargetHonouringGroups) {
             topChild->AddGroupFader().ignoreParentGroups = true;
         }
         switch (c.setup) {
-            case TopInactive: top->SetActive(false); break;
-            case TopPassesThrough: top->AddGroupFader().blocksPointer = false; break;
-            case TopNotInteractable: top->AddGroupFader().interactable = false; break;
-            case ChildRegainsBlocking: top->AddGroupFader().blocksPointer = false; break;
-            case TopNotATarget: top->SetRaycastTarget(false); break;
+            case TopInactive:
+                top->SetActive(false);
+                break;
+            case TopPassesThrough:
+                top->AddGroupFader().blocksPointer = false;
+                break;
+            case TopNotInteractable:
+                top->AddGroupFader().interactable = false;
+                break;
+            case ChildRegainsBlocking:
+                top->AddGroupFader().blocksPointer = false;
+                break;
+            case TopNotATarget:
+                top->SetRaycastTarget(false);
+                break;
             case Clipped:
                 top->SetRaycastTarget(false);
                 top->SetSizeDelta({60, 100});  // x 180..240
                 top->SetClipsChildren(true);
                 break;
-            default: break;
+            default:
+                break;
         }
         Node* hit = Input::HitTest(Root(), c.point);
         if (c.expected) {
@@ -109,14 +127,16 @@ TEST_F(InputTest, EventsGoToTheNearestListenerAndClickNeedsTheReleaseOnTheNode) 
         std::vector<std::string> expected;
     };
     const Case cases[] = {
-        {"tap", {{K::Down, {100, 100}}, {K::Up, {102, 101}}},
+        {"tap",
+         {{K::Down, {100, 100}}, {K::Up, {102, 101}}},
          {"button:enter", "button:down", "button:up", "button:click", "button:exit"}},
         {"slide off and release outside",
          {{K::Down, {100, 100}}, {K::Move, {130, 100}}, {K::Move, {300, 100}}, {K::Up, {300, 100}}},
          {"button:enter", "button:down", "button:exit", "button:up"}},
         {"slide off and back",
          {{K::Down, {100, 100}}, {K::Move, {300, 100}}, {K::Move, {110, 100}}, {K::Up, {110, 100}}},
-         {"button:enter", "button:down", "button:exit", "button:enter", "button:up", "button:click", "button:exit"}},
+         {"button:enter", "button:down", "button:exit", "button:enter", "button:up", "button:click",
+          "button:exit"}},
         {"press outside, release on it", {{K::Down, {300, 100}}, {K::Up, {100, 100}}}, {}},
     };
     for (const auto& c : cases) {
@@ -143,7 +163,8 @@ TEST_F(InputTest, DragGoesToTheNearestDragListenerAndCancelsTheClick) {
     Send(K::Move, {205, 200});
     Send(K::Up, {205, 200});
     Frame();
-    EXPECT_EQ(log, (std::vector<std::string>{"item:enter", "item:down", "item:up", "item:click", "item:exit"}));
+    EXPECT_EQ(log,
+              (std::vector<std::string>{"item:enter", "item:down", "item:up", "item:click", "item:exit"}));
 
     log.clear();
     std::vector<Vec2> deltas;
@@ -156,8 +177,8 @@ TEST_F(InputTest, DragGoesToTheNearestDragListenerAndCancelsTheClick) {
     Send(K::Move, {200, 240});
     Send(K::Up, {200, 240});
     Frame();
-    EXPECT_EQ(log, (std::vector<std::string>{"item:enter", "item:down", "list:beginDrag", "list:drag", "list:drag",
-                                             "item:up", "list:endDrag", "item:exit"}));
+    EXPECT_EQ(log, (std::vector<std::string>{"item:enter", "item:down", "list:beginDrag", "list:drag",
+                                             "list:drag", "item:up", "list:endDrag", "item:exit"}));
     EXPECT_EQ(deltas, (std::vector<Vec2>{{0, 15}, {0, 25}}));
     EXPECT_FALSE(Input::PointerHeld());
     EXPECT_EQ(Input::PointerPosition(), (Vec2{200, 240}));

@@ -1,13 +1,12 @@
-#include <functional>
-#include "engine/Node.h"
-
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "EngineTestBase.h"
 #include "engine/Engine.h"
+#include "engine/Node.h"
 #include "engine/Tween.h"
 
 using namespace engine;
@@ -23,7 +22,7 @@ void ExpectNear(Vec2 a, Vec2 b, float eps = 1e-3f) {
 
 // Counts enable/disable notices.
 class Probe : public Node {
-public:
+  public:
     using Node::Node;
     int enabled = 0, disabled = 0, updates = 0;
     std::function<void(const Probe&)> onDestroyed;

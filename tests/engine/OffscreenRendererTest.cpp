@@ -1,5 +1,3 @@
-#include "engine/headless/OffscreenRenderer.h"
-
 #include <SDL.h>
 #include <SDL_image.h>
 #include <gtest/gtest.h>
@@ -9,6 +7,7 @@
 #include <memory>
 
 #include "engine/SpriteCanvas.h"
+#include "engine/headless/OffscreenRenderer.h"
 #include "engine/sdl/SdlRenderer.h"
 
 using namespace engine;
@@ -18,17 +17,22 @@ namespace {
 
 const Color kRed{1, 0, 0, 1};
 
-void AddRect(DrawList& list, float x0, float y0, float x1, float y1, Color c, const SpritePtr& s = SpriteCanvas::White()) {
+void AddRect(DrawList& list, float x0, float y0, float x1, float y1, Color c,
+             const SpritePtr& s = SpriteCanvas::White()) {
     const Vec2 corners[4] = {{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}};
     const Vec2 uvs[4] = {{0, 1}, {1, 1}, {1, 0}, {0, 0}};
     list.AddQuad(s, corners, uvs, c);
 }
 
-bool IsRed(const Color& c) { return c.r > 0.95f && c.g < 0.05f && c.b < 0.05f; }
-bool IsBlack(const Color& c) { return c.r < 0.05f && c.g < 0.05f && c.b < 0.05f; }
+bool IsRed(const Color& c) {
+    return c.r > 0.95f && c.g < 0.05f && c.b < 0.05f;
+}
+bool IsBlack(const Color& c) {
+    return c.r < 0.05f && c.g < 0.05f && c.b < 0.05f;
+}
 
 class OffscreenRendererTest : public testing::Test {
-protected:
+  protected:
     void SetUp() override { ASSERT_TRUE(r.Ok()) << r.Error(); }
     OffscreenRenderer r{64, 48};
 };
@@ -45,16 +49,18 @@ TEST_F(OffscreenRendererTest, QuadLandsWhereItShouldWithYUp) {
     EXPECT_TRUE(IsBlack(r.GetPixel(5, 10)));
     EXPECT_TRUE(IsBlack(r.GetPixel(31, 10)));
     // the surface itself holds rows top first: y up 10 is row 48 - 1 - 10
-    const auto* row = static_cast<const uint8_t*>(r.Surface()->pixels) + size_t(37) * size_t(r.Surface()->pitch);
+    const auto* row =
+        static_cast<const uint8_t*>(r.Surface()->pixels) + size_t(37) * size_t(r.Surface()->pitch);
     EXPECT_EQ(row[20 * 4], 255);
-    const auto* top = static_cast<const uint8_t*>(r.Surface()->pixels) + size_t(10) * size_t(r.Surface()->pitch);
+    const auto* top =
+        static_cast<const uint8_t*>(r.Surface()->pixels) + size_t(10) * size_t(r.Surface()->pitch);
     EXPECT_EQ(top[20 * 4], 0);
 }
 
 TEST_F(OffscreenRendererTest, SpriteTopIsDrawnAtTheTop) {
     SpriteCanvas cv(8, 8);
-    cv.FillRoundedRect(0, 0, 8, 4, 0, kRed);                 // top half red
-    cv.FillRoundedRect(0, 4, 8, 4, 0, Color{0, 0, 1, 1});    // bottom half blue
+    cv.FillRoundedRect(0, 0, 8, 4, 0, kRed);               // top half red
+    cv.FillRoundedRect(0, 4, 8, 4, 0, Color{0, 0, 1, 1});  // bottom half blue
     const SpritePtr s = cv.ToSprite();
     DrawList list;
     AddRect(list, 0, 0, 64, 48, Color::White(), s);
@@ -181,7 +187,7 @@ TEST_F(OffscreenRendererTest, RotatedAndTranslucentQuadsCoverOnce) {
     r.Render(list);
     const Color centre = r.GetPixel(32, 24);
     EXPECT_NEAR(centre.r, 0.5f, 0.02f);
-    EXPECT_TRUE(IsBlack(r.GetPixel(24, 16)));  // a corner of the unrotated square: outside the diamond
+    EXPECT_TRUE(IsBlack(r.GetPixel(24, 16)));        // a corner of the unrotated square: outside the diamond
     EXPECT_NEAR(r.GetPixel(32, 36).r, 0.5f, 0.02f);  // the top tip reaches 14 px up
     // the two triangles meet along a diagonal without a darker (twice blended) seam
     for (int d = -6; d <= 6; ++d) EXPECT_NEAR(r.GetPixel(32 + d, 24).r, 0.5f, 0.02f) << d;
@@ -254,12 +260,12 @@ TEST(OffscreenRendererPathsTest, TintsAndTranslucencyBlendLikeStraightAlpha) {
         Color tint, clear;
     };
     const Case cases[] = {
-        {{200, 100, 50, 255}, {1, 1, 1, 0.7f}, {0.2f, 0.4f, 0.6f, 1}},       // faded
-        {{200, 100, 50, 255}, {1, 0.5f, 0.25f, 1}, {0.2f, 0.4f, 0.6f, 1}},   // coloured, opaque
-        {{240, 180, 60, 128}, {1, 1, 1, 1}, {0.2f, 0.4f, 0.6f, 1}},          // translucent texel
+        {{200, 100, 50, 255}, {1, 1, 1, 0.7f}, {0.2f, 0.4f, 0.6f, 1}},      // faded
+        {{200, 100, 50, 255}, {1, 0.5f, 0.25f, 1}, {0.2f, 0.4f, 0.6f, 1}},  // coloured, opaque
+        {{240, 180, 60, 128}, {1, 1, 1, 1}, {0.2f, 0.4f, 0.6f, 1}},         // translucent texel
         {{240, 180, 60, 128}, {0.3f, 0.9f, 0.6f, 0.5f}, {0.9f, 0.1f, 0.5f, 1}},
-        {{255, 255, 255, 255}, {0, 1, 0, 0.5f}, {0, 0, 0, 0}},               // onto a clear target
-        {{10, 20, 30, 0}, {1, 1, 1, 1}, {0.2f, 0.4f, 0.6f, 1}},              // fully clear texel
+        {{255, 255, 255, 255}, {0, 1, 0, 0.5f}, {0, 0, 0, 0}},   // onto a clear target
+        {{10, 20, 30, 0}, {1, 1, 1, 1}, {0.2f, 0.4f, 0.6f, 1}},  // fully clear texel
     };
     OffscreenRenderer r(40, 40);
     ASSERT_TRUE(r.Ok()) << r.Error();
@@ -271,7 +277,8 @@ TEST(OffscreenRendererPathsTest, TintsAndTranslucencyBlendLikeStraightAlpha) {
             AddSquare(list, s, {20, 20}, 22.6f, degrees, c.tint);  // spans of 4n + 2 pixels
             r.Render(list);
             const float a = c.texel[3] / 255.f * c.tint.a;
-            const float tint[3] = {c.tint.r, c.tint.g, c.tint.b}, clear[3] = {c.clear.r, c.clear.g, c.clear.b};
+            const float tint[3] = {c.tint.r, c.tint.g, c.tint.b},
+                        clear[3] = {c.clear.r, c.clear.g, c.clear.b};
             uint8_t centre[4];
             r.GetPixelRgba(20, 20, centre);
             for (int k = 0; k < 3; ++k)
@@ -313,7 +320,8 @@ TEST_F(OffscreenRendererTest, EdgesThroughPixelCentresCoverOnce) {
     // two loose triangles sharing a diagonal that runs through pixel centres
     auto at = [&](float x, float y) { return DrawVertex{{x, y}, {0, 0}, half}; };
     DrawList tris;
-    tris.AddTriangles(SpriteCanvas::White(), {at(0, 0), at(24, 0), at(24, 24), at(0, 0), at(0, 24), at(24, 24)});
+    tris.AddTriangles(SpriteCanvas::White(),
+                      {at(0, 0), at(24, 0), at(24, 24), at(0, 0), at(0, 24), at(24, 24)});
     r.Render(tris);
     for (int y = 1; y <= 22; ++y)
         for (int x = 1; x <= 22; ++x) ASSERT_NEAR(r.GetPixel(x, y).r, 0.5f, 0.02f) << x << "," << y;

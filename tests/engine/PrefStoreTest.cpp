@@ -1,15 +1,15 @@
-#include "engine/PrefStore.h"
-
 #include <gtest/gtest.h>
 #include <sqlite3.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <csignal>
 #include <cstdlib>
 #include <fstream>
 #include <functional>
 #include <stdexcept>
-#include <sys/wait.h>
-#include <unistd.h>
+
+#include "engine/PrefStore.h"
 
 namespace fs = std::filesystem;
 using engine::MemoryPrefStore;
@@ -25,7 +25,7 @@ fs::path MakeTempDir() {
 }
 
 class TempDirTest : public testing::Test {
-protected:
+  protected:
     void TearDown() override { fs::remove_all(dir_); }
     fs::path dir_ = MakeTempDir();
     fs::path file_ = dir_ / "prefs.sqlite3";
@@ -39,7 +39,7 @@ struct StoreKind {
 };
 
 class PrefStoreContract : public TempDirTest, public testing::WithParamInterface<StoreKind> {
-protected:
+  protected:
     std::unique_ptr<PrefStore> store_ = GetParam().make(file_);
 };
 
@@ -73,15 +73,18 @@ TEST_P(PrefStoreContract, StoresReadsOverwritesAndDeletes) {
     EXPECT_EQ(s.GetString("after"), "ok");
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Stores, PrefStoreContract,
-    testing::Values(StoreKind{"Memory", [](const fs::path&) -> std::unique_ptr<PrefStore> {
-                                  return std::make_unique<MemoryPrefStore>();
-                              }},
-                    StoreKind{"Sqlite", [](const fs::path& f) -> std::unique_ptr<PrefStore> {
-                                  return std::make_unique<SqlitePrefStore>(f);
-                              }}),
-    [](const testing::TestParamInfo<StoreKind>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Stores, PrefStoreContract,
+                         testing::Values(StoreKind{"Memory",
+                                                   [](const fs::path&) -> std::unique_ptr<PrefStore> {
+                                                       return std::make_unique<MemoryPrefStore>();
+                                                   }},
+                                         StoreKind{"Sqlite",
+                                                   [](const fs::path& f) -> std::unique_ptr<PrefStore> {
+                                                       return std::make_unique<SqlitePrefStore>(f);
+                                                   }}),
+                         [](const testing::TestParamInfo<StoreKind>& info) {
+                             return std::string(info.param.name);
+                         });
 
 // ---- SQLite file ----
 
@@ -141,14 +144,27 @@ TEST_F(SqlitePrefStoreTest, StoreSurvivesKillOfTheProcess) {
 }
 
 TEST_F(SqlitePrefStoreTest, FileIsWalWithOneKvTable) {
-    { SqlitePrefStore s(file_); s.SetString("k", "v"); }
+    {
+        SqlitePrefStore s(file_);
+        s.SetString("k", "v");
+    }
     sqlite3* db = nullptr;
     ASSERT_EQ(sqlite3_open(file_.c_str(), &db), SQLITE_OK);
     std::string mode, kv;
-    sqlite3_exec(db, "PRAGMA journal_mode", [](void* out, int, char** v, char**) {
-        *static_cast<std::string*>(out) = v[0]; return 0; }, &mode, nullptr);
-    sqlite3_exec(db, "SELECT value FROM kv WHERE key='k'", [](void* out, int, char** v, char**) {
-        *static_cast<std::string*>(out) = v[0]; return 0; }, &kv, nullptr);
+    sqlite3_exec(
+        db, "PRAGMA journal_mode",
+        [](void* out, int, char** v, char**) {
+            *static_cast<std::string*>(out) = v[0];
+            return 0;
+        },
+        &mode, nullptr);
+    sqlite3_exec(
+        db, "SELECT value FROM kv WHERE key='k'",
+        [](void* out, int, char** v, char**) {
+            *static_cast<std::string*>(out) = v[0];
+            return 0;
+        },
+        &kv, nullptr);
     sqlite3_close(db);
     EXPECT_EQ(mode, "wal");
     EXPECT_EQ(kv, "v");
@@ -165,7 +181,8 @@ TEST_F(SqlitePrefStoreTest, OpenFailsLoudlyWithThePath) {
     };
     // Not a database.
     const fs::path junk = dir_ / "junk.sqlite3";
-    std::ofstream(junk) << "this is not a database file, just some text that is long enough to look like a header";
+    std::ofstream(junk)
+        << "this is not a database file, just some text that is long enough to look like a header";
     expectThrowNaming(junk, 0);
     // A folder that is not there.
     expectThrowNaming(dir_ / "missing" / "prefs.sqlite3", 0);
@@ -189,20 +206,33 @@ TEST_F(SqlitePrefStoreTest, DefaultFileCreatesTheDataDir) {
 // ---- data dir rule ----
 
 class DataDirTest : public testing::Test {
-protected:
-    void SetUp() override { Keep("XDG_DATA_HOME", xdg_); Keep("HOME", home_); }
-    void TearDown() override { Restore("XDG_DATA_HOME", xdg_); Restore("HOME", home_); }
+  protected:
+    void SetUp() override {
+        Keep("XDG_DATA_HOME", xdg_);
+        Keep("HOME", home_);
+    }
+    void TearDown() override {
+        Restore("XDG_DATA_HOME", xdg_);
+        Restore("HOME", home_);
+    }
     static void Keep(const char* name, std::optional<std::string>& slot) {
         if (const char* v = std::getenv(name)) slot = v;
     }
     static void Restore(const char* name, const std::optional<std::string>& slot) {
-        if (slot) setenv(name, slot->c_str(), 1); else unsetenv(name);
+        if (slot)
+            setenv(name, slot->c_str(), 1);
+        else
+            unsetenv(name);
     }
     std::optional<std::string> xdg_, home_;
 };
 
 TEST_F(DataDirTest, GivenThenXdgThenHome) {
-    struct Case { const char* given; const char* xdg; const char* expected; };
+    struct Case {
+        const char* given;
+        const char* xdg;
+        const char* expected;
+    };
     const Case cases[] = {
         {"/given/dir", "/xdg", "/given/dir"},
         {"", "/xdg", "/xdg/blockyard"},
@@ -212,8 +242,12 @@ TEST_F(DataDirTest, GivenThenXdgThenHome) {
     };
     setenv("HOME", "/home/player", 1);
     for (const auto& c : cases) {
-        if (c.xdg) setenv("XDG_DATA_HOME", c.xdg, 1); else unsetenv("XDG_DATA_HOME");
-        EXPECT_EQ(PrefStore::DataDir(c.given), fs::path(c.expected)) << c.given << " / " << (c.xdg ? c.xdg : "unset");
+        if (c.xdg)
+            setenv("XDG_DATA_HOME", c.xdg, 1);
+        else
+            unsetenv("XDG_DATA_HOME");
+        EXPECT_EQ(PrefStore::DataDir(c.given), fs::path(c.expected))
+            << c.given << " / " << (c.xdg ? c.xdg : "unset");
     }
 }
 

@@ -1,12 +1,12 @@
-#include "engine/Clock.h"
-#include "engine/Log.h"
-#include "engine/Random.h"
-#include "engine/Time.h"
-
 #include <gtest/gtest.h>
 
 #include <set>
 #include <vector>
+
+#include "engine/Clock.h"
+#include "engine/Log.h"
+#include "engine/Random.h"
+#include "engine/Time.h"
 
 using engine::Clock;
 using engine::Log;
@@ -32,7 +32,10 @@ TEST(RandomTest, SameSeedSameSequence) {
 }
 
 TEST(RandomTest, IntRangeExcludesUpperEnd) {
-    struct Case { int a, b; std::set<int> all; };
+    struct Case {
+        int a, b;
+        std::set<int> all;
+    };
     const Case cases[] = {
         {0, 1, {0}},
         {4, 4, {4}},
@@ -51,7 +54,9 @@ TEST(RandomTest, IntRangeExcludesUpperEnd) {
 }
 
 TEST(RandomTest, FloatRangeStaysInsideBothEnds) {
-    struct Case { float a, b; };
+    struct Case {
+        float a, b;
+    };
     const Case cases[] = {{0.f, 1.f}, {-3.5f, -1.25f}, {2.f, 2.f}, {10.f, 1e6f}};
     Random::Seed(2);
     for (const auto& c : cases) {
@@ -70,7 +75,7 @@ TEST(RandomTest, FloatRangeStaysInsideBothEnds) {
 }
 
 class ClockTest : public testing::Test {
-protected:
+  protected:
     void TearDown() override { Clock::Reset(); }
     const Clock::TimePoint t0 = Clock::TimePoint(std::chrono::seconds(1'700'000'000));
 };
@@ -121,7 +126,8 @@ TEST(LogTest, SilentByDefaultButCaptured) {
         Log::Info("CheckBoardFullLines 3");
         Log::Warning("ad not ready");
         Log::Error("ad not ready");
-        EXPECT_EQ(capture.Lines(), (std::vector<std::string>{"CheckBoardFullLines 3", "ad not ready", "ad not ready"}));
+        EXPECT_EQ(capture.Lines(),
+                  (std::vector<std::string>{"CheckBoardFullLines 3", "ad not ready", "ad not ready"}));
         EXPECT_TRUE(capture.Contains("FullLines"));
         EXPECT_FALSE(capture.Contains("shown"));
         EXPECT_EQ(capture.Count("not ready"), 2);

@@ -1,10 +1,10 @@
-#include "engine/Resources.h"
-
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <fstream>
 #include <stdexcept>
+
+#include "engine/Resources.h"
 
 namespace fs = std::filesystem;
 using engine::Resources;
@@ -12,7 +12,7 @@ using engine::Resources;
 namespace {
 
 class ResourcesTest : public testing::Test {
-protected:
+  protected:
     void SetUp() override {
         std::string tmpl = (fs::path(testing::TempDir()) / "resources-XXXXXX").string();
         ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
@@ -42,7 +42,8 @@ TEST_F(ResourcesTest, LoadsByPathWithExtensionAdded) {
 }
 
 TEST_F(ResourcesTest, PathsLeavingTheRootAreRejected) {
-    const std::string bads[] = {"../secret", "Sdb/../../secret", "/etc/passwd", (dir_ / "secret").string(), ""};
+    const std::string bads[] = {"../secret", "Sdb/../../secret", "/etc/passwd", (dir_ / "secret").string(),
+                                ""};
     for (const std::string& bad : bads) {
         EXPECT_THROW(Resources::PathOf(bad), std::invalid_argument) << bad;
         EXPECT_EQ(Resources::LoadText(bad), std::nullopt) << bad;

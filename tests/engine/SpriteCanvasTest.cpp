@@ -1,14 +1,16 @@
-#include "engine/SpriteCanvas.h"
-
 #include <gtest/gtest.h>
 
 #include <functional>
+
+#include "engine/SpriteCanvas.h"
 
 using namespace engine;
 
 namespace {
 
-float AlphaAt(const SpritePtr& s, int x, int y) { return s->rgba[(size_t(y) * size_t(s->width) + size_t(x)) * 4 + 3] / 255.f; }
+float AlphaAt(const SpritePtr& s, int x, int y) {
+    return s->rgba[(size_t(y) * size_t(s->width) + size_t(x)) * 4 + 3] / 255.f;
+}
 
 struct Probe {
     int x, y;
@@ -32,30 +34,38 @@ int PartialPixels(const SpritePtr& s) {
 TEST(SpriteCanvasTest, ShapesCoverWhereTheyShouldWithSoftEdges) {
     const Color red{1, 0, 0, 1};
     const std::vector<ShapeCase> cases = {
-        {"rounded rect", [&] { return SpriteCanvas::RoundedRect(40, 20, 8, red, false); },
+        {"rounded rect",
+         [&] { return SpriteCanvas::RoundedRect(40, 20, 8, red, false); },
          {{20, 10, 1, 1}, {0, 10, 0.9f, 1}, {0, 0, 0, 0.05f}, {39, 19, 0, 0.05f}}},
-        {"circle", [&] { return SpriteCanvas::Circle(32, red); },
+        {"circle",
+         [&] { return SpriteCanvas::Circle(32, red); },
          {{16, 16, 1, 1}, {16, 1, 0.9f, 1}, {0, 0, 0, 0}, {31, 31, 0, 0}, {3, 3, 0, 0}}},
-        {"ring", [&] { return SpriteCanvas::RingSprite(40, 6, red); },
+        {"ring",
+         [&] { return SpriteCanvas::RingSprite(40, 6, red); },
          {{20, 20, 0, 0}, {20, 3, 1, 1}, {37, 20, 1, 1}, {20, 10, 0, 0}, {0, 0, 0, 0}}},
-        {"star", [&] { return SpriteCanvas::Star(64, red); },
+        {"star",
+         [&] { return SpriteCanvas::Star(64, red); },
          // centre, near the top tip, the notch between the top and the upper-right tips
          {{32, 34, 1, 1}, {32, 7, 0.5f, 1}, {48, 10, 0, 0}, {0, 63, 0, 0}}},
-        {"bevel tile", [&] { return SpriteCanvas::BevelTile(64, red); },
+        {"bevel tile",
+         [&] { return SpriteCanvas::BevelTile(64, red); },
          {{32, 32, 1, 1}, {2, 32, 1, 1}, {0, 0, 0, 0.1f}}},
-        {"line", [&] {
+        {"line",
+         [&] {
              SpriteCanvas c(40, 40);
              c.Line({5, 20}, {35, 20}, 6, red);
              return c.ToSprite();
          },
          {{20, 20, 1, 1}, {20, 17, 0.9f, 1}, {20, 12, 0, 0}, {38, 20, 0, 0}}},
-        {"polygon", [&] {
+        {"polygon",
+         [&] {
              SpriteCanvas c(40, 40);
              c.FillPolygon({{0, 0}, {40, 0}, {0, 40}}, red);
              return c.ToSprite();
          },
          {{5, 5, 1, 1}, {35, 35, 0, 0}, {30, 3, 1, 1}}},
-        {"arrow", [&] {
+        {"arrow",
+         [&] {
              SpriteCanvas c(60, 40);
              c.Arrow({5, 20}, {55, 20}, 4, 20, red);
              return c.ToSprite();
@@ -105,10 +115,10 @@ TEST(SpriteCanvasTest, BevelIsLightTopLeftAndDarkBottomRight) {
         return int(p[0]) + int(p[1]) + int(p[2]);
     };
     const int face = lum(32, 44);
-    EXPECT_GT(lum(3, 40), face);   // left rim
-    EXPECT_GT(lum(32, 3), face);   // top rim
-    EXPECT_LT(lum(60, 40), face);  // right rim
-    EXPECT_LT(lum(32, 60), face);  // bottom rim
+    EXPECT_GT(lum(3, 40), face);                                 // left rim
+    EXPECT_GT(lum(32, 3), face);                                 // top rim
+    EXPECT_LT(lum(60, 40), face);                                // right rim
+    EXPECT_LT(lum(32, 60), face);                                // bottom rim
     EXPECT_NEAR(s->rgba[(44 * 64 + 32) * 4 + 2], 0.8 * 255, 3);  // the face keeps the base colour
 }
 
@@ -130,10 +140,10 @@ TEST(SpriteCanvasTest, IconsAreDistinctTintedDrawingsAndUnknownNamesFallBack) {
     for (size_t i = 3; i < unknown->rgba.size(); i += 4) unknownCover += unknown->rgba[i] > 128;
     EXPECT_GT(unknownCover, 48 * 48 / 4) << "an unknown name still shows a tile";
 
-    const char* names[] = {"close", "back",  "settings", "gear",  "sound",       "music",       "play",
-                           "pause", "home",  "coin",     "block", "gift",        "star",        "check",
-                           "lock",  "video", "trophy",   "info",  "arrow_left",  "arrow_right", "arrow_up",
-                           "arrow_down",     "refresh",  "plus"};
+    const char* names[] = {"close",      "back",        "settings", "gear",       "sound",   "music",
+                           "play",       "pause",       "home",     "coin",       "block",   "gift",
+                           "star",       "check",       "lock",     "video",      "trophy",  "info",
+                           "arrow_left", "arrow_right", "arrow_up", "arrow_down", "refresh", "plus"};
     std::vector<std::vector<uint8_t>> seen;
     for (const char* name : names) {
         SCOPED_TRACE(name);

@@ -16,7 +16,7 @@ using namespace engine;
 namespace {
 
 class WidgetsTest : public Test::EngineTestBase {
-protected:
+  protected:
     void Tap(Vec2 p) {
         Input::QueuePointer(Input::RawKind::Down, p);
         Input::QueuePointer(Input::RawKind::Up, p);
@@ -66,7 +66,7 @@ TEST_F(WidgetsTest, ToggleFlipsOnClickAndNotifiesOnlyOnChange) {
     EXPECT_TRUE(t->IsOn());
     EXPECT_TRUE(check->ActiveSelf());
     EXPECT_EQ(clicks, 1);
-    t->SetIsOn(true);  // no change
+    t->SetIsOn(true);          // no change
     t->SetIsOn(false, false);  // quiet
     EXPECT_FALSE(check->ActiveSelf());
     t->SetIsOn(true);
@@ -78,7 +78,7 @@ TEST_F(WidgetsTest, ToggleFlipsOnClickAndNotifiesOnlyOnChange) {
 }
 
 class ScrollViewTest : public WidgetsTest {
-protected:
+  protected:
     void SetUp() override {
         WidgetsTest::SetUp();
         // a 200 × 300 window onto a 200 × 900 list
@@ -153,8 +153,8 @@ TEST_F(ScrollViewTest, PullingPastTheEdgeStretchesAndSpringsBack) {
     Drag({{270, 480}, {270, 470}, {270, 450}, {270, 370}});  // pull the list down past its top by 100
     EXPECT_TRUE(sv->IsDragging());
     const float stretched = ContentY();
-    EXPECT_LT(stretched, -10);   // it follows a little
-    EXPECT_GT(stretched, -80);   // but less than the finger
+    EXPECT_LT(stretched, -10);  // it follows a little
+    EXPECT_GT(stretched, -80);  // but less than the finger
     Frame();
     EXPECT_FALSE(sv->IsDragging());
     for (int i = 0; i < 60; ++i) Frame();

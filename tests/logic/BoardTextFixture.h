@@ -18,7 +18,7 @@
 namespace KQ::Logic::Test {
 
 class BoardTextFixture : public ::testing::Test {
-protected:
+  protected:
     using Rows = std::vector<std::string>;
 
     void SetUp() override {
@@ -41,7 +41,9 @@ protected:
         KQ::Util::SingletonRegistry::ResetAllForTests();
     }
 
-    static GameBoard::SaveBoardGrid EmptyRecord() { return GameBoard::SaveBoardGrid(10, std::vector<SaveBlockData>(10)); }
+    static GameBoard::SaveBoardGrid EmptyRecord() {
+        return GameBoard::SaveBoardGrid(10, std::vector<SaveBlockData>(10));
+    }
 
     /// Starts a game on a board written as text; every block has shape id `shapeID`.
     void Load(const Rows& rows, int shapeID = 1) {
@@ -50,7 +52,7 @@ protected:
         for (int y = 0; y < 10; ++y)
             for (int x = 0; x < 10; ++x) {
                 const char c = rows[y][x];
-                OnBlockType t = c == 'N' ? OnBlockType::NormalBlock
+                OnBlockType t = c == 'N'   ? OnBlockType::NormalBlock
                                 : c == 'B' ? OnBlockType::BoomBlock
                                 : c == 'L' ? OnBlockType::LayerBlock2
                                            : OnBlockType::None;
@@ -64,10 +66,14 @@ protected:
 
     static char Letter(OnBlockType t) {
         switch (t) {
-            case OnBlockType::NormalBlock: return 'N';
-            case OnBlockType::BoomBlock: return 'B';
-            case OnBlockType::LayerBlock2: return 'L';
-            default: return '.';
+            case OnBlockType::NormalBlock:
+                return 'N';
+            case OnBlockType::BoomBlock:
+                return 'B';
+            case OnBlockType::LayerBlock2:
+                return 'L';
+            default:
+                return '.';
         }
     }
 
@@ -111,7 +117,8 @@ protected:
         for (size_t r = 0; r < h; ++r)
             for (size_t c = 0; c < w; ++c) {
                 if (rows[r][c] == '.') continue;
-                OnBoardBlock* b = pool->GetBlock(rows[r][c] == 'L' ? OnBlockType::LayerBlock2 : OnBlockType::NormalBlock);
+                OnBoardBlock* b =
+                    pool->GetBlock(rows[r][c] == 'L' ? OnBlockType::LayerBlock2 : OnBlockType::NormalBlock);
                 b->InitOnBoardBlock(shapeID, nullptr, nullptr);
                 grid[c][r] = b;
             }

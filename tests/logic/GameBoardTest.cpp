@@ -1,9 +1,8 @@
-#include "logic/GameBoard.h"
-
 #include <gtest/gtest.h>
 
 #include "logic/BoardTextFixture.h"
 #include "logic/BoomBlock.h"
+#include "logic/GameBoard.h"
 #include "logic/InGameController.h"
 #include "logic/LayerBlock.h"
 #include "logic/NormalBlock.h"
@@ -28,10 +27,10 @@ TEST_F(GameBoardTest, TargetCellOfEvenAndOddShapes) {
         engine::Vec2 offset;
         IntVec2 expect;
     } cases[] = {
-        {{2, 1}, {0, 0}, {4, 4}},    // 2 wide on the centre: that cell and the one to its right
-        {{2, 1}, {-1, 0}, {3, 4}},   // left of the centre: the one to its left
-        {{1, 2}, {0, 0}, {4, 3}},    // 2 high on the centre: that cell and the one above it
-        {{1, 2}, {0, -1}, {4, 4}},   // below the centre: the one below
+        {{2, 1}, {0, 0}, {4, 4}},     // 2 wide on the centre: that cell and the one to its right
+        {{2, 1}, {-1, 0}, {3, 4}},    // left of the centre: the one to its left
+        {{1, 2}, {0, 0}, {4, 3}},     // 2 high on the centre: that cell and the one above it
+        {{1, 2}, {0, -1}, {4, 4}},    // below the centre: the one below
         {{3, 3}, {20, -20}, {3, 3}},  // odd sizes centre on the nearest cell
         {{4, 4}, {0, 0}, {3, 2}},
     };
@@ -48,13 +47,14 @@ TEST_F(GameBoardTest, BorderCellsAllowFiftyUnitsBeyondTheHalfCell) {
         engine::Vec2 offset;
         bool inside;
     } cases[] = {
-        {{0, 4}, {-(half + 49), 0}, true},  {{0, 4}, {-(half + 50), 0}, false},
-        {{4, 0}, {0, half + 49}, true},     {{4, 0}, {0, half + 50}, false},
-        {{9, 9}, {half + 50, 0}, false},    {{4, 4}, {half + 200, 0}, true},  // inner cells are always inside
+        {{0, 4}, {-(half + 49), 0}, true}, {{0, 4}, {-(half + 50), 0}, false},
+        {{4, 0}, {0, half + 49}, true},    {{4, 0}, {0, half + 50}, false},
+        {{9, 9}, {half + 50, 0}, false},   {{4, 4}, {half + 200, 0}, true},  // inner cells are always inside
     };
     for (const Case& k : cases) {
         const engine::Vec2 cp = board->GetBoardLocalPosByPos(k.cell);
-        EXPECT_EQ(board->IsInSideBoard(cp + k.offset, cp, k.cell), k.inside) << k.cell.ToString() << k.offset.x << "," << k.offset.y;
+        EXPECT_EQ(board->IsInSideBoard(cp + k.offset, cp, k.cell), k.inside)
+            << k.cell.ToString() << k.offset.x << "," << k.offset.y;
     }
     // Through the preview: a plain block hanging 98 units left of cell (0, 4) shows nothing.
     auto shape = MakeShape({"#"}, 2);
@@ -217,26 +217,87 @@ Rows Column(Rows b, int x, const char* text) {
 
 const ClearCase kClearCases[] = {
     {"no full line", Board({{9, "NNN......."}}), {"#"}, {3, 9}, Board({{9, "NNNN......"}}), 0, 0, 0, 0},
-    {"row and column cross", Column(Board({{3, "NNNNN.NNNN"}, {8, "N........."}}), 5, "NNN-NNNNNN"), {"#"}, {5, 3},
-     Board({{8, "N........."}}), 1, 1, 0, 0},
-    {"two rows at once", Board({{0, ".NNNNNNNNN"}, {1, ".NNNNNNNNN"}, {2, "N........."}}), {"#", "#"}, {0, 0},
-     Board({{2, "N........."}}), 2, 0, 0, 0},
-    {"layer at a crossing loses one layer", Column(Board({{3, "NNNN.LNNNN"}}), 5, "NNN-.NNNNN"), {"#.", ".#"}, {4, 3},
-     Board({{3, ".....N...."}}), 1, 1, 0, 0},
+    {"row and column cross",
+     Column(Board({{3, "NNNNN.NNNN"}, {8, "N........."}}), 5, "NNN-NNNNNN"),
+     {"#"},
+     {5, 3},
+     Board({{8, "N........."}}),
+     1,
+     1,
+     0,
+     0},
+    {"two rows at once",
+     Board({{0, ".NNNNNNNNN"}, {1, ".NNNNNNNNN"}, {2, "N........."}}),
+     {"#", "#"},
+     {0, 0},
+     Board({{2, "N........."}}),
+     2,
+     0,
+     0,
+     0},
+    {"layer at a crossing loses one layer",
+     Column(Board({{3, "NNNN.LNNNN"}}), 5, "NNN-.NNNNN"),
+     {"#.", ".#"},
+     {4, 3},
+     Board({{3, ".....N...."}}),
+     1,
+     1,
+     0,
+     0},
     {"layer stripped by its row, destroyed by a boom sweep of its column",
-     Column(Board({{3, ".NNNNLNNNN"}, {7, ".NNNNBNNNN"}}), 5, "N--------N"), {"#", ".", ".", ".", "#"}, {0, 3},
-     kEmpty, 2, 0, 1, 0},
-    {"boom at a crossing counts once", Column(Board({{3, "NNNN.BNNNN"}, {6, "N........N"}}), 5, "NNN-.NNNNN"),
-     {"#.", ".#"}, {4, 3}, Board({{6, "N........N"}}), 1, 1, 1, 1},
-    {"boom in a full row sweeps its column", Column(Board({{0, ".NNBNNNNNN"}}), 3, "-NN.NN..NN"), {"#"}, {0, 0},
-     kEmpty, 1, 0, 1, 0},
-    {"boom in a full column sweeps its row", Column(Board({{4, "N..N.N...N"}}), 6, ".NNNBNNNNN"), {"#"}, {6, 0},
-     kEmpty, 0, 1, 1, 0},
+     Column(Board({{3, ".NNNNLNNNN"}, {7, ".NNNNBNNNN"}}), 5, "N--------N"),
+     {"#", ".", ".", ".", "#"},
+     {0, 3},
+     kEmpty,
+     2,
+     0,
+     1,
+     0},
+    {"boom at a crossing counts once",
+     Column(Board({{3, "NNNN.BNNNN"}, {6, "N........N"}}), 5, "NNN-.NNNNN"),
+     {"#.", ".#"},
+     {4, 3},
+     Board({{6, "N........N"}}),
+     1,
+     1,
+     1,
+     1},
+    {"boom in a full row sweeps its column",
+     Column(Board({{0, ".NNBNNNNNN"}}), 3, "-NN.NN..NN"),
+     {"#"},
+     {0, 0},
+     kEmpty,
+     1,
+     0,
+     1,
+     0},
+    {"boom in a full column sweeps its row",
+     Column(Board({{4, "N..N.N...N"}}), 6, ".NNNBNNNNN"),
+     {"#"},
+     {6, 0},
+     kEmpty,
+     0,
+     1,
+     1,
+     0},
     {"chain: a swept boom explodes across the sweep",
-     Column(Board({{3, ".NBNNNNNNN"}, {8, "N.B....N.N"}}), 2, "NN.-N.NN-N"), {"#"}, {0, 3}, kEmpty, 1, 0, 2, 0},
+     Column(Board({{3, ".NBNNNNNNN"}, {8, "N.B....N.N"}}), 2, "NN.-N.NN-N"),
+     {"#"},
+     {0, 3},
+     kEmpty,
+     1,
+     0,
+     2,
+     0},
     {"layer hit by two sweeps is destroyed",
-     Column(Column(Board({{0, ".NNNBNNNNB"}, {5, "N...L...N."}}), 4, "-N.N-N..N."), 9, "-..NNB.N.."), {"#"},
-     {0, 0}, kEmpty, 1, 0, 3, 0},
+     Column(Column(Board({{0, ".NNNBNNNNB"}, {5, "N...L...N."}}), 4, "-N.N-N..N."), 9, "-..NNB.N.."),
+     {"#"},
+     {0, 0},
+     kEmpty,
+     1,
+     0,
+     3,
+     0},
 };
 
 class BoardClearTest : public BoardTextFixture, public ::testing::WithParamInterface<ClearCase> {};
@@ -270,7 +331,7 @@ TEST_F(GameBoardTest, StrippedLayerIsSavedPlainAndClearsLikeAPlainBlockLater) {
     ASSERT_NE(layer, nullptr);
     EXPECT_EQ(board->saveBlockData[0][9].onBlockType, OnBlockType::NormalBlock);
     EXPECT_EQ(board->saveBlockData[0][9].shapeID, 1);  // the saved colour is not changed
-    EXPECT_EQ(layer->shapeID, 6);  // it shows the colour of the drop that stripped it
+    EXPECT_EQ(layer->shapeID, 6);                      // it shows the colour of the drop that stripped it
     EXPECT_FALSE(layer->frontImage->ActiveSelf());
 
     // Restoring the record gives a plain block of the saved colour.

@@ -1,9 +1,8 @@
-#include "logic/InGameData.h"
-
 #include <string>
 #include <vector>
 
 #include "engine/Log.h"
+#include "logic/InGameData.h"
 #include "save/SaveInGameData.h"
 #include "sdb/GameScoreSetting.h"
 #include "services/ads/AdManager.h"
@@ -15,7 +14,7 @@ namespace {
 using KQ::Logic::InGameData;
 
 class InGameDataTest : public KQ::Test::UiTest {
-protected:
+  protected:
     void SetUp() override {
         UiTest::SetUp();
         InGameData::ResetForTests();
@@ -101,8 +100,8 @@ TEST_F(InGameDataTest, LinePointsScoreByTableAndNeverMakeAnInterstitialDue) {
 TEST_F(InGameDataTest, ADueInterstitialOfALineClearingWaitsForItsAnimation) {
     InGameData& d = Data(300, 500);
     d.score = 280;
-    d.AddScoreLine(1, 0);          // 290: line points pass no mark
-    d.AddScoreBlock(12, true);     // 302: the block points do, while lines were cleared
+    d.AddScoreLine(1, 0);       // 290: line points pass no mark
+    d.AddScoreBlock(12, true);  // 302: the block points do, while lines were cleared
     EXPECT_EQ(AdRequests(), 0u);
     EXPECT_EQ(d.score, 302);
     EXPECT_EQ(topArea.ShownScore(), 0);
@@ -145,7 +144,8 @@ TEST_F(InGameDataTest, ResetLoadsTheSavedCountersAndSavesThemBack) {
     std::vector<std::string> calls;
     d.OnNotifyChangedScore += [&](int32_t v) { calls.push_back("score:" + std::to_string(v)); };
     d.OnNotifyChangedBreakLine += [&](int32_t v) { calls.push_back("line:" + std::to_string(v)); };
-    d.OnNotifyChangedSpecialGaugeCount += [&](int32_t v, bool, bool) { calls.push_back("gauge:" + std::to_string(v)); };
+    d.OnNotifyChangedSpecialGaugeCount +=
+        [&](int32_t v, bool, bool) { calls.push_back("gauge:" + std::to_string(v)); };
 
     KQ::SaveInGameData saved;
     saved.currScore = 420;

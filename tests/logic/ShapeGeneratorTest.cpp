@@ -198,17 +198,17 @@ bool HasRoomByHand(const KQ::Logic::GameBoard& board, const KQ::Sdb::ShapeData& 
 
 TEST_F(ShapeGeneratorTest, KindsThatCouldLandMatchAPlainSearchOfTheBoard) {
     SetCatalogue({
-        {{"#"}},                                // 0
-        {{"#####"}, 2},                         // 1 lying or standing
-        {{"####"}},                             // 2 lying only
-        {{"##", "##"}},                         // 3
-        {{"###", "###", "###"}},                // 4
-        {{"#.", "#.", "##"}, 2},                // 5 an L in its first two turns
-        {{"#.", ".#"}, 2},                      // 6 barred from the test below
-        {{".#.", "###", ".#."}},                // 7
-        {{"#.."}},                              // 8 the empty cells need room on the board too
-        {{"###", "#.."}, 4},                    // 9 an L in every turn
-        {{"..#", "###"}, 1},                    // 10 the L's third turn, never dealt that way
+        {{"#"}},                  // 0
+        {{"#####"}, 2},           // 1 lying or standing
+        {{"####"}},               // 2 lying only
+        {{"##", "##"}},           // 3
+        {{"###", "###", "###"}},  // 4
+        {{"#.", "#.", "##"}, 2},  // 5 an L in its first two turns
+        {{"#.", ".#"}, 2},        // 6 barred from the test below
+        {{".#.", "###", ".#."}},  // 7
+        {{"#.."}},                // 8 the empty cells need room on the board too
+        {{"###", "#.."}, 4},      // 9 an L in every turn
+        {{"..#", "###"}, 1},      // 10 the L's third turn, never dealt that way
     });
     Setting().ignoreBlockIDs = {6};
     Build();
@@ -216,7 +216,7 @@ TEST_F(ShapeGeneratorTest, KindsThatCouldLandMatchAPlainSearchOfTheBoard) {
     using BoardRows = std::vector<std::string>;  // '.' empty, 'N' a block, '#' an empty locked cell
     const BoardRows full(10, "NNNNNNNNNN");
     BoardRows fullButOne = full;
-    fullButOne[4][9] = '.';  // the last column: no room for the grid of kind 8
+    fullButOne[4][9] = '.';         // the last column: no room for the grid of kind 8
     BoardRows standingSlot = full;  // five free cells down column 9, three along the bottom row
     for (int y = 0; y < 5; ++y) standingSlot[y][9] = '.';
     for (int x = 0; x < 3; ++x) standingSlot[9][x] = '.';
@@ -233,8 +233,8 @@ TEST_F(ShapeGeneratorTest, KindsThatCouldLandMatchAPlainSearchOfTheBoard) {
     const Case cases[] = {
         {"empty", BoardRows(10, ".........."), {0, 1, 2, 3, 4, 5, 7, 8, 9, 10}},
         {"half full",
-         {"NN.N..N..N", "N..NN.N..N", ".N..NN..N.", "NN.N...NN.", "..NN.N.N.N", "N.N..NN..N",
-          ".NN.N..N.N", "N..N..N.N.", "..N.NN..NN", "NNN...NNNN"},
+         {"NN.N..N..N", "N..NN.N..N", ".N..NN..N.", "NN.N...NN.", "..NN.N.N.N", "N.N..NN..N", ".NN.N..N.N",
+          "N..N..N.N.", "..N.NN..NN", "NNN...NNNN"},
          {0, 3, 5, 8, 9, 10}},
         {"full but one cell", fullButOne, {0}},
         {"a standing slot of five and a lying one of three", standingSlot, {0, 1, 8}},
@@ -257,7 +257,8 @@ TEST_F(ShapeGeneratorTest, KindsThatCouldLandMatchAPlainSearchOfTheBoard) {
         for (const auto* kind : gen->canLandShapeList) got.insert(kind->shapeId);
         for (const auto& kind : gen->totalShapes) {
             const bool room = HasRoomByHand(*board, kind);
-            EXPECT_EQ(board->IsOverlapedShape(kind.shapeArr, kind.rotateCnt), room) << "kind " << kind.shapeId;
+            EXPECT_EQ(board->IsOverlapedShape(kind.shapeArr, kind.rotateCnt), room)
+                << "kind " << kind.shapeId;
             if (room && kind.shapeId != 6) byHand.insert(kind.shapeId);
         }
         EXPECT_EQ(got, byHand);

@@ -3,9 +3,9 @@
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 #include <sys/wait.h>
-#include <csignal>
 #include <unistd.h>
 
+#include <csignal>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -16,11 +16,10 @@ namespace fs = std::filesystem;
 namespace {
 
 class PlayScenario : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
-        dir_ = fs::path(testing::TempDir()) /
-               ("blockyard-play-" + std::to_string(::getpid()) + "-" +
-                testing::UnitTest::GetInstance()->current_test_info()->name());
+        dir_ = fs::path(testing::TempDir()) / ("blockyard-play-" + std::to_string(::getpid()) + "-" +
+                                               testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(dir_);
         fs::create_directories(dir_);
     }
@@ -36,8 +35,8 @@ protected:
 
     /// Runs the game headless with the arguments; returns the exit status, output in `output`.
     int Run(const std::string& args, std::string& output) {
-        std::string cmd = std::string(BLOCKYARD_EXE) + " --headless --seed 5 --data-dir " + (dir_ / "data").string() +
-                          " " + args + " 2>&1";
+        std::string cmd = std::string(BLOCKYARD_EXE) + " --headless --seed 5 --data-dir " +
+                          (dir_ / "data").string() + " " + args + " 2>&1";
         FILE* p = ::popen(cmd.c_str(), "r");
         if (!p) return -1;
         char buf[512];
@@ -84,9 +83,9 @@ nlohmann::json SaveWith(const std::vector<std::string>& rows,
                 if (prow[y][x] == '#') types.push_back(1);
         pieces.push_back({{"shapeID", id}, {"blockArr", arr}, {"onBlockTypes", types}});
     }
-    nlohmann::json inGame = {{"currScore", score},           {"breakLineCount", 0},     {"specialGaugeCount", 0},
-                             {"leftChangeItemCount", 3},     {"isReviveRespone", false}, {"isCounting", false},
-                             {"isCounted", false},           {"isShowBestScore", true},  {"gameEndState", 0}};
+    nlohmann::json inGame = {{"currScore", score},       {"breakLineCount", 0},      {"specialGaugeCount", 0},
+                             {"leftChangeItemCount", 3}, {"isReviveRespone", false}, {"isCounting", false},
+                             {"isCounted", false},       {"isShowBestScore", true},  {"gameEndState", 0}};
     nlohmann::json situation = {{"boardData", grid},
                                 {"shapeDataList", pieces},
                                 {"saveInGameData", inGame},
@@ -105,12 +104,15 @@ TEST_F(PlayScenario, PiecesDragOntoTheBoardAndAFullRowClears) {
     auto rows = kEmpty;
     rows[9] = "NNNNNNN...";
     auto save = Write("save.json", SaveWith(rows, {{3, {"###"}}, {0, {"#"}}, {4, {"##", "##"}}}, 40).dump());
-    auto script = Write("play.txt",
-                        "dump " + (dir_ / "before.json").string() + "\n"
-                        "drag-shape 0 7 9\n"
-                        "dump " + (dir_ / "cleared.json").string() + "\n"
-                        "drag-shape 2 0 0\n"
-                        "dump " + (dir_ / "after.json").string() + "\n");
+    auto script = Write("play.txt", "dump " + (dir_ / "before.json").string() +
+                                        "\n"
+                                        "drag-shape 0 7 9\n"
+                                        "dump " +
+                                        (dir_ / "cleared.json").string() +
+                                        "\n"
+                                        "drag-shape 2 0 0\n"
+                                        "dump " +
+                                        (dir_ / "after.json").string() + "\n");
     std::string out;
     ASSERT_EQ(Run("--import-save " + save.string() + " --script " + script.string(), out), 0) << out;
 
@@ -135,7 +137,8 @@ TEST_F(PlayScenario, PiecesDragOntoTheBoardAndAFullRowClears) {
 
 TEST_F(PlayScenario, TheGameComesBackExactlyAfterARestart) {
     auto first = Write("first.txt", "dump " + (dir_ / "dealt.json").string() +
-                                        "\ndrag-shape 1 4 4\ntap-shape 0\ndump " + (dir_ / "first.json").string() + "\n");
+                                        "\ndrag-shape 1 4 4\ntap-shape 0\ndump " +
+                                        (dir_ / "first.json").string() + "\n");
     std::string out;
     ASSERT_EQ(Run("--seed 11 --script " + first.string(), out), 0) << out;
     auto dealt = ReadJson("dealt.json");
@@ -263,8 +266,9 @@ TEST_F(PlayScenario, NoFitEndsTheGameWhichResumesIntoGameOverUntilANewGame) {
     EXPECT_EQ(over["board"][0].get<std::string>()[0], 'N');
     EXPECT_EQ(over["gameEndState"], "ReviveBoard") << over.dump(2);
 
-    auto second = Write("second.txt", "wait 1\ndump " + (dir_ / "resumed.json").string() +
-                                          "\npress NewGameButton\nwait 1\ndump " + (dir_ / "new.json").string() + "\n");
+    auto second =
+        Write("second.txt", "wait 1\ndump " + (dir_ / "resumed.json").string() +
+                                "\npress NewGameButton\nwait 1\ndump " + (dir_ / "new.json").string() + "\n");
     ASSERT_EQ(Run("--script " + second.string(), out), 0) << out;
     auto resumed = ReadJson("resumed.json");
     EXPECT_EQ(resumed["gameEndState"], "ReviveBoard");
@@ -281,7 +285,8 @@ TEST_F(PlayScenario, NoFitEndsTheGameWhichResumesIntoGameOverUntilANewGame) {
 
 TEST_F(PlayScenario, AKillRightAfterAPlacementLosesNothing) {
     auto save = Write("save.json", SaveWith(kEmpty, {{4, {"##", "##"}}, {0, {"#"}}, {3, {"###"}}}).dump());
-    auto script = Write("kill.txt", "drag-shape 0 2 3\ndump " + (dir_ / "placed.json").string() + "\nwait 1000000\n");
+    auto script =
+        Write("kill.txt", "drag-shape 0 2 3\ndump " + (dir_ / "placed.json").string() + "\nwait 1000000\n");
     std::string out;
     ASSERT_EQ(Run("--import-save " + save.string() + " --frames 0", out), 0) << out;
 
@@ -317,7 +322,8 @@ TEST_F(PlayScenario, AnInterstitialMadeDueByAClearingPlacementIsAskedForOnceAtTh
     // 1,488 points: the line brings 10 (1,498), the three blocks pass the mark at 1,500
     auto rows = kEmpty;
     rows[9] = "NNNNNNN...";
-    auto save = Write("save.json", SaveWith(rows, {{3, {"###"}}, {0, {"#"}}, {4, {"##", "##"}}}, 1488).dump());
+    auto save =
+        Write("save.json", SaveWith(rows, {{3, {"###"}}, {0, {"#"}}, {4, {"##", "##"}}}, 1488).dump());
     auto script = Write("play.txt", "drag-shape 0 7 9\nwait 1\n");  // no later placement shows it
     std::string out;
     ASSERT_EQ(Run("--log --import-save " + save.string() + " --script " + script.string(), out), 0) << out;

@@ -18,7 +18,7 @@
 namespace KQ::Test {
 
 class UiTest : public ::testing::Test {
-protected:
+  protected:
     // 1/64 s is exact in binary, so sums of frame times stay exact.
     static constexpr float kDt = 1.f / 64.f;
 
@@ -50,7 +50,10 @@ protected:
     static void Down(engine::Vec2 p) { Send(engine::Input::RawKind::Down, p); }
     static void Move(engine::Vec2 p) { Send(engine::Input::RawKind::Move, p); }
     static void Up(engine::Vec2 p) { Send(engine::Input::RawKind::Up, p); }
-    static void Tap(engine::Vec2 p) { Down(p); Up(p); }
+    static void Tap(engine::Vec2 p) {
+        Down(p);
+        Up(p);
+    }
     static engine::Vec2 CentreOf(const engine::Node& n) { return n.TransformPoint({0, 0}); }
 
     int EffectCount(const std::string& name) const {
@@ -61,7 +64,7 @@ protected:
 
     engine::NullAudioDevice* audio = nullptr;
 
-private:
+  private:
     static void Send(engine::Input::RawKind kind, engine::Vec2 p) {
         engine::Input::QueuePointer(kind, p);
         engine::Engine::Get().RunFrame(kDt);
@@ -71,7 +74,7 @@ private:
 // A UiTest around one T, made under the root at set-up with the name the test gives.
 template <class T>
 class UiNodeTest : public UiTest {
-protected:
+  protected:
     explicit UiNodeTest(std::string name) : name_(std::move(name)) {}
     void SetUp() override {
         UiTest::SetUp();
@@ -80,7 +83,7 @@ protected:
 
     T* subject = nullptr;
 
-private:
+  private:
     std::string name_;
 };
 

@@ -23,7 +23,9 @@ Rgb PixelAt(SDL_Surface* s, int x, int y) {
     return out;
 }
 
-bool IsEmptyCellColour(Rgb c) { return c.r < 90 && c.g < 90 && c.b < 110; }
+bool IsEmptyCellColour(Rgb c) {
+    return c.r < 90 && c.g < 90 && c.b < 110;
+}
 
 nlohmann::json ReadJson(const std::filesystem::path& p) {
     std::ifstream f(p);
@@ -39,7 +41,8 @@ nlohmann::json PreparedSave() {
         grid.push_back(col);
     }
     auto piece = [](int id, std::vector<std::vector<bool>> cols, int blocks) {
-        return nlohmann::json{{"shapeID", id}, {"blockArr", cols}, {"onBlockTypes", std::vector<int>(blocks, 1)}};
+        return nlohmann::json{
+            {"shapeID", id}, {"blockArr", cols}, {"onBlockTypes", std::vector<int>(blocks, 1)}};
     };
     nlohmann::json tray = {piece(4, {{true, true}, {true, true}}, 4), piece(0, {{true}}, 1),
                            piece(3, {{true}, {true}, {true}}, 3)};

@@ -57,7 +57,8 @@ void OffscreenRenderer::GetPixelRgba(int x, int yUp, uint8_t out[4]) const {
     out[0] = out[1] = out[2] = out[3] = 0;
     if (!surface_ || x < 0 || yUp < 0 || x >= width_ || yUp >= height_) return;
     const int row = height_ - 1 - yUp;
-    const auto* p = static_cast<const uint8_t*>(surface_->pixels) + size_t(row) * size_t(surface_->pitch) + size_t(x) * 4;
+    const auto* p =
+        static_cast<const uint8_t*>(surface_->pixels) + size_t(row) * size_t(surface_->pitch) + size_t(x) * 4;
     std::copy(p, p + 4, out);  // RGBA32 is R, G, B, A in memory
 }
 

@@ -17,7 +17,7 @@ class SdlRenderer;
 namespace engine::headless {
 
 class OffscreenRenderer {
-public:
+  public:
     OffscreenRenderer(int width, int height);
     ~OffscreenRenderer();
     OffscreenRenderer(const OffscreenRenderer&) = delete;
@@ -42,7 +42,7 @@ public:
     SDL_Surface* Surface() const { return surface_; }
     engine::sdl::SdlRenderer& Rasteriser() { return *raster_; }
 
-private:
+  private:
     int width_, height_;
     Color clear_ = Color::Black();
     std::string error_;

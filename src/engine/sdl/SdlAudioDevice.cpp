@@ -26,7 +26,8 @@ bool MaySoundExist() {
     if (const char* pulse = std::getenv("PULSE_SERVER"); pulse && *pulse) return true;
     if (const char* run = std::getenv("XDG_RUNTIME_DIR"); run && *run) {
         const std::filesystem::path dir(run);
-        if (std::filesystem::exists(dir / "pulse" / "native", ec) || std::filesystem::exists(dir / "pipewire-0", ec))
+        if (std::filesystem::exists(dir / "pulse" / "native", ec) ||
+            std::filesystem::exists(dir / "pipewire-0", ec))
             return true;
     }
     return false;
@@ -116,15 +117,25 @@ void SdlAudioDevice::PlayMusic(const AudioClipPtr& clip, bool loop) {
     if (Mix_Chunk* c = ChunkFor(clip)) Mix_PlayChannel(kMusicChannel, c, loop ? -1 : 0);
 }
 
-void SdlAudioDevice::StopMusic() { Mix_HaltChannel(kMusicChannel); }
+void SdlAudioDevice::StopMusic() {
+    Mix_HaltChannel(kMusicChannel);
+}
 
-void SdlAudioDevice::PauseMusic() { Mix_Pause(kMusicChannel); }
+void SdlAudioDevice::PauseMusic() {
+    Mix_Pause(kMusicChannel);
+}
 
-void SdlAudioDevice::ResumeMusic() { Mix_Resume(kMusicChannel); }
+void SdlAudioDevice::ResumeMusic() {
+    Mix_Resume(kMusicChannel);
+}
 
-bool SdlAudioDevice::IsMusicPlaying() const { return Mix_Playing(kMusicChannel) && !Mix_Paused(kMusicChannel); }
+bool SdlAudioDevice::IsMusicPlaying() const {
+    return Mix_Playing(kMusicChannel) && !Mix_Paused(kMusicChannel);
+}
 
-bool SdlAudioDevice::IsMusicPaused() const { return Mix_Playing(kMusicChannel) && Mix_Paused(kMusicChannel); }
+bool SdlAudioDevice::IsMusicPaused() const {
+    return Mix_Playing(kMusicChannel) && Mix_Paused(kMusicChannel);
+}
 
 void SdlAudioDevice::PlayEffect(const AudioClipPtr& clip) {
     // -1: the first free channel that is not reserved for music

@@ -12,7 +12,7 @@ struct Mix_Chunk;
 namespace engine::sdl {
 
 class SdlAudioDevice : public AudioDevice {
-public:
+  public:
     /// Opens the default sound output, or returns nullptr (quietly) when there is none.
     static std::unique_ptr<SdlAudioDevice> TryOpen();
     ~SdlAudioDevice() override;
@@ -29,7 +29,7 @@ public:
     int DeviceRate() const { return rate_; }
     int DeviceChannels() const { return channels_; }
 
-private:
+  private:
     SdlAudioDevice(int rate, unsigned short format, int channels);
     struct Converted {
         std::weak_ptr<const AudioClip> clip;

@@ -58,6 +58,8 @@ void SdlFonts::CloseAll() {
     fonts_.clear();
 }
 
-SdlFonts::~SdlFonts() { CloseAll(); }
+SdlFonts::~SdlFonts() {
+    CloseAll();
+}
 
 }  // namespace engine::sdl

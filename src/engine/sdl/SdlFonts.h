@@ -10,7 +10,7 @@ typedef struct _TTF_Font TTF_Font;
 namespace engine::sdl {
 
 class SdlFonts {
-public:
+  public:
     /// Starts SDL_ttf if nobody has yet; false (with a reason in `error`) when it cannot.
     static bool Init(std::string* error = nullptr);
     static SdlFonts& Get();
@@ -23,7 +23,7 @@ public:
 
     ~SdlFonts();
 
-private:
+  private:
     SdlFonts() = default;
     std::map<std::pair<int, bool>, TTF_Font*> fonts_;
     bool reportedMissing_ = false;

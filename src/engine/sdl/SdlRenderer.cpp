@@ -2,7 +2,6 @@
 
 #include <SDL.h>
 #include <SDL_ttf.h>
-
 #include <emmintrin.h>
 
 #include <algorithm>
@@ -19,9 +18,13 @@ namespace {
 
 int g_liveRenderers = 0;
 
-Uint8 ToByte(float v) { return Uint8(std::lround(Clamp01(v) * 255.f)); }
+Uint8 ToByte(float v) {
+    return Uint8(std::lround(Clamp01(v) * 255.f));
+}
 
-SDL_Color ToSdl(const Color& c) { return {ToByte(c.r), ToByte(c.g), ToByte(c.b), ToByte(c.a)}; }
+SDL_Color ToSdl(const Color& c) {
+    return {ToByte(c.r), ToByte(c.g), ToByte(c.b), ToByte(c.a)};
+}
 
 // A quad as AddQuad lays it out: triangles 0 1 2 and 0 2 3 sharing corners 0 and 2.
 bool IsQuad(const DrawVertex* q) {
@@ -30,7 +33,8 @@ bool IsQuad(const DrawVertex* q) {
 
 bool IsParallelogram(const DrawVertex& a, const DrawVertex& b, const DrawVertex& c, const DrawVertex& d) {
     auto near = [](float x, float y, float eps) { return std::fabs(x - y) <= eps; };
-    return near(a.pos.x + c.pos.x, b.pos.x + d.pos.x, 1e-3f) && near(a.pos.y + c.pos.y, b.pos.y + d.pos.y, 1e-3f) &&
+    return near(a.pos.x + c.pos.x, b.pos.x + d.pos.x, 1e-3f) &&
+           near(a.pos.y + c.pos.y, b.pos.y + d.pos.y, 1e-3f) &&
            near(a.uv.x + c.uv.x, b.uv.x + d.uv.x, 1e-5f) && near(a.uv.y + c.uv.y, b.uv.y + d.uv.y, 1e-5f);
 }
 
@@ -38,7 +42,9 @@ bool IsParallelogram(const DrawVertex& a, const DrawVertex& b, const DrawVertex&
 static_assert(std::endian::native == std::endian::little, "pixel words assume a little-endian machine");
 
 // 0..255 to 0..256, so that x * Widen(f) >> 8 is x * f / 255 (within one).
-constexpr uint32_t Widen(uint32_t f) { return f + (f >> 7); }
+constexpr uint32_t Widen(uint32_t f) {
+    return f + (f >> 7);
+}
 
 // All four bytes of x times f / 255, rounded, two bytes per multiply.
 inline uint32_t ScaleBytes(uint32_t x, uint32_t f) {
@@ -50,7 +56,9 @@ inline uint32_t ScaleBytes(uint32_t x, uint32_t f) {
 
 // Premultiplied source over the target: d = s + d * (255 - s.a) / 255. No byte can carry into
 // the next: s's colour bytes never exceed its alpha.
-inline uint32_t Over(uint32_t d, uint32_t s) { return s + ScaleBytes(d, 255 - (s >> 24)); }
+inline uint32_t Over(uint32_t d, uint32_t s) {
+    return s + ScaleBytes(d, 255 - (s >> 24));
+}
 
 // The tint as factors for premultiplied texels: Widen()ed colour times alpha, so no colour
 // factor exceeds the alpha one. `lanes` holds them for two pixels in 16-bit lanes.
@@ -61,8 +69,8 @@ struct Tint {
 
 Tint MakeTint(uint32_t r, uint32_t g, uint32_t b, uint32_t a) {
     Tint t{Widen(r * a / 255), Widen(g * a / 255), Widen(b * a / 255), Widen(a), {}};
-    t.lanes = _mm_setr_epi16(short(t.r), short(t.g), short(t.b), short(t.a), short(t.r), short(t.g), short(t.b),
-                             short(t.a));
+    t.lanes = _mm_setr_epi16(short(t.r), short(t.g), short(t.b), short(t.a), short(t.r), short(t.g),
+                             short(t.b), short(t.a));
     return t;
 }
 
@@ -114,7 +122,9 @@ inline void BlendFour(uint32_t* d, __m128i s, const Tint& t) {
 }
 
 // Nearest integer (halves to even); one instruction, no branch.
-inline int64_t RoundToInt(double x) { return _mm_cvtsd_si64(_mm_set_sd(x)); }
+inline int64_t RoundToInt(double x) {
+    return _mm_cvtsd_si64(_mm_set_sd(x));
+}
 
 // The smallest integer not below x (x well inside the int range), without a branch: which way
 // the fraction goes changes from row to row and would defeat the branch predictor.
@@ -142,8 +152,9 @@ inline void DrawSpan(uint32_t* d, int n, const auto& image, int64_t u, int64_t v
             // upright: one texel row for the whole span
             const uint32_t* row = tex + size_t(vv >> 16) * size_t(w);
             for (; i + 4 <= n; i += 4, uu += 4 * su) {
-                const __m128i s = _mm_setr_epi32(int(row[uu >> 16]), int(row[(uu + su) >> 16]),
-                                                 int(row[(uu + 2 * su) >> 16]), int(row[(uu + 3 * su) >> 16]));
+                const __m128i s =
+                    _mm_setr_epi32(int(row[uu >> 16]), int(row[(uu + su) >> 16]),
+                                   int(row[(uu + 2 * su) >> 16]), int(row[(uu + 3 * su) >> 16]));
                 BlendFour<kTint>(d + i, s, t);
             }
             for (; i < n; ++i, uu += su) BlendOne<kTint>(d[i], row[uu >> 16], t);
@@ -151,8 +162,9 @@ inline void DrawSpan(uint32_t* d, int n, const auto& image, int64_t u, int64_t v
         }
         auto at = [&](uint32_t x, uint32_t y) { return tex[size_t(y >> 16) * size_t(w) + (x >> 16)]; };
         for (; i + 4 <= n; i += 4, uu += 4 * su, vv += 4 * sv) {
-            const __m128i s = _mm_setr_epi32(int(at(uu, vv)), int(at(uu + su, vv + sv)),
-                                             int(at(uu + 2 * su, vv + 2 * sv)), int(at(uu + 3 * su, vv + 3 * sv)));
+            const __m128i s =
+                _mm_setr_epi32(int(at(uu, vv)), int(at(uu + su, vv + sv)), int(at(uu + 2 * su, vv + 2 * sv)),
+                               int(at(uu + 3 * su, vv + 3 * sv)));
             BlendFour<kTint>(d + i, s, t);
         }
         for (; i < n; ++i, uu += su, vv += sv) BlendOne<kTint>(d[i], at(uu, vv), t);
@@ -202,14 +214,18 @@ void SdlRenderer::Render(const DrawList& list) {
 
     for (const DrawCommand& cmd : list.Commands()) {
         switch (cmd.kind) {
-        case DrawCommand::Kind::Triangles:
-            if (!clippedAway_) DrawTriangles(cmd);
-            break;
-        case DrawCommand::Kind::Text:
-            if (!clippedAway_) DrawText(cmd);
-            break;
-        case DrawCommand::Kind::PushClip: PushClip(cmd.rect); break;
-        case DrawCommand::Kind::PopClip: PopClip(); break;
+            case DrawCommand::Kind::Triangles:
+                if (!clippedAway_) DrawTriangles(cmd);
+                break;
+            case DrawCommand::Kind::Text:
+                if (!clippedAway_) DrawText(cmd);
+                break;
+            case DrawCommand::Kind::PushClip:
+                PushClip(cmd.rect);
+                break;
+            case DrawCommand::Kind::PopClip:
+                PopClip();
+                break;
         }
     }
     clips_.clear();
@@ -299,7 +315,8 @@ void SdlRenderer::DrawTriangles(const DrawCommand& cmd) {
     const size_t count = cmd.vertices.size() / 3 * 3;
     batch_.clear();
     auto flush = [&] {
-        if (!batch_.empty()) SDL_RenderGeometry(renderer_, tex, batch_.data(), int(batch_.size()), nullptr, 0);
+        if (!batch_.empty())
+            SDL_RenderGeometry(renderer_, tex, batch_.data(), int(batch_.size()), nullptr, 0);
         batch_.clear();
     };
     for (size_t i = 0; i < count;) {
@@ -313,13 +330,15 @@ void SdlRenderer::DrawTriangles(const DrawCommand& cmd) {
             if (IsQuad(q) && oneColour && q[0].pos.y == q[1].pos.y && q[2].pos.y == q[5].pos.y &&
                 q[0].pos.x == q[5].pos.x && q[1].pos.x == q[2].pos.x && q[0].pos.x < q[1].pos.x &&
                 q[0].pos.y < q[5].pos.y && q[0].uv.x == q[5].uv.x && q[1].uv.x == q[2].uv.x &&
-                q[0].uv.y == q[1].uv.y && q[2].uv.y == q[5].uv.y && q[0].uv.x < q[1].uv.x && q[5].uv.y < q[0].uv.y) {
+                q[0].uv.y == q[1].uv.y && q[2].uv.y == q[5].uv.y && q[0].uv.x < q[1].uv.x &&
+                q[5].uv.y < q[0].uv.y) {
                 flush();
                 const float sw = float(cmd.sprite->width), sh = float(cmd.sprite->height);
                 const SDL_Rect src{int(std::lround(q[5].uv.x * sw)), int(std::lround(q[5].uv.y * sh)),
                                    int(std::lround((q[1].uv.x - q[5].uv.x) * sw)),
                                    int(std::lround((q[1].uv.y - q[5].uv.y) * sh))};
-                const SDL_FRect dst{q[5].pos.x, h - q[5].pos.y, q[1].pos.x - q[5].pos.x, q[5].pos.y - q[1].pos.y};
+                const SDL_FRect dst{q[5].pos.x, h - q[5].pos.y, q[1].pos.x - q[5].pos.x,
+                                    q[5].pos.y - q[1].pos.y};
                 const SDL_Color col = ToSdl(c);
                 SDL_SetTextureColorMod(tex, col.r, col.g, col.b);
                 SDL_SetTextureAlphaMod(tex, col.a);
@@ -361,8 +380,10 @@ void SdlRenderer::DrawTrianglesDirect(const DrawCommand& cmd, const Image& image
         // the three vertices usually agree; otherwise the average tints the whole triangle
         Color tint = q[0].color;
         if (!(q[1].color == tint && q[2].color == tint))
-            tint = {(q[0].color.r + q[1].color.r + q[2].color.r) / 3, (q[0].color.g + q[1].color.g + q[2].color.g) / 3,
-                    (q[0].color.b + q[1].color.b + q[2].color.b) / 3, (q[0].color.a + q[1].color.a + q[2].color.a) / 3};
+            tint = {(q[0].color.r + q[1].color.r + q[2].color.r) / 3,
+                    (q[0].color.g + q[1].color.g + q[2].color.g) / 3,
+                    (q[0].color.b + q[1].color.b + q[2].color.b) / 3,
+                    (q[0].color.a + q[1].color.a + q[2].color.a) / 3};
         const Corner c[3] = {corner(q[0]), corner(q[1]), corner(q[2])};
         FillPolygon(image, c, 3, tint);
         i += 3;
@@ -458,7 +479,8 @@ void SdlRenderer::FillPolygon(const Image& image, const Corner* corners, int cou
             minX = std::min(minX, p[i].x);
             maxX = std::max(maxX, p[i].x);
         }
-        const int from = std::max(xs0, int(std::max(minX, -1e7f))), to = std::min(xe0, int(std::min(maxX, 1e7f)) + 1);
+        const int from = std::max(xs0, int(std::max(minX, -1e7f))),
+                  to = std::min(xe0, int(std::min(maxX, 1e7f)) + 1);
         for (int y = y0; y < y0 + kAhead && y <= y1; ++y) fetch(y, from, to);
     }
     auto run = [&]<bool kTint>(const Tint& tintFactors) {
@@ -536,7 +558,8 @@ void SdlRenderer::DrawText(const DrawCommand& cmd) {
         start = end + 1;
     }
     const float lineSkip = float(TTF_FontLineSkip(font)) * unit;
-    const float blockH = (float(TTF_FontHeight(font)) + float(lines.size() - 1) * float(TTF_FontLineSkip(font))) * unit;
+    const float blockH =
+        (float(TTF_FontHeight(font)) + float(lines.size() - 1) * float(TTF_FontLineSkip(font))) * unit;
     const RectF& r = cmd.rect;
     const int col = int(cmd.align) % 3;  // 0 left, 1 centre, 2 right
     const int row = int(cmd.align) / 3;  // 0 upper, 1 middle, 2 lower
@@ -557,7 +580,8 @@ void SdlRenderer::DrawText(const DrawCommand& cmd) {
         if (col == 1) x = r.x + (r.width - w) / 2;
         if (col == 2) x = r.x + r.width - w;
         // corners: top-left, top-right, bottom-right, bottom-left (texture order)
-        Vec2 c[4] = {m.Apply({x, top}), m.Apply({x + w, top}), m.Apply({x + w, top - lh}), m.Apply({x, top - lh})};
+        Vec2 c[4] = {m.Apply({x, top}), m.Apply({x + w, top}), m.Apply({x + w, top - lh}),
+                     m.Apply({x, top - lh})};
         SDL_Vertex v[4];
         for (int k = 0; k < 4; ++k) v[k].position = {c[k].x, h - c[k].y};
         if (axisAligned) {
@@ -575,8 +599,10 @@ void SdlRenderer::DrawText(const DrawCommand& cmd) {
         v[2].tex_coord = {1, 1};
         v[3].tex_coord = {0, 1};
         if (direct_) {
-            const Corner p[4] = {{v[0].position.x, v[0].position.y, 0, 0}, {v[1].position.x, v[1].position.y, 1, 0},
-                                 {v[2].position.x, v[2].position.y, 1, 1}, {v[3].position.x, v[3].position.y, 0, 1}};
+            const Corner p[4] = {{v[0].position.x, v[0].position.y, 0, 0},
+                                 {v[1].position.x, v[1].position.y, 1, 0},
+                                 {v[2].position.x, v[2].position.y, 1, 1},
+                                 {v[3].position.x, v[3].position.y, 0, 1}};
             FillPolygon(t->image, p, 4, cmd.color);
             continue;
         }
@@ -588,7 +614,8 @@ void SdlRenderer::DrawText(const DrawCommand& cmd) {
 void SdlRenderer::PushClip(const RectF& r) {
     // y up (bottom-left corner) to SDL's y down (top-left corner)
     const int x0 = int(std::lround(r.x)), x1 = int(std::lround(r.x + r.width));
-    const int y0 = int(std::lround(float(outH_) - (r.y + r.height))), y1 = int(std::lround(float(outH_) - r.y));
+    const int y0 = int(std::lround(float(outH_) - (r.y + r.height))),
+              y1 = int(std::lround(float(outH_) - r.y));
     SDL_Rect rect{x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
     if (!clips_.empty()) {
         SDL_Rect out;

@@ -19,7 +19,7 @@ struct SDL_Surface;
 namespace engine::sdl {
 
 class SdlRenderer {
-public:
+  public:
     /// `renderer` is not owned and must outlive this object. Starts the font library and
     /// installs the real text measurer (until the last renderer goes).
     explicit SdlRenderer(SDL_Renderer* renderer);
@@ -43,7 +43,7 @@ public:
     /// Frees every cached texture.
     void ClearCaches();
 
-private:
+  private:
     /// Premultiplied RGBA32 pixels (one little-endian word each, R in the low byte).
     struct Image {
         std::vector<uint32_t> pixels;

@@ -15,7 +15,8 @@ Vec2 SdlTextMeasurer::Measure(const std::string& text, int fontSize, bool bold) 
     size_t start = 0;
     while (true) {
         const size_t end = text.find('\n', start);
-        const std::string line = text.substr(start, end == std::string::npos ? std::string::npos : end - start);
+        const std::string line =
+            text.substr(start, end == std::string::npos ? std::string::npos : end - start);
         int w = 0, h = 0;
         if (!line.empty() && TTF_SizeUTF8(font, line.c_str(), &w, &h) == 0) widest = std::max(widest, w);
         ++lines;
@@ -32,7 +33,9 @@ SdlTextMeasurer& SdlTextMeasurer::Instance() {
     return m;
 }
 
-void SdlTextMeasurer::InstallShared() { TextMeasurer::Install(&Instance()); }
+void SdlTextMeasurer::InstallShared() {
+    TextMeasurer::Install(&Instance());
+}
 
 void SdlTextMeasurer::UninstallShared() {
     if (&TextMeasurer::Current() == &Instance()) TextMeasurer::Install(nullptr);

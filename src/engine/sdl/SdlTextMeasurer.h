@@ -5,7 +5,7 @@
 namespace engine::sdl {
 
 class SdlTextMeasurer : public TextMeasurer {
-public:
+  public:
     /// Size in the same units as `fontSize`; lines split at '\n'. Falls back to the estimate
     /// when the font cannot be opened.
     Vec2 Measure(const std::string& text, int fontSize, bool bold) override;

@@ -32,8 +32,9 @@ bool SdlWindow::Open(int width, int height, const std::string& title) {
         return false;
     }
     videoStarted_ = true;
-    window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, std::max(width, 1),
-                               std::max(height, 1), SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    window_ =
+        SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, std::max(width, 1),
+                         std::max(height, 1), SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!window_) {
         error_ = std::string("cannot open a window: ") + SDL_GetError();
         return false;
@@ -91,56 +92,73 @@ void SdlWindow::HandleEvent(const SDL_Event& e) {
     const float sx = windowW_ > 0 ? float(pixelW_) / float(windowW_) : 1.f;
     const float sy = windowH_ > 0 ? float(pixelH_) / float(windowH_) : 1.f;
     switch (e.type) {
-    case SDL_QUIT: Engine::Get().NotifyQuit(); break;
-    case SDL_WINDOWEVENT:
-        switch (e.window.event) {
-        case SDL_WINDOWEVENT_CLOSE: Engine::Get().NotifyQuit(); break;
-        case SDL_WINDOWEVENT_FOCUS_LOST:
-        case SDL_WINDOWEVENT_MINIMIZED:
-        case SDL_WINDOWEVENT_HIDDEN: SetPaused(true); break;
-        case SDL_WINDOWEVENT_FOCUS_GAINED:
-        case SDL_WINDOWEVENT_RESTORED:
-        case SDL_WINDOWEVENT_SHOWN: SetPaused(false); break;
-        case SDL_WINDOWEVENT_SIZE_CHANGED:
-        case SDL_WINDOWEVENT_RESIZED: UpdateSize(); break;
-        default: break;
-        }
-        break;
-    case SDL_KEYDOWN:
-        if (!e.key.repeat && (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK))
-            Input::QueueBackKey();
-        break;
-    case SDL_MOUSEBUTTONDOWN:
-        if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT || fingerDown_) break;
-        mouseDown_ = true;
-        QueuePointerAt(int(Input::RawKind::Down), float(e.button.x) * sx, float(e.button.y) * sy);
-        break;
-    case SDL_MOUSEMOTION:
-        if (e.motion.which == SDL_TOUCH_MOUSEID || !mouseDown_) break;
-        QueuePointerAt(int(Input::RawKind::Move), float(e.motion.x) * sx, float(e.motion.y) * sy);
-        break;
-    case SDL_MOUSEBUTTONUP:
-        if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT || !mouseDown_) break;
-        mouseDown_ = false;
-        QueuePointerAt(int(Input::RawKind::Up), float(e.button.x) * sx, float(e.button.y) * sy);
-        break;
-    case SDL_FINGERDOWN:
-        // only the first finger on the glass is the pointer; others are ignored until it lifts
-        if (fingerDown_ || mouseDown_) break;
-        fingerDown_ = true;
-        fingerId_ = e.tfinger.fingerId;
-        QueuePointerAt(int(Input::RawKind::Down), e.tfinger.x * float(pixelW_), e.tfinger.y * float(pixelH_));
-        break;
-    case SDL_FINGERMOTION:
-        if (!fingerDown_ || e.tfinger.fingerId != fingerId_) break;
-        QueuePointerAt(int(Input::RawKind::Move), e.tfinger.x * float(pixelW_), e.tfinger.y * float(pixelH_));
-        break;
-    case SDL_FINGERUP:
-        if (!fingerDown_ || e.tfinger.fingerId != fingerId_) break;
-        fingerDown_ = false;
-        QueuePointerAt(int(Input::RawKind::Up), e.tfinger.x * float(pixelW_), e.tfinger.y * float(pixelH_));
-        break;
-    default: break;
+        case SDL_QUIT:
+            Engine::Get().NotifyQuit();
+            break;
+        case SDL_WINDOWEVENT:
+            switch (e.window.event) {
+                case SDL_WINDOWEVENT_CLOSE:
+                    Engine::Get().NotifyQuit();
+                    break;
+                case SDL_WINDOWEVENT_FOCUS_LOST:
+                case SDL_WINDOWEVENT_MINIMIZED:
+                case SDL_WINDOWEVENT_HIDDEN:
+                    SetPaused(true);
+                    break;
+                case SDL_WINDOWEVENT_FOCUS_GAINED:
+                case SDL_WINDOWEVENT_RESTORED:
+                case SDL_WINDOWEVENT_SHOWN:
+                    SetPaused(false);
+                    break;
+                case SDL_WINDOWEVENT_SIZE_CHANGED:
+                case SDL_WINDOWEVENT_RESIZED:
+                    UpdateSize();
+                    break;
+                default:
+                    break;
+            }
+            break;
+        case SDL_KEYDOWN:
+            if (!e.key.repeat && (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK))
+                Input::QueueBackKey();
+            break;
+        case SDL_MOUSEBUTTONDOWN:
+            if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT || fingerDown_)
+                break;
+            mouseDown_ = true;
+            QueuePointerAt(int(Input::RawKind::Down), float(e.button.x) * sx, float(e.button.y) * sy);
+            break;
+        case SDL_MOUSEMOTION:
+            if (e.motion.which == SDL_TOUCH_MOUSEID || !mouseDown_) break;
+            QueuePointerAt(int(Input::RawKind::Move), float(e.motion.x) * sx, float(e.motion.y) * sy);
+            break;
+        case SDL_MOUSEBUTTONUP:
+            if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT || !mouseDown_)
+                break;
+            mouseDown_ = false;
+            QueuePointerAt(int(Input::RawKind::Up), float(e.button.x) * sx, float(e.button.y) * sy);
+            break;
+        case SDL_FINGERDOWN:
+            // only the first finger on the glass is the pointer; others are ignored until it lifts
+            if (fingerDown_ || mouseDown_) break;
+            fingerDown_ = true;
+            fingerId_ = e.tfinger.fingerId;
+            QueuePointerAt(int(Input::RawKind::Down), e.tfinger.x * float(pixelW_),
+                           e.tfinger.y * float(pixelH_));
+            break;
+        case SDL_FINGERMOTION:
+            if (!fingerDown_ || e.tfinger.fingerId != fingerId_) break;
+            QueuePointerAt(int(Input::RawKind::Move), e.tfinger.x * float(pixelW_),
+                           e.tfinger.y * float(pixelH_));
+            break;
+        case SDL_FINGERUP:
+            if (!fingerDown_ || e.tfinger.fingerId != fingerId_) break;
+            fingerDown_ = false;
+            QueuePointerAt(int(Input::RawKind::Up), e.tfinger.x * float(pixelW_),
+                           e.tfinger.y * float(pixelH_));
+            break;
+        default:
+            break;
     }
 }
 

@@ -16,7 +16,7 @@ namespace engine::sdl {
 class SdlRenderer;
 
 class SdlWindow {
-public:
+  public:
     SdlWindow();
     ~SdlWindow();
     SdlWindow(const SdlWindow&) = delete;
@@ -53,7 +53,7 @@ public:
     /// One event as PollEvents sees it (tests feed events through here).
     void HandleEvent(const SDL_Event& e);
 
-private:
+  private:
     void UpdateSize();
     void SetPaused(bool paused);
     void QueuePointerAt(int kind, float pixelX, float pixelYDown);

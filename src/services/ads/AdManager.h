@@ -11,7 +11,7 @@
 namespace KQ {
 
 class AdManager : public KQ::Util::Singleton<AdManager> {
-public:
+  public:
     /// Asks for an interstitial at `interPlacement`. `onComplete` (may be empty) runs exactly
     /// once: when the shown ad closes, or at once when none is shown.
     void ShowInterstitial(std::function<void()> onComplete, InterPlacement interPlacement);
@@ -19,7 +19,7 @@ public:
     /// Every interstitial asked for, oldest first.
     const std::vector<InterPlacement>& InterstitialRequests() const { return interRequests; }
 
-private:
+  private:
     std::vector<InterPlacement> interRequests;
 };
 

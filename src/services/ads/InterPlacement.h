@@ -11,8 +11,10 @@ enum class InterPlacement {
 
 constexpr std::string_view InterPlacementName(InterPlacement p) {
     switch (p) {
-        case InterPlacement::None: return "None";
-        case InterPlacement::DefaultInter: return "DefaultInter";
+        case InterPlacement::None:
+            return "None";
+        case InterPlacement::DefaultInter:
+            return "DefaultInter";
     }
     return "";
 }

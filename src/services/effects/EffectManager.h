@@ -9,7 +9,7 @@
 namespace KQ {
 
 class EffectManager : public KQ::Util::Singleton<EffectManager> {
-public:
+  public:
     struct FiredEffect {
         EffectType type;
         engine::Vec2 spawnPos;

@@ -7,7 +7,7 @@
 namespace KQ {
 
 class BlockSkinPainter {
-public:
+  public:
     /// Side of a block picture in pixels (a board cell shows it at this size).
     static constexpr int kSize = 102;
 

@@ -8,7 +8,7 @@
 namespace KQ {
 
 class ColorGradient {
-public:
+  public:
     struct ColorKey {
         engine::Color color;  // its alpha is ignored; alpha comes from the alpha keys
         float time = 0;

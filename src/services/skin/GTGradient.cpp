@@ -15,12 +15,18 @@ int WholePixels(float v) {
     return int(v);
 }
 
-uint8_t ToByte(float c) { return uint8_t(std::lround(engine::Clamp01(c) * 255.f)); }
+uint8_t ToByte(float c) {
+    return uint8_t(std::lround(engine::Clamp01(c) * 255.f));
+}
 
 }  // namespace
 
-int GTGradient::PixelWidth() const { return WholePixels(Size.x); }
-int GTGradient::PixelHeight() const { return WholePixels(Size.y); }
+int GTGradient::PixelWidth() const {
+    return WholePixels(Size.x);
+}
+int GTGradient::PixelHeight() const {
+    return WholePixels(Size.y);
+}
 
 engine::SpritePtr GTGradient::GenerateTexture() const {
     const int w = PixelWidth(), h = PixelHeight();

@@ -9,7 +9,7 @@
 namespace KQ {
 
 class GTGradient {
-public:
+  public:
     virtual ~GTGradient() = default;
 
     /// Draws the gradient into a new sprite of Size pixels.

@@ -7,7 +7,7 @@
 namespace KQ {
 
 class GTLinearGradient : public GTGradient {
-public:
+  public:
     GTLinearGradient() = default;
     GTLinearGradient(ColorGradient gradient, float angle, engine::Vec2 size)
         : LinearGradient(std::move(gradient)), Angle(angle) {

@@ -5,7 +5,7 @@
 namespace KQ {
 
 class GTQuadGradient : public GTGradient {
-public:
+  public:
     struct Corners {
         engine::Color TopLeft = engine::Color::White();
         engine::Color TopRight = engine::Color::White();

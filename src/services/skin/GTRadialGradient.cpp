@@ -16,9 +16,12 @@ Hsv ToHsv(engine::Color c) {
     const float d = mx - mn;
     float h = 0;
     if (d > 0) {
-        if (mx == c.r) h = (c.g - c.b) / d;
-        else if (mx == c.g) h = 2 + (c.b - c.r) / d;
-        else h = 4 + (c.r - c.g) / d;
+        if (mx == c.r)
+            h = (c.g - c.b) / d;
+        else if (mx == c.g)
+            h = 2 + (c.b - c.r) / d;
+        else
+            h = 4 + (c.r - c.g) / d;
         h /= 6;
         if (h < 0) h += 1;
     }
@@ -32,12 +35,18 @@ engine::Color FromHsv(Hsv c, float a) {
     const float f = h - std::floor(h);
     const float p = c.v * (1 - c.s), q = c.v * (1 - c.s * f), t = c.v * (1 - c.s * (1 - f));
     switch (sector) {
-        case 0: return {c.v, t, p, a};
-        case 1: return {q, c.v, p, a};
-        case 2: return {p, c.v, t, a};
-        case 3: return {p, q, c.v, a};
-        case 4: return {t, p, c.v, a};
-        default: return {c.v, p, q, a};
+        case 0:
+            return {c.v, t, p, a};
+        case 1:
+            return {q, c.v, p, a};
+        case 2:
+            return {p, c.v, t, a};
+        case 3:
+            return {p, q, c.v, a};
+        case 4:
+            return {t, p, c.v, a};
+        default:
+            return {c.v, p, q, a};
     }
 }
 

@@ -9,7 +9,7 @@
 namespace KQ {
 
 class GTRadialGradient : public GTGradient {
-public:
+  public:
     struct Settings {
         engine::Color Inner = engine::Color::White();
         engine::Color Outer = engine::Color::Black();

@@ -10,7 +10,7 @@
 namespace KQ {
 
 class RuntimeGradient : public KQ::Base::KQObject {
-public:
+  public:
     explicit RuntimeGradient(std::string name = "RuntimeGradient") : KQ::Base::KQObject(std::move(name)) {}
 
     /// Without an element or a source nothing happens; otherwise the texture is drawn from the
@@ -24,7 +24,7 @@ public:
     /// The last texture drawn (nullptr before).
     const engine::SpritePtr& Texture() const { return texture_; }
 
-private:
+  private:
     engine::SpritePtr texture_;
 };
 

@@ -21,12 +21,24 @@ engine::Color GeneratedColour(int colorId) {
     const float c = v * s, x = c * (1 - std::fabs(std::fmod(h, 2.f) - 1)), m = v - c;
     float r = 0, g = 0, b = 0;
     switch (int(h)) {
-        case 0: r = c, g = x; break;
-        case 1: r = x, g = c; break;
-        case 2: g = c, b = x; break;
-        case 3: g = x, b = c; break;
-        case 4: r = x, b = c; break;
-        default: r = c, b = x; break;
+        case 0:
+            r = c, g = x;
+            break;
+        case 1:
+            r = x, g = c;
+            break;
+        case 2:
+            g = c, b = x;
+            break;
+        case 3:
+            g = x, b = c;
+            break;
+        case 4:
+            r = x, b = c;
+            break;
+        default:
+            r = c, b = x;
+            break;
     }
     return {r + m, g + m, b + m, 1};
 }
@@ -35,14 +47,18 @@ engine::Color GeneratedColour(int colorId) {
 
 SkinManager* SkinManager::live = nullptr;
 
-SkinManager::SkinManager() { live = this; }
+SkinManager::SkinManager() {
+    live = this;
+}
 
 SkinManager::~SkinManager() {
     if (live == this) live = nullptr;
     for (SkinObject* o : _uiSkinObjects) o->isAdded = false;
 }
 
-SkinManager* SkinManager::Live() { return live; }
+SkinManager* SkinManager::Live() {
+    return live;
+}
 
 void SkinManager::EnsureLoaded() {
     if (isLoaded) return;
@@ -99,8 +115,10 @@ void SkinManager::ChangeUISkin(KQ::Sdb::UISkinType uISkinType, bool /*saveCache*
     for (SkinObject* o : objects) o->TweenColor({GetUISkinColor(o->skinType)}, changeTime);
     // stored whatever saveCache says
     auto* data = GameDataManager2::Instance();
-    if (data->userInfo_Cache.uiSkinType) data->userInfo_Cache.uiSkinType->val = uISkinType;
-    else data->userInfo_Cache.uiSkinType = MakeSave(uISkinType);
+    if (data->userInfo_Cache.uiSkinType)
+        data->userInfo_Cache.uiSkinType->val = uISkinType;
+    else
+        data->userInfo_Cache.uiSkinType = MakeSave(uISkinType);
     data->SaveCache(DataType::UserInfo);
 }
 
@@ -110,7 +128,9 @@ void SkinManager::AddSkinObject(SkinObject* skinObject) {
     if (isInit) skinObject->TweenColor({GetUISkinColor(skinObject->skinType)}, 0);
 }
 
-void SkinManager::RemoveSkinObject(SkinObject* skinObject) { std::erase(_uiSkinObjects, skinObject); }
+void SkinManager::RemoveSkinObject(SkinObject* skinObject) {
+    std::erase(_uiSkinObjects, skinObject);
+}
 
 int SkinManager::ColorIdOf(int shapeId) {
     EnsureLoaded();
@@ -124,10 +144,14 @@ engine::SpritePtr SkinManager::GetBlockSkin(KQ::Logic::OnBlockType blockType, in
     if (id < 0) return nullptr;
     const SkinData& set = skinDic[KQ::Sdb::SkinType::Normal];
     switch (blockType) {
-        case KQ::Logic::OnBlockType::NormalBlock: return set.normalSkins[size_t(id)];
-        case KQ::Logic::OnBlockType::BoomBlock: return set.boomSkins[size_t(id)];
-        case KQ::Logic::OnBlockType::LayerBlock2: return set.layer2Skins[size_t(id)];
-        default: return nullptr;
+        case KQ::Logic::OnBlockType::NormalBlock:
+            return set.normalSkins[size_t(id)];
+        case KQ::Logic::OnBlockType::BoomBlock:
+            return set.boomSkins[size_t(id)];
+        case KQ::Logic::OnBlockType::LayerBlock2:
+            return set.layer2Skins[size_t(id)];
+        default:
+            return nullptr;
     }
 }
 

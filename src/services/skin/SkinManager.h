@@ -22,7 +22,7 @@ namespace KQ {
 class SkinObject;
 
 class SkinManager : public KQ::Util::Singleton<SkinManager> {
-public:
+  public:
     SkinManager();
     ~SkinManager() override;
     /// The manager that exists now, without making one (nullptr when none).
@@ -62,7 +62,7 @@ public:
     KQ::Sdb::UISkinType CurrUiSkinType = KQ::Sdb::UISkinType::Default;
     bool isInit = false;
 
-private:
+  private:
     /// Reads the tables and draws the pictures, once (the board may ask before start-up).
     void EnsureLoaded();
     int ColorIdOf(int shapeId);

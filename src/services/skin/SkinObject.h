@@ -10,7 +10,7 @@
 namespace KQ {
 
 class SkinObject : public KQ::Base::KQObject {
-public:
+  public:
     explicit SkinObject(std::string name = "SkinObject") : KQ::Base::KQObject(std::move(name)) {}
     /// Leaves the skin manager's list, so a removed element is never coloured again.
     ~SkinObject() override;

@@ -15,8 +15,10 @@ void SkinUIGraphic::TweenColor(const std::vector<engine::Color>& endColors, floa
         graphic->SetColor(to);
         return;
     }
-    if (changeTime <= 0) graphic->SetColor(to);
-    else engine::Tweens::ColorTo(graphic, to, changeTime);
+    if (changeTime <= 0)
+        graphic->SetColor(to);
+    else
+        engine::Tweens::ColorTo(graphic, to, changeTime);
     CurrColor = to;
 }
 

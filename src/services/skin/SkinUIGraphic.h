@@ -6,7 +6,7 @@
 namespace KQ {
 
 class SkinUIGraphic : public SkinObject {
-public:
+  public:
     explicit SkinUIGraphic(std::string name = "SkinUIGraphic") : SkinObject(std::move(name)) {}
 
     /// Finds its graphic (unless one was given).

@@ -35,11 +35,12 @@ inline constexpr int EffectSoundCount = 23;
 /// The member's name ("ButtonClick", ...), or an empty view for a value outside the list.
 constexpr std::string_view EffectSoundName(EffectSound s) {
     constexpr std::string_view names[EffectSoundCount] = {
-        "Boom_2",        "BoomLaser",      "ButtonClick",      "Congratulate",     "GameOver",
-        "GameOverHighScore", "HighScoreText", "LandBlock",     "LineClear",        "ReviveBoard",
-        "RevivePopup",   "ScoreText",      "ShapeChange",      "ShapeRotate",      "SpawnBoomBlock_1",
-        "SpawnBoomBlock_2", "ShapeUnlock", "HighScorePopup",   "LayerClear",       "GaugeEffect",
-        "FillBlock",     "DailyCoin",      "ToastCoin",
+        "Boom_2",      "BoomLaser",         "ButtonClick",      "Congratulate",
+        "GameOver",    "GameOverHighScore", "HighScoreText",    "LandBlock",
+        "LineClear",   "ReviveBoard",       "RevivePopup",      "ScoreText",
+        "ShapeChange", "ShapeRotate",       "SpawnBoomBlock_1", "SpawnBoomBlock_2",
+        "ShapeUnlock", "HighScorePopup",    "LayerClear",       "GaugeEffect",
+        "FillBlock",   "DailyCoin",         "ToastCoin",
     };
     const int i = static_cast<int>(s);
     return (i >= 0 && i < EffectSoundCount) ? names[i] : std::string_view{};

@@ -25,20 +25,26 @@ void SoundManager::LoadBgm() {
 }
 
 void SoundManager::SetSound(SoundType soundType, bool isOn) {
-    if (soundType == SoundType::Bgm) isBGMOn = isOn;
-    else isSFXOn = isOn;
+    if (soundType == SoundType::Bgm)
+        isBGMOn = isOn;
+    else
+        isSFXOn = isOn;
     auto* data = GameDataManager2::Instance();
     auto& sound = data->userInfo_Cache.userSoundInfo;
     if (!sound) sound = std::make_shared<UserSoundInfo>(isBGMOn, isSFXOn);
-    if (soundType == SoundType::Bgm) sound->bgmOn = isOn;
-    else sound->sfxOn = isOn;
+    if (soundType == SoundType::Bgm)
+        sound->bgmOn = isOn;
+    else
+        sound->sfxOn = isOn;
     data->SaveCache(DataType::UserInfo);
     ApplySetting();
 }
 
 void SoundManager::ApplySetting() {
-    if (isBGMOn) PlayBGM();
-    else StopBGM();
+    if (isBGMOn)
+        PlayBGM();
+    else
+        StopBGM();
 }
 
 void SoundManager::PlayBGM() {
@@ -48,7 +54,9 @@ void SoundManager::PlayBGM() {
     dev.PlayMusic(bgmClip, true);
 }
 
-void SoundManager::StopBGM() { engine::AudioDevice::Current().StopMusic(); }
+void SoundManager::StopBGM() {
+    engine::AudioDevice::Current().StopMusic();
+}
 
 void SoundManager::PauseBGM() {
     auto& dev = engine::AudioDevice::Current();

@@ -13,7 +13,7 @@
 namespace KQ {
 
 class SoundManager : public KQ::Util::Singleton<SoundManager> {
-public:
+  public:
     SoundManager();
 
     /// Once at start-up, after the data manager: makes every effect and the music and copies
@@ -47,7 +47,7 @@ public:
     bool IsSFXOn() const { return isSFXOn; }
     bool IsBGMOn() const { return isBGMOn; }
 
-private:
+  private:
     void PlayNow(EffectSound effSound);
     void PlayDelayed();
     void LoadBgm();

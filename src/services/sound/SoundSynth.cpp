@@ -17,7 +17,9 @@ constexpr float kRate = float(SoundSynth::kSampleRate);
 
 enum class Wave { Sine, Triangle, SoftSquare, Bell };
 
-float MidiHz(float note) { return 440.f * std::pow(2.f, (note - 69.f) / 12.f); }
+float MidiHz(float note) {
+    return 440.f * std::pow(2.f, (note - 69.f) / 12.f);
+}
 
 /// One voice: a pitch glide from f0 to f1, an attack ramp, an exponential decay (0 = held) and a
 /// release ramp at the end, so every voice starts and ends at silence.
@@ -39,7 +41,7 @@ struct Noise {
 };
 
 class Mix {
-public:
+  public:
     explicit Mix(float seconds) : s_(size_t(seconds * kRate), 0.f) {}
 
     void Add(const Tone& t) {
@@ -55,10 +57,12 @@ public:
         for (size_t i = 0; i < n; ++i) {
             const float time = float(i) / kRate;
             double fi = f;
-            if (t.vibratoHz > 0) fi *= std::pow(2.0, t.vibratoSemis / 12.0 * std::sin(2 * kPi * t.vibratoHz * time));
+            if (t.vibratoHz > 0)
+                fi *= std::pow(2.0, t.vibratoSemis / 12.0 * std::sin(2 * kPi * t.vibratoHz * time));
             phase += fi / double(kRate);
             phase -= std::floor(phase);
-            s_[first + i] += t.amp * float(decayGain) * Edges(i, n, attackN, t.release) * Osc(t.wave, float(phase), time);
+            s_[first + i] +=
+                t.amp * float(decayGain) * Edges(i, n, attackN, t.release) * Osc(t.wave, float(phase), time);
             f *= glide;
             if (i >= attackN) decayGain *= fall;
         }
@@ -111,7 +115,7 @@ public:
         return clip;
     }
 
-private:
+  private:
     void Grow(size_t n) {
         if (s_.size() < n) s_.resize(n, 0.f);
     }
@@ -126,8 +130,10 @@ private:
 
     static float Osc(Wave w, float ph, float time) {
         switch (w) {
-            case Wave::Sine: return std::sin(2 * kPi * ph);
-            case Wave::Triangle: return 1.f - 4.f * std::fabs(ph - 0.5f);
+            case Wave::Sine:
+                return std::sin(2 * kPi * ph);
+            case Wave::Triangle:
+                return 1.f - 4.f * std::fabs(ph - 0.5f);
             case Wave::SoftSquare:  // the first odd harmonics only: hollow but not harsh
                 return std::sin(2 * kPi * ph) + std::sin(6 * kPi * ph) / 3.f + std::sin(10 * kPi * ph) / 5.f;
             case Wave::Bell: {  // partials that fade faster the higher they are
@@ -148,7 +154,8 @@ private:
     uint32_t seed_ = 0x2545F491u;
 };
 
-Tone Sweep(float start, float dur, float f0, float f1, Wave w, float amp, float decay, float attack = 0.004f) {
+Tone Sweep(float start, float dur, float f0, float f1, Wave w, float amp, float decay,
+           float attack = 0.004f) {
     Tone t;
     t.start = start;
     t.dur = dur;
@@ -205,7 +212,8 @@ engine::AudioClipPtr MakeEffect(EffectSound s) {
         case EffectSound::Congratulate: {  // a major arpeggio ringing into its octave
             Mix m(1.0f);
             const float notes[] = {72, 76, 79};
-            for (int i = 0; i < 3; ++i) m.Add(Note(0.08f * float(i), 0.8f, notes[i], Wave::Bell, 0.6f, 0.35f));
+            for (int i = 0; i < 3; ++i)
+                m.Add(Note(0.08f * float(i), 0.8f, notes[i], Wave::Bell, 0.6f, 0.35f));
             m.Add(Note(0.24f, 0.76f, 84, Wave::Bell, 0.7f, 0.4f));
             return m.Finish(name, 0.75f);
         }
@@ -223,14 +231,17 @@ engine::AudioClipPtr MakeEffect(EffectSound s) {
         case EffectSound::GameOverHighScore: {  // a short fanfare ending on a full chord
             Mix m(1.6f);
             const float lead[] = {72, 76, 79};
-            for (int i = 0; i < 3; ++i) m.Add(Note(0.12f * float(i), 0.14f, lead[i], Wave::SoftSquare, 0.45f, 0.1f));
-            for (float n : {72.f, 76.f, 79.f, 84.f}) m.Add(Note(0.4f, 1.2f, n, Wave::Triangle, 0.35f, 0.6f, 0.01f, 0.1f));
+            for (int i = 0; i < 3; ++i)
+                m.Add(Note(0.12f * float(i), 0.14f, lead[i], Wave::SoftSquare, 0.45f, 0.1f));
+            for (float n : {72.f, 76.f, 79.f, 84.f})
+                m.Add(Note(0.4f, 1.2f, n, Wave::Triangle, 0.35f, 0.6f, 0.01f, 0.1f));
             return m.Finish(name, 0.8f);
         }
         case EffectSound::HighScoreText: {  // a quick rising sparkle
             Mix m(0.6f);
             const float notes[] = {88, 91, 95, 100};
-            for (int i = 0; i < 4; ++i) m.Add(Note(0.07f * float(i), 0.35f, notes[i], Wave::Bell, 0.5f, 0.12f));
+            for (int i = 0; i < 4; ++i)
+                m.Add(Note(0.07f * float(i), 0.35f, notes[i], Wave::Bell, 0.5f, 0.12f));
             return m.Finish(name, 0.6f);
         }
         case EffectSound::LandBlock: {  // a soft wooden thud
@@ -262,8 +273,8 @@ engine::AudioClipPtr MakeEffect(EffectSound s) {
         case EffectSound::ScoreText: {  // a run of ticks climbing a little
             Mix m(0.62f);
             for (int i = 0; i < 6; ++i)
-                m.Add(Sweep(0.1f * float(i), 0.04f, 1000.f + 40.f * float(i), 1000.f + 40.f * float(i), Wave::Sine, 0.8f,
-                            0.01f, 0.001f));
+                m.Add(Sweep(0.1f * float(i), 0.04f, 1000.f + 40.f * float(i), 1000.f + 40.f * float(i),
+                            Wave::Sine, 0.8f, 0.01f, 0.001f));
             return m.Finish(name, 0.55f);
         }
         case EffectSound::ShapeChange: {  // a quick swap, down then up
@@ -304,7 +315,8 @@ engine::AudioClipPtr MakeEffect(EffectSound s) {
         }
         case EffectSound::HighScorePopup: {  // a chord stab with a shimmer on top
             Mix m(1.2f);
-            for (float n : {77.f, 81.f, 84.f}) m.Add(Note(0, 0.9f, n, Wave::SoftSquare, 0.35f, 0.25f, 0.005f, 0.1f));
+            for (float n : {77.f, 81.f, 84.f})
+                m.Add(Note(0, 0.9f, n, Wave::SoftSquare, 0.35f, 0.25f, 0.005f, 0.1f));
             m.Add(Note(0.2f, 1.0f, 93, Wave::Bell, 0.35f, 0.25f));
             m.Add(Note(0.3f, 0.9f, 96, Wave::Bell, 0.3f, 0.25f));
             return m.Finish(name, 0.75f);
@@ -359,16 +371,19 @@ engine::AudioClipPtr MakeMusic() {
         const float t0 = float(c) * 8 * beat;
         for (float n : chords[c]) m.Add(Note(t0, 8 * beat + 0.4f, n, Wave::Triangle, 0.07f, 0, 0.6f, 0.8f));
         const float root = chords[c][0] - 12;
-        for (int b = 0; b < 4; ++b) m.Add(Note(t0 + float(b) * 2 * beat, 1.6f, root, Wave::Sine, 0.22f, 0.8f, 0.02f, 0.3f));
+        for (int b = 0; b < 4; ++b)
+            m.Add(Note(t0 + float(b) * 2 * beat, 1.6f, root, Wave::Sine, 0.22f, 0.8f, 0.02f, 0.3f));
         // a slow arpeggio of the chord's tones an octave up, on the off-beats
         for (int b = 0; b < 8; ++b)
             m.Add(Note(t0 + (float(b) + 0.5f) * beat, 0.7f, chords[c][b % 4] + 12, Wave::Bell, 0.05f, 0.25f));
     }
-    struct MelodyNote { float beat, len, midi; };
+    struct MelodyNote {
+        float beat, len, midi;
+    };
     const MelodyNote melody[] = {
-        {0, 2, 76},  {2, 1, 79},  {3, 1, 81},  {4, 3, 79},  {7, 1, 76},  {8, 2, 72},  {10, 1, 76}, {11, 1, 74},
-        {12, 3, 72}, {15, 1, 69}, {16, 2, 69}, {18, 1, 72}, {19, 1, 74}, {20, 2, 76}, {22, 1, 74}, {23, 1, 72},
-        {24, 2, 74}, {26, 2, 79}, {28, 4, 74},
+        {0, 2, 76},  {2, 1, 79},  {3, 1, 81},  {4, 3, 79},  {7, 1, 76},  {8, 2, 72},  {10, 1, 76},
+        {11, 1, 74}, {12, 3, 72}, {15, 1, 69}, {16, 2, 69}, {18, 1, 72}, {19, 1, 74}, {20, 2, 76},
+        {22, 1, 74}, {23, 1, 72}, {24, 2, 74}, {26, 2, 79}, {28, 4, 74},
     };
     for (const auto& n : melody) {
         Tone t = Note(n.beat * beat, n.len * beat, n.midi, Wave::Sine, 0.14f, 0, 0.05f, 0.2f);

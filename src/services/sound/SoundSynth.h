@@ -8,7 +8,7 @@
 namespace KQ {
 
 class SoundSynth {
-public:
+  public:
     static constexpr int kSampleRate = 44100;
 
     /// The clip of an effect, named after the member; nullptr for a value outside the list.

@@ -8,7 +8,7 @@
 namespace KQ::Base {
 
 class AnimatorPopup : public PopupBase {
-public:
+  public:
     explicit AnimatorPopup(std::string name = "AnimatorPopup") : PopupBase(std::move(name)) {}
 
     /// Base, then takes the first animation player below the popup.

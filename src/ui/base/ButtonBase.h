@@ -16,7 +16,7 @@ struct PointerEventData;
 namespace KQ::Base {
 
 class ButtonBase : public KQObject {
-public:
+  public:
     explicit ButtonBase(std::string name = "ButtonBase", engine::SpritePtr sprite = nullptr);
 
     void OnPointerDown(engine::PointerEventData& eventData);

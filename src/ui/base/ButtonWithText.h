@@ -8,7 +8,7 @@
 namespace KQ::Base {
 
 class ButtonWithText : public engine::Node {
-public:
+  public:
     explicit ButtonWithText(std::string name = "ButtonWithText") : engine::Node(std::move(name)) {}
 
     void InitButtonText(const std::string& text);

@@ -6,7 +6,9 @@ CanvasRootObject::CanvasRootObject(std::string name) : KQObject(std::move(name))
     CanvasRootObject::Awake();
 }
 
-void CanvasRootObject::Awake() { group = &AddGroupFader(); }
+void CanvasRootObject::Awake() {
+    group = &AddGroupFader();
+}
 
 void CanvasRootObject::SetActiveCanvasGroup(bool enable, float fadeTime) {
     groupFade_.Kill();

@@ -9,7 +9,7 @@
 namespace KQ::Base {
 
 class CanvasRootObject : public KQObject {
-public:
+  public:
     explicit CanvasRootObject(std::string name = "CanvasRootObject");
 
     /// Takes the view's group fader (made when missing). Runs when the object is created.
@@ -23,7 +23,7 @@ public:
     /// When set, showing and hiding change the alpha only.
     bool ignoreCanvasGroupSetting = false;
 
-private:
+  private:
     engine::Tween groupFade_;
 };
 

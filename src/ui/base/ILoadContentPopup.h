@@ -5,7 +5,7 @@
 namespace KQ::Base {
 
 class ILoadContentPopup {
-public:
+  public:
     virtual ~ILoadContentPopup() = default;
     /// The routine the popup manager starts once the popup is shown and stops when it hides.
     virtual engine::Routine WaitforContent() = 0;

@@ -5,7 +5,7 @@
 namespace KQ::Base {
 
 class ITitleEditablePopup {
-public:
+  public:
     virtual ~ITitleEditablePopup() = default;
     /// Called by the popup manager before the popup is (re)shown under `popupType`.
     virtual void SetTitle(KQ::UI::PopupType popupType) = 0;

@@ -19,6 +19,8 @@ engine::Routine KQObject::WaitFor(float canSkipTime, float noSkipTime) {
     }
 }
 
-engine::Routine KQObject::WaitEnd(engine::CoHandle co) { co_await co; }
+engine::Routine KQObject::WaitEnd(engine::CoHandle co) {
+    co_await co;
+}
 
 }  // namespace KQ::Base

@@ -10,7 +10,7 @@
 namespace KQ::Base {
 
 class KQObject : public engine::Node {
-public:
+  public:
     explicit KQObject(std::string name = "KQObject") : engine::Node(std::move(name)) {}
     ~KQObject() override = default;
 

@@ -56,8 +56,12 @@ engine::Routine PopupBase::HidePopup(bool ignoreRelease) {
     SetActiveCanvasGroup(false, 0);
 }
 
-void PopupBase::OnPressedBackKey() { KQ::UI::PopupManager::Instance()->PopHidePopup(); }
+void PopupBase::OnPressedBackKey() {
+    KQ::UI::PopupManager::Instance()->PopHidePopup();
+}
 
-void PopupBase::OnPressedCloseButton() { KQ::UI::PopupManager::Instance()->PopHidePopup(); }
+void PopupBase::OnPressedCloseButton() {
+    KQ::UI::PopupManager::Instance()->PopHidePopup();
+}
 
 }  // namespace KQ::Base

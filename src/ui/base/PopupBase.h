@@ -10,7 +10,7 @@
 namespace KQ::Base {
 
 class PopupBase : public CanvasRootObject {
-public:
+  public:
     explicit PopupBase(std::string name = "PopupBase") : CanvasRootObject(std::move(name)) {}
 
     /// Not shown, not showing; activates the object and hides its group.
@@ -35,7 +35,7 @@ public:
     PopupShowType popupShowType = PopupShowType::None;
     PopupHideType popupHideType = PopupHideType::None;
 
-protected:
+  protected:
     bool isShown_ = false;
     bool isShowing_ = false;
 };

@@ -9,7 +9,7 @@
 namespace KQ::Base {
 
 class SafeAreaSetter : public engine::Node {
-public:
+  public:
     SafeAreaSetter(std::string name, bool isTopStretch, bool isBottomStretch);
 
     bool isTopStretch = false;
@@ -18,7 +18,7 @@ public:
     /// Whether the screen is one of the notched sizes.
     static bool IsNotchScreen(int width, int height);
 
-private:
+  private:
     void Awake();
 };
 

@@ -12,8 +12,12 @@ engine::Routine SceneBase::ShowWill() {
     co_await engine::NextFrame{};
 }
 
-engine::Routine SceneBase::DimissWill() { co_await engine::NextFrame{}; }
+engine::Routine SceneBase::DimissWill() {
+    co_await engine::NextFrame{};
+}
 
-void SceneBase::DismissDone() { SetActiveCanvasGroup(false, 0); }
+void SceneBase::DismissDone() {
+    SetActiveCanvasGroup(false, 0);
+}
 
 }  // namespace KQ::Base

@@ -8,7 +8,7 @@
 namespace KQ::Base {
 
 class SceneBase : public CanvasRootObject {
-public:
+  public:
     explicit SceneBase(std::string name = "SceneBase") : CanvasRootObject(std::move(name)) {}
 
     /// Hides the group.

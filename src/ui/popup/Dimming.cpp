@@ -27,7 +27,9 @@ void Dimming::Init() {
     SetActiveCanvasGroup(false, 0);
 }
 
-void Dimming::ShowDimming() { SetActiveCanvasGroup(true, 0); }
+void Dimming::ShowDimming() {
+    SetActiveCanvasGroup(true, 0);
+}
 
 void Dimming::HideDimming() {
     SetAsFirstSibling();

@@ -9,7 +9,7 @@
 namespace KQ::UI {
 
 class Dimming : public KQ::Base::CanvasRootObject {
-public:
+  public:
     explicit Dimming(std::string name = "Dimming");
 
     /// Hidden until shown.

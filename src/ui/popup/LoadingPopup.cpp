@@ -6,16 +6,19 @@ namespace KQ::UI {
 
 LoadingPopup::LoadingPopup(std::string name) : PopupBase(std::move(name)) {
     StretchToParent();
-    panel = AddChild<engine::Image>("Panel", engine::SpriteCanvas::RoundedRect(96, 96, 32, engine::Color::White()));
+    panel = AddChild<engine::Image>("Panel",
+                                    engine::SpriteCanvas::RoundedRect(96, 96, 32, engine::Color::White()));
     panel->SetType(engine::Image::Type::Sliced);
     panel->SetColor(engine::Color::Hex(0x1E2440, 0.85f));
     panel->SetSizeDelta({360, 360});
-    spinner = panel->AddChild<engine::Image>("Spinner", engine::SpriteCanvas::RingSprite(160, 18, engine::Color::White()));
+    spinner = panel->AddChild<engine::Image>(
+        "Spinner", engine::SpriteCanvas::RingSprite(160, 18, engine::Color::White()));
     spinner->SetSizeDelta({160, 160});
     spinner->SetAnchoredPosition({0, 30});
     spinner->SetRaycastTarget(false);
     // a dot on the ring makes the turn visible
-    auto* dot = spinner->AddChild<engine::Image>("Dot", engine::SpriteCanvas::Circle(36, engine::Color::Hex(0xFFC94A)));
+    auto* dot = spinner->AddChild<engine::Image>(
+        "Dot", engine::SpriteCanvas::Circle(36, engine::Color::Hex(0xFFC94A)));
     dot->SetSizeDelta({36, 36});
     dot->SetAnchoredPosition({0, 71});
     dot->SetRaycastTarget(false);

@@ -10,7 +10,7 @@
 namespace KQ::UI {
 
 class LoadingPopup : public KQ::Base::PopupBase {
-public:
+  public:
     explicit LoadingPopup(std::string name = "LoadingPopup");
 
     /// Brings it to the front, shows it and initialises it at once.

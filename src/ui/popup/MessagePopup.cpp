@@ -16,7 +16,8 @@ MessagePopup::MessagePopup(std::string name, std::string title, std::string mess
     popupHideType = KQ::Base::PopupHideType::ScaleDown;
     StretchToParent();
 
-    panel = AddChild<engine::Image>("Panel", engine::SpriteCanvas::RoundedRect(160, 160, 56, engine::Color::White()));
+    panel = AddChild<engine::Image>("Panel",
+                                    engine::SpriteCanvas::RoundedRect(160, 160, 56, engine::Color::White()));
     panel->SetType(engine::Image::Type::Sliced);
     panel->SetColor(kPanelColor);
     panel->SetSizeDelta({880, 680});
@@ -34,8 +35,8 @@ MessagePopup::MessagePopup(std::string name, std::string title, std::string mess
     messageText->SetAnchoredPosition({0, 30});
     messageText->SetRaycastTarget(false);
 
-    closeButton = panel->AddChild<KQ::Base::ButtonBase>(
-        "CloseButton", engine::SpriteCanvas::Icon("close", 96, kInkColor));
+    closeButton = panel->AddChild<KQ::Base::ButtonBase>("CloseButton",
+                                                        engine::SpriteCanvas::Icon("close", 96, kInkColor));
     closeButton->SetSizeDelta({110, 110});
     closeButton->SetAnchoredPosition({370, 270});
     closeButton->button->onClick.Add([this] { OnPressedCloseButton(); });

@@ -12,7 +12,7 @@
 namespace KQ::UI {
 
 class MessagePopup : public KQ::Base::PopupBase {
-public:
+  public:
     explicit MessagePopup(std::string name = "MessagePopup", std::string title = "Notice",
                           std::string message = {});
 

@@ -21,7 +21,9 @@ engine::Canvas& PopupManager::CreatePopupLayer(engine::Node& uiRoot) {
     return *scaler;
 }
 
-engine::Canvas& PopupManager::GetPopupLayer() { return scaler ? *scaler : CreatePopupLayer(*this); }
+engine::Canvas& PopupManager::GetPopupLayer() {
+    return scaler ? *scaler : CreatePopupLayer(*this);
+}
 
 void PopupManager::RegisterPopup(PopupType popupType, PopupBase* popup) {
     popupDic[popupType] = popup;
@@ -133,7 +135,9 @@ PopupBase* PopupManager::GetPopup(PopupType popupType) const {
     return it == popupDic.end() ? nullptr : it->second;
 }
 
-bool PopupManager::IsInPopupDic(PopupType checkType) const { return GetPopup(checkType) != nullptr; }
+bool PopupManager::IsInPopupDic(PopupType checkType) const {
+    return GetPopup(checkType) != nullptr;
+}
 
 bool PopupManager::IsOverlapPopup(PopupType checkType) const {
     auto inStack = [this](PopupType t) {

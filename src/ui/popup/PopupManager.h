@@ -27,7 +27,7 @@
 namespace KQ::UI {
 
 class PopupManager : public KQ::Util::Singleton<PopupManager> {
-public:
+  public:
     PopupManager() = default;
 
     // ---- layout ----
@@ -88,7 +88,7 @@ public:
     bool IsTransition() const { return isTransition; }
     bool IsInit() const { return isInitialised; }
 
-private:
+  private:
     engine::Routine ShowPopupRoutine(PopupType showingPopup, float delay);
     engine::Routine HidePopupRoutine(PopupType hidingPopup);
 

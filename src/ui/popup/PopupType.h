@@ -25,21 +25,36 @@ enum class PopupType {
 /// The member's name ("PausePopup", ...), or "Unknown".
 constexpr std::string_view PopupTypeName(PopupType t) {
     switch (t) {
-        case PopupType::PausePopup: return "PausePopup";
-        case PopupType::GameOverAdPopup: return "GameOverAdPopup";
-        case PopupType::GameOverPopup: return "GameOverPopup";
-        case PopupType::ShopPopup: return "ShopPopup";
-        case PopupType::ShopLackPopup: return "ShopLackPopup";
-        case PopupType::LackStarPopup: return "LackStarPopup";
-        case PopupType::SettingPopup: return "SettingPopup";
-        case PopupType::ShapeUnlockPopup: return "ShapeUnlockPopup";
-        case PopupType::TutorialPopup: return "TutorialPopup";
-        case PopupType::DailyRewardPopup: return "DailyRewardPopup";
-        case PopupType::ToyListPopup: return "ToyListPopup";
-        case PopupType::ToyDetailPopup: return "ToyDetailPopup";
-        case PopupType::BestScorePopup: return "BestScorePopup";
-        case PopupType::CollectionTutoPopup: return "CollectionTutoPopup";
-        case PopupType::GetNewToyPopup: return "GetNewToyPopup";
+        case PopupType::PausePopup:
+            return "PausePopup";
+        case PopupType::GameOverAdPopup:
+            return "GameOverAdPopup";
+        case PopupType::GameOverPopup:
+            return "GameOverPopup";
+        case PopupType::ShopPopup:
+            return "ShopPopup";
+        case PopupType::ShopLackPopup:
+            return "ShopLackPopup";
+        case PopupType::LackStarPopup:
+            return "LackStarPopup";
+        case PopupType::SettingPopup:
+            return "SettingPopup";
+        case PopupType::ShapeUnlockPopup:
+            return "ShapeUnlockPopup";
+        case PopupType::TutorialPopup:
+            return "TutorialPopup";
+        case PopupType::DailyRewardPopup:
+            return "DailyRewardPopup";
+        case PopupType::ToyListPopup:
+            return "ToyListPopup";
+        case PopupType::ToyDetailPopup:
+            return "ToyDetailPopup";
+        case PopupType::BestScorePopup:
+            return "BestScorePopup";
+        case PopupType::CollectionTutoPopup:
+            return "CollectionTutoPopup";
+        case PopupType::GetNewToyPopup:
+            return "GetNewToyPopup";
     }
     return "Unknown";
 }

@@ -5,7 +5,7 @@
 namespace KQ::Scene {
 
 enum class SceneType {
-    None = 0,         // no scene shown yet
+    None = 0,  // no scene shown yet
     TitleScene = 1,
     InGameScene = 2,
     SplashScene = 3,
@@ -14,10 +14,14 @@ enum class SceneType {
 /// The member's name ("TitleScene", ...), or "Unknown".
 constexpr std::string_view SceneTypeName(SceneType t) {
     switch (t) {
-        case SceneType::None: return "None";
-        case SceneType::TitleScene: return "TitleScene";
-        case SceneType::InGameScene: return "InGameScene";
-        case SceneType::SplashScene: return "SplashScene";
+        case SceneType::None:
+            return "None";
+        case SceneType::TitleScene:
+            return "TitleScene";
+        case SceneType::InGameScene:
+            return "InGameScene";
+        case SceneType::SplashScene:
+            return "SplashScene";
     }
     return "Unknown";
 }

@@ -9,7 +9,7 @@
 namespace KQ::UI {
 
 class TopArea : public KQ::Base::KQObject {
-public:
+  public:
     TopArea() : KQ::Base::KQObject("TopArea") {}
 
     /// A score change from the scoring and the line-clear routine. Only when `isClearLine` is
@@ -19,7 +19,7 @@ public:
     /// The number the current score cell shows.
     int32_t ShownScore() const { return shownScore; }
 
-private:
+  private:
     int32_t shownScore = 0;
 };
 

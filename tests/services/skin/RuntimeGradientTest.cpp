@@ -1,5 +1,3 @@
-#include "services/skin/RuntimeGradient.h"
-
 #include <gtest/gtest.h>
 
 #include <array>
@@ -13,6 +11,7 @@
 #include "services/skin/GTLinearGradient.h"
 #include "services/skin/GTQuadGradient.h"
 #include "services/skin/GTRadialGradient.h"
+#include "services/skin/RuntimeGradient.h"
 
 namespace {
 
@@ -46,10 +45,17 @@ TEST(GTQuadGradientTest, CornersAreExactAndTheMiddleBlendsAllFour) {
     const auto tex = quad.GenerateTexture();
     ASSERT_EQ(tex->width, 5);
     ASSERT_EQ(tex->height, 3);
-    struct Case { int i, j; Color want; int tolerance; };
+    struct Case {
+        int i, j;
+        Color want;
+        int tolerance;
+    };
     const Case cases[] = {
-        {0, 0, kBL, 0}, {4, 0, kBR, 0}, {0, 2, kTL, 0}, {4, 2, kTR, 0},  // exact
-        {2, 1, Color{0.5f, 0.5f, 0.25f, 0.625f}, 1},                     // average of the four
+        {0, 0, kBL, 0},
+        {4, 0, kBR, 0},
+        {0, 2, kTL, 0},
+        {4, 2, kTR, 0},                               // exact
+        {2, 1, Color{0.5f, 0.5f, 0.25f, 0.625f}, 1},  // average of the four
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(::testing::Message() << "pixel " << c.i << "," << c.j);
@@ -57,13 +63,18 @@ TEST(GTQuadGradientTest, CornersAreExactAndTheMiddleBlendsAllFour) {
     }
     // rows are stored top first: pixel (0, 0) is the first pixel of the last stored row
     const size_t lastRow = size_t(2 * 5 * 4);
-    EXPECT_EQ((Rgba{tex->rgba[lastRow], tex->rgba[lastRow + 1], tex->rgba[lastRow + 2], tex->rgba[lastRow + 3]}),
-              Bytes(kBL));
+    EXPECT_EQ(
+        (Rgba{tex->rgba[lastRow], tex->rgba[lastRow + 1], tex->rgba[lastRow + 2], tex->rgba[lastRow + 3]}),
+        Bytes(kBL));
 }
 
 TEST(GTLinearGradientTest, AngleTurnsTheRampAcrossTheTexture) {
     const ColorGradient ramp = ColorGradient::TwoColor(Color{0, 0, 0, 1}, Color{1, 1, 1, 1});
-    struct Case { float angle; std::function<float(float, float)> place; const char* what; };
+    struct Case {
+        float angle;
+        std::function<float(float, float)> place;
+        const char* what;
+    };
     const Case cases[] = {
         {90, [](float u, float) { return u; }, "left to right, along u only"},
         {0, [](float, float v) { return v; }, "bottom to top, along v only"},
@@ -109,7 +120,13 @@ TEST(ColorGradientTest, HoldsTheEndKeysAndDefaultsToOpaqueWhite) {
 
 TEST(GTRadialGradientTest, InnerAtTheAnchorOuterFromDistanceTimesScale) {
     const Color inner{1, 1, 1, 1}, outer{0, 0, 0, 0};
-    struct Case { int w, h; float scale; int i, j; float t; const char* what; };
+    struct Case {
+        int w, h;
+        float scale;
+        int i, j;
+        float t;
+        const char* what;
+    };
     const Case cases[] = {
         {5, 5, 1, 2, 2, 0, "centre is the inner colour"},
         {5, 5, 1.5f, 0, 0, 1, "far corner is the outer colour once scaled past it"},
@@ -144,7 +161,7 @@ TEST(GTRadialGradientTest, HsvBlendsRoundTheColourWheel) {
 }
 
 class RuntimeGradientTest : public ::testing::Test {
-protected:
+  protected:
     engine::Image image{"Bg", engine::SpriteCanvas::White()};
     std::shared_ptr<GTQuadGradient> quad =
         std::make_shared<GTQuadGradient>(GTQuadGradient::Vertical(kTL, kBL, {4.7f, 3.2f}));

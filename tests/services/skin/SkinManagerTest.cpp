@@ -1,5 +1,3 @@
-#include "services/skin/SkinManager.h"
-
 #include <set>
 
 #include "engine/Image.h"
@@ -9,6 +7,7 @@
 #include "sdb/SdbInstance.h"
 #include "sdb/ShapeArray.h"
 #include "sdb/UISkinData.h"
+#include "services/skin/SkinManager.h"
 #include "services/skin/SkinUIGraphic.h"
 #include "ui/UiTestFixture.h"
 
@@ -19,7 +18,7 @@ using KQ::Logic::OnBlockType;
 using KQ::Sdb::UISkinObjectType;
 
 class SkinManagerTest : public KQ::Test::UiTest {
-protected:
+  protected:
     void SetUp() override {
         UiTest::SetUp();
         engine::PrefStore::Install(std::make_unique<engine::MemoryPrefStore>());
@@ -32,8 +31,8 @@ protected:
         }
         KQ::Sdb::SdbInstance<KQ::Sdb::ShapeArray>::Set(shapes);
         KQ::Sdb::TestDefaultSkinData skin;
-        skin.ShapeColors = {engine::Color::Hex(0xE05050), engine::Color::Hex(0x50A0E0), engine::Color::Hex(0xE05050),
-                            engine::Color::Hex(0x60C060)};
+        skin.ShapeColors = {engine::Color::Hex(0xE05050), engine::Color::Hex(0x50A0E0),
+                            engine::Color::Hex(0xE05050), engine::Color::Hex(0x60C060)};
         skin.ShapeGradient = {{engine::Color::Hex(0xFF0000), engine::Color::Hex(0x800000)},
                               {engine::Color::Hex(0x0000FF), engine::Color::Hex(0x000080)},
                               {engine::Color::Hex(0x00FF00), engine::Color::Hex(0x008000)}};

@@ -1,7 +1,6 @@
-#include "services/sound/SoundManager.h"
-
 #include "engine/PrefStore.h"
 #include "save/GameDataManager2.h"
+#include "services/sound/SoundManager.h"
 #include "ui/UiTestFixture.h"
 
 namespace {
@@ -13,8 +12,8 @@ class SoundManagerTest : public KQ::Test::UiTest {};
 
 TEST_F(SoundManagerTest, EveryEffectHasAClipNamedAfterIt) {
     const std::pair<EffectSound, const char*> cases[] = {
-        {EffectSound::Boom_2, "Boom_2"},         {EffectSound::ButtonClick, "ButtonClick"},
-        {EffectSound::LandBlock, "LandBlock"},   {EffectSound::SpawnBoomBlock_2, "SpawnBoomBlock_2"},
+        {EffectSound::Boom_2, "Boom_2"},       {EffectSound::ButtonClick, "ButtonClick"},
+        {EffectSound::LandBlock, "LandBlock"}, {EffectSound::SpawnBoomBlock_2, "SpawnBoomBlock_2"},
         {EffectSound::ToastCoin, "ToastCoin"},
     };
     for (auto [s, name] : cases) {

@@ -1,11 +1,11 @@
-#include "services/sound/SoundSynth.h"
-
 #include <gtest/gtest.h>
 
 #include <array>
 #include <cmath>
 #include <string>
 #include <vector>
+
+#include "services/sound/SoundSynth.h"
 
 namespace {
 
@@ -60,14 +60,16 @@ TEST(SoundSynthTest, EveryEffectIsAudibleUnclippedAndStartsAndEndsQuietly) {
 
 TEST(SoundSynthTest, EffectsDifferPairwiseInLengthPitchOrShape) {
     std::vector<Features> all;
-    for (int i = 0; i < KQ::EffectSoundCount; ++i) all.push_back(Measure(*SoundSynth::Effect(static_cast<EffectSound>(i))));
+    for (int i = 0; i < KQ::EffectSoundCount; ++i)
+        all.push_back(Measure(*SoundSynth::Effect(static_cast<EffectSound>(i))));
     for (int a = 0; a < KQ::EffectSoundCount; ++a) {
         for (int b = a + 1; b < KQ::EffectSoundCount; ++b) {
             const Features& x = all[size_t(a)];
             const Features& y = all[size_t(b)];
-            const bool lengthDiffers = std::fabs(x.seconds - y.seconds) > 0.1f * std::max(x.seconds, y.seconds);
-            const bool pitchDiffers =
-                std::fabs(x.crossingsPerSecond - y.crossingsPerSecond) > 0.1f * std::max(x.crossingsPerSecond, y.crossingsPerSecond);
+            const bool lengthDiffers =
+                std::fabs(x.seconds - y.seconds) > 0.1f * std::max(x.seconds, y.seconds);
+            const bool pitchDiffers = std::fabs(x.crossingsPerSecond - y.crossingsPerSecond) >
+                                      0.1f * std::max(x.crossingsPerSecond, y.crossingsPerSecond);
             float shape = 0;
             for (size_t q = 0; q < 4; ++q) shape += std::fabs(x.quarterEnergy[q] - y.quarterEnergy[q]);
             EXPECT_TRUE(lengthDiffers || pitchDiffers || shape > 0.2f)

@@ -1,13 +1,12 @@
-#include "ui/base/AnimatorPopup.h"
-
 #include "ui/UiTestFixture.h"
+#include "ui/base/AnimatorPopup.h"
 
 namespace {
 
 using KQ::Base::AnimatorPopup;
 
 class AnimatorPopupTest : public KQ::Test::UiNodeTest<AnimatorPopup> {
-protected:
+  protected:
     AnimatorPopupTest() : UiNodeTest("Popup") {}
     void SetUp() override {
         UiNodeTest::SetUp();

@@ -1,14 +1,13 @@
-#include "ui/base/ButtonBase.h"
-
 #include "engine/Tween.h"
 #include "ui/UiTestFixture.h"
+#include "ui/base/ButtonBase.h"
 
 namespace {
 
 using KQ::Base::ButtonBase;
 
 class ButtonBaseTest : public KQ::Test::UiNodeTest<ButtonBase> {
-protected:
+  protected:
     ButtonBaseTest() : UiNodeTest("Btn") {}
     void SetUp() override {
         UiNodeTest::SetUp();
@@ -44,10 +43,18 @@ TEST_F(ButtonBaseTest, ClickSoundFollowsWhereThePointerIsReleased) {
         engine::Vec2 at = on;
         for (Step s : c.steps) {
             switch (s) {
-                case DownOn: Down(at = on); break;
-                case MoveOff: Move(at = off); break;
-                case MoveOn: Move(at = on); break;
-                case UpHere: Up(at); break;
+                case DownOn:
+                    Down(at = on);
+                    break;
+                case MoveOff:
+                    Move(at = off);
+                    break;
+                case MoveOn:
+                    Move(at = on);
+                    break;
+                case UpHere:
+                    Up(at);
+                    break;
             }
         }
         EXPECT_EQ(Clicks(), c.sounds) << c.name;

@@ -1,6 +1,5 @@
-#include "ui/base/ButtonWithText.h"
-
 #include "ui/UiTestFixture.h"
+#include "ui/base/ButtonWithText.h"
 
 namespace {
 

@@ -1,13 +1,12 @@
-#include "ui/base/CanvasRootObject.h"
-
 #include "ui/UiTestFixture.h"
+#include "ui/base/CanvasRootObject.h"
 
 namespace {
 
 using KQ::Base::CanvasRootObject;
 
 class CanvasRootObjectTest : public KQ::Test::UiNodeTest<CanvasRootObject> {
-protected:
+  protected:
     CanvasRootObjectTest() : UiNodeTest("View") {}
 };
 

@@ -1,13 +1,12 @@
-#include "ui/base/KQObject.h"
-
 #include "ui/UiTestFixture.h"
+#include "ui/base/KQObject.h"
 
 namespace {
 
 using KQ::Base::KQObject;
 
 class KQObjectTest : public KQ::Test::UiNodeTest<KQObject> {
-protected:
+  protected:
     KQObjectTest() : UiNodeTest("Obj") {}
 };
 
@@ -23,7 +22,7 @@ TEST_F(KQObjectTest, LifeCycleSetsAndClearsIsInit) {
 struct WaitCase {
     const char* name;
     float canSkip, noSkip;
-    float skipAt;  // < 0: no skip
+    float skipAt;           // < 0: no skip
     double endMin, endMax;  // seconds after the start
 };
 
@@ -63,7 +62,9 @@ TEST_F(KQObjectTest, WaitForClearsAnOldSkipAndWaitsAtLeastOneFrame) {
     EXPECT_FALSE(h.IsRunning());
 }
 
-engine::Routine HalfSecond() { co_await engine::Seconds{0.5f}; }
+engine::Routine HalfSecond() {
+    co_await engine::Seconds{0.5f};
+}
 
 TEST_F(KQObjectTest, WaitEndWaitsForTheOtherRoutine) {
     auto other = subject->StartCo(HalfSecond(), "Other");

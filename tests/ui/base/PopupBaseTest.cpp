@@ -1,7 +1,6 @@
-#include "ui/base/PopupBase.h"
-
 #include "engine/Tween.h"
 #include "ui/UiTestFixture.h"
+#include "ui/base/PopupBase.h"
 
 namespace {
 
@@ -10,7 +9,7 @@ using KQ::Base::PopupHideType;
 using KQ::Base::PopupShowType;
 
 class CountingPopup : public PopupBase {
-public:
+  public:
     using PopupBase::PopupBase;
     void Release() override {
         PopupBase::Release();
@@ -20,7 +19,7 @@ public:
 };
 
 class PopupBaseTest : public KQ::Test::UiTest {
-protected:
+  protected:
     void SetUp() override {
         UiTest::SetUp();
         auto& root = engine::Engine::Get().Root();
@@ -29,7 +28,9 @@ protected:
         popup->PreInit();
     }
     engine::CoHandle Show() { return popup->StartCo(popup->ShowPopup(false), "Show"); }
-    engine::CoHandle Hide(bool ignoreRelease) { return popup->StartCo(popup->HidePopup(ignoreRelease), "Hide"); }
+    engine::CoHandle Hide(bool ignoreRelease) {
+        return popup->StartCo(popup->HidePopup(ignoreRelease), "Hide");
+    }
     CountingPopup* popup = nullptr;
 };
 
@@ -98,10 +99,8 @@ struct HideCase {
 
 TEST_F(PopupBaseTest, HideByTypeAndRelease) {
     const HideCase cases[] = {
-        {PopupHideType::None, false, true},
-        {PopupHideType::Common, false, true},
-        {PopupHideType::ScaleDown, false, false},
-        {PopupHideType::ScaleDown, true, false},
+        {PopupHideType::None, false, true},       {PopupHideType::Common, false, true},
+        {PopupHideType::ScaleDown, false, false}, {PopupHideType::ScaleDown, true, false},
         {PopupHideType::None, true, true},
     };
     for (const auto& c : cases) {

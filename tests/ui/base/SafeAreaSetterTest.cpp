@@ -1,6 +1,5 @@
-#include "ui/base/SafeAreaSetter.h"
-
 #include "ui/UiTestFixture.h"
+#include "ui/base/SafeAreaSetter.h"
 
 namespace {
 

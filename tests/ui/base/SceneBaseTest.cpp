@@ -1,11 +1,10 @@
-#include "ui/base/SceneBase.h"
-
 #include "ui/UiTestFixture.h"
+#include "ui/base/SceneBase.h"
 
 namespace {
 
 class TestScene : public KQ::Base::SceneBase {
-public:
+  public:
     using SceneBase::SceneBase;
     void OnPressedBackKey() override { ++backKeys; }
     int backKeys = 0;

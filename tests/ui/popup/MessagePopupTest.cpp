@@ -1,6 +1,5 @@
-#include "ui/popup/MessagePopup.h"
-
 #include "ui/UiTestFixture.h"
+#include "ui/popup/MessagePopup.h"
 #include "ui/popup/PopupManager.h"
 
 namespace {
@@ -8,7 +7,7 @@ namespace {
 using KQ::UI::PopupType;
 
 class MessagePopupTest : public KQ::Test::UiTest {
-protected:
+  protected:
     void SetUp() override {
         UiTest::SetUp();
         mgr = KQ::UI::PopupManager::Instance();
@@ -54,7 +53,10 @@ TEST_F(MessagePopupTest, EveryWayOfClosingCloses) {
         std::function<void()> act;
     };
     const Way ways[] = {
-        {"backdrop tap", [] { Tap({40, 40}); }},
+        {"backdrop tap",
+         [] {
+             Tap({40, 40});
+         }},
         {"close button", [this] { Tap(CentreOf(*popup->closeButton)); }},
         {"ok button", [this] { Tap(CentreOf(*popup->okButton)); }},
         {"back key", [this] { mgr->OnPressedBackKey(); }},

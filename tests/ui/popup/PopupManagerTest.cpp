@@ -1,11 +1,10 @@
-#include "ui/popup/PopupManager.h"
-
 #include <vector>
 
 #include "engine/Log.h"
 #include "ui/UiTestFixture.h"
 #include "ui/base/ILoadContentPopup.h"
 #include "ui/base/ITitleEditablePopup.h"
+#include "ui/popup/PopupManager.h"
 
 namespace {
 
@@ -14,7 +13,7 @@ using KQ::UI::PopupType;
 
 // A popup that records what the manager does to it.
 class TestPopup : public KQ::Base::PopupBase, public KQ::Base::ITitleEditablePopup {
-public:
+  public:
     using PopupBase::PopupBase;
     void PreInit() override {
         PopupBase::PreInit();
@@ -42,7 +41,7 @@ public:
 
 // Handles the back key itself.
 class StubbornPopup : public TestPopup {
-public:
+  public:
     using TestPopup::TestPopup;
     void OnPressedBackKey() override { ++backKeys; }
     int backKeys = 0;
@@ -50,7 +49,7 @@ public:
 
 // Loads content once shown.
 class ContentPopup : public TestPopup, public KQ::Base::ILoadContentPopup {
-public:
+  public:
     using TestPopup::TestPopup;
     engine::Routine WaitforContent() override {
         ++contentStarts;
@@ -60,7 +59,7 @@ public:
 };
 
 class PopupManagerTest : public KQ::Test::UiTest {
-protected:
+  protected:
     void SetUp() override {
         UiTest::SetUp();
         mgr = PopupManager::Instance();
@@ -179,7 +178,8 @@ TEST_F(PopupManagerTest, QueuedPopupsOpenOneAfterAnotherUnderOneBackdrop) {
     ASSERT_NE(dim, nullptr);
     mgr->ShowPopup(PopupType::BestScorePopup, true);
     mgr->ShowPopup(PopupType::GameOverPopup, true);
-    EXPECT_EQ(mgr->PopupQueue(), (std::deque<PopupType>{PopupType::BestScorePopup, PopupType::GameOverPopup}));
+    EXPECT_EQ(mgr->PopupQueue(),
+              (std::deque<PopupType>{PopupType::BestScorePopup, PopupType::GameOverPopup}));
     EXPECT_EQ(Stack(), std::vector<PopupType>{PopupType::SettingPopup});
 
     const std::vector<PopupType> expected[] = {{PopupType::BestScorePopup}, {PopupType::GameOverPopup}, {}};
@@ -223,8 +223,8 @@ TEST_F(PopupManagerTest, DelayedOpeningWaitsAndRefusesCloseRequests) {
     const double start = Now();
     mgr->ShowPopup(PopupType::PausePopup, false, 0.5f);
     RunFor(0.25f);
-    mgr->PopHidePopup();        // dropped: an opening runs
-    mgr->OnPressedBackKey();    // dropped too
+    mgr->PopHidePopup();      // dropped: an opening runs
+    mgr->OnPressedBackKey();  // dropped too
     EXPECT_TRUE(P(PopupType::SettingPopup)->Visible());
     while (!P(PopupType::PausePopup)->isShown() && Now() - start < 2) Frames(1);
     EXPECT_GE(Now() - start, 0.5);
@@ -256,7 +256,7 @@ TEST_F(PopupManagerTest, ShopAndShopLackShareOneObjectTitledByType) {
     Close();
     Open(PopupType::ShopPopup);
     EXPECT_EQ(shop->titles, (std::vector<PopupType>{PopupType::ShopLackPopup, PopupType::ShopLackPopup,
-                                                     PopupType::ShopPopup}));
+                                                    PopupType::ShopPopup}));
     EXPECT_TRUE(mgr->IsOverlapPopup(PopupType::LackStarPopup));
     EXPECT_FALSE(mgr->IsOverlapPopup(PopupType::SettingPopup));
 }
