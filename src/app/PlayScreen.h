@@ -6,7 +6,7 @@
 #include "engine/Canvas.h"
 #include "engine/Node.h"
 #include "engine/Text.h"
-#include "logic/GameEndState.h"
+#include "types/GameEndState.h"
 
 namespace KQ::Base {
 class ButtonBase;

@@ -6,7 +6,7 @@
 #include "engine/Image.h"
 #include "engine/Math.h"
 #include "engine/Sprite.h"
-#include "logic/OnBlockType.h"
+#include "types/OnBlockType.h"
 #include "ui/base/KQObject.h"
 
 namespace KQ::Logic {

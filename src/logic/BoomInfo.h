@@ -1,7 +1,7 @@
 #pragma once
 // A boom block waiting to explode in the logical clear.
-#include "logic/IntVec2.h"
-#include "logic/OnBlockType.h"
+#include "types/IntVec2.h"
+#include "types/OnBlockType.h"
 
 namespace KQ::Logic {
 

@@ -22,13 +22,13 @@
 #include "logic/BoardActionBase.h"
 #include "logic/BoardBlock.h"
 #include "logic/BoomInfo.h"
-#include "logic/IntVec2.h"
-#include "logic/OnBlockType.h"
 #include "logic/OnBoardBlock.h"
-#include "logic/SaveBlockData.h"
 #include "logic/ShapeFootprint.h"
 #include "logic/SourceBlockData.h"
 #include "sdb/ArrayLayout.h"
+#include "types/IntVec2.h"
+#include "types/OnBlockType.h"
+#include "types/SaveBlockData.h"
 #include "ui/base/KQObject.h"
 
 namespace KQ::UI {

@@ -1,7 +1,7 @@
 #pragma once
 // A block that explodes when a clear reaches it (the boom block).
-#include "logic/IntVec2.h"
-#include "logic/OnBlockType.h"
+#include "types/IntVec2.h"
+#include "types/OnBlockType.h"
 
 namespace KQ::Logic {
 

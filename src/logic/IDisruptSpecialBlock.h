@@ -1,6 +1,6 @@
 #pragma once
 // A block that loses a layer instead of disappearing when a clear hits it (the layer block).
-#include "logic/OnBlockType.h"
+#include "types/OnBlockType.h"
 
 namespace KQ::Logic {
 

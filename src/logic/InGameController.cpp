@@ -16,8 +16,8 @@
 #include "sdb/ShapeArray.h"
 #include "services/ads/AdManager.h"
 #include "services/sound/SoundManager.h"
+#include "types/ShapeLockType.h"
 #include "ui/popup/PopupManager.h"
-#include "ui/tutorial/ShapeLockType.h"
 
 namespace KQ::Logic {
 

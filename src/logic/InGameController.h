@@ -13,8 +13,8 @@
 #include "engine/Routine.h"
 #include "lib/Singleton.h"
 #include "save/GameSituation.h"
+#include "types/CongTextType.h"
 #include "ui/base/KQObject.h"
-#include "ui/scene/CongTextType.h"
 
 namespace KQ::Sdb {
 struct GameSetting;

@@ -7,7 +7,7 @@
 #include <memory>
 
 #include "engine/Event.h"
-#include "logic/GameEndState.h"
+#include "types/GameEndState.h"
 
 namespace KQ {
 struct SaveInGameData;

@@ -12,8 +12,8 @@
 #include "engine/Routine.h"
 #include "engine/Sprite.h"
 #include "engine/Tween.h"
-#include "logic/OnBlockType.h"
 #include "sdb/ShapeArray.h"
+#include "types/OnBlockType.h"
 #include "ui/base/KQObject.h"
 
 namespace KQ::Logic {

@@ -16,14 +16,14 @@
 #include "engine/Math.h"
 #include "engine/Routine.h"
 #include "lib/ObjectPool.h"
-#include "logic/OnBlockType.h"
-#include "logic/SaveShapeData.h"
 #include "logic/Shape.h"
 #include "logic/ShapeFootprint.h"
 #include "sdb/GameSetting.h"
 #include "sdb/ShapeArray.h"
+#include "types/OnBlockType.h"
+#include "types/SaveShapeData.h"
+#include "types/ShapeLockType.h"
 #include "ui/base/KQObject.h"
-#include "ui/tutorial/ShapeLockType.h"
 
 namespace KQ::Logic {
 

@@ -2,8 +2,8 @@
 // A starting point of the break animation: a cell, the line(s) the animation runs along from it
 // and what started it.
 #include "logic/DestroyBlockState.h"
-#include "logic/IntVec2.h"
-#include "logic/OnBlockType.h"
+#include "types/IntVec2.h"
+#include "types/OnBlockType.h"
 
 namespace KQ::Logic {
 

@@ -11,12 +11,12 @@
 #include <string>
 #include <vector>
 
-#include "logic/OnBlockType.h"
-#include "logic/SaveBlockData.h"
-#include "logic/SaveShapeData.h"
 #include "save/ISaveData.h"
 #include "save/SaveInGameData.h"
 #include "save/SaveType.h"
+#include "types/OnBlockType.h"
+#include "types/SaveBlockData.h"
+#include "types/SaveShapeData.h"
 
 namespace KQ {
 

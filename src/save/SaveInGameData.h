@@ -4,7 +4,7 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
-#include "logic/GameEndState.h"
+#include "types/GameEndState.h"
 
 namespace KQ {
 

@@ -4,9 +4,9 @@
 #include <map>
 #include <vector>
 
-#include "logic/OnBlockType.h"
 #include "sdb/GameScoreSetting.h"
 #include "sdb/RandomLineCycle.h"
+#include "types/OnBlockType.h"
 
 namespace KQ::Sdb {
 

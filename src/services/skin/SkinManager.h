@@ -8,7 +8,6 @@
 #include "engine/Math.h"
 #include "engine/Sprite.h"
 #include "lib/Singleton.h"
-#include "logic/OnBlockType.h"
 #include "sdb/CustomGradient.h"
 #include "sdb/ShapeData.h"
 #include "sdb/SkinType.h"
@@ -16,6 +15,7 @@
 #include "sdb/UISkin.h"
 #include "sdb/UISkinType.h"
 #include "services/skin/SkinData.h"
+#include "types/OnBlockType.h"
 
 namespace KQ {
 

@@ -3,7 +3,7 @@
 // A cell is empty when onBlockType is None; shapeID is then meaningless and is not cleared.
 #include <cstdint>
 
-#include "logic/OnBlockType.h"
+#include "types/OnBlockType.h"
 
 namespace KQ::Logic {
 

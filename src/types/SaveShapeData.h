@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "logic/OnBlockType.h"
+#include "types/OnBlockType.h"
 
 namespace KQ::Logic {
 
