@@ -57,8 +57,6 @@ PlayScreen::PlayScreen() : engine::Node("PlayScreen") {}
 
 PlayScreen::~PlayScreen() {
     if (auto* c = InGameController::Instance()) {
-        c->OnStartGameStartAni.Remove(restartSubscription_);
-        c->OnGameOverState.Remove(gameOverSubscription_);
         c->gameBoard = nullptr;
         c->shapeGenerator = nullptr;
     }

@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/Canvas.h"
+#include "engine/Event.h"
 #include "engine/Node.h"
 #include "engine/Text.h"
 #include "types/GameEndState.h"
@@ -57,8 +58,8 @@ class PlayScreen : public engine::Node {
     engine::Text* linesText_ = nullptr;
     engine::Text* statusText_ = nullptr;
     KQ::Base::ButtonBase* newGameButton_ = nullptr;
-    int restartSubscription_ = 0;
-    int gameOverSubscription_ = 0;
+    engine::Subscription restartSubscription_;
+    engine::Subscription gameOverSubscription_;
 };
 
 }  // namespace KQ::Main

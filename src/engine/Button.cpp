@@ -5,9 +5,9 @@
 namespace engine {
 
 Button::Button(std::string name, SpritePtr sprite) : Image(std::move(name), std::move(sprite)) {
-    Pointer().click.Add([this](PointerEventData&) {
+    Pointer().click += [this](PointerEventData&) {
         if (IsInteractable()) OnClicked();
-    });
+    };
 }
 
 bool Button::IsInteractable() const {

@@ -64,15 +64,15 @@ ScrollView::ScrollView(std::string name) : Image(std::move(name)) {
     content_->SetSizeDelta({0, 0});
 
     auto& p = Pointer();
-    p.down.Add([this](PointerEventData&) { StopMovement(); });
-    p.beginDrag.Add([this](PointerEventData& e) {
+    p.down += [this](PointerEventData&) { StopMovement(); };
+    p.beginDrag += [this](PointerEventData& e) {
         dragging_ = true;
         velocity_ = {};
         dragStartPointer_ = viewport_->InverseTransformPoint(e.position);
         dragStartContent_ = content_->AnchoredPosition();
-    });
-    p.drag.Add([this](PointerEventData& e) { OnDrag(e); });
-    p.endDrag.Add([this](PointerEventData&) { dragging_ = false; });
+    };
+    p.drag += [this](PointerEventData& e) { OnDrag(e); };
+    p.endDrag += [this](PointerEventData&) { dragging_ = false; };
     prevContentPos_ = content_->AnchoredPosition();
     SetUpdateEnabled(true);
 }

@@ -93,10 +93,10 @@ class InGameController : public KQ::Util::Singleton<InGameController, KQ::Base::
 
   private:
     engine::Routine GameOverRoutine(bool foreceEnd, bool isPopupRespone);
-    int pauseSubscription_ = 0;
-    int quitSubscription_ = 0;
-    int lineCheckSubscription_ = 0;
-    int changeCountSubscription_ = 0;
+    engine::Subscription pauseSubscription_;
+    engine::Subscription quitSubscription_;
+    engine::Subscription lineCheckSubscription_;
+    engine::Subscription changeCountSubscription_;
 };
 
 }  // namespace KQ::Logic

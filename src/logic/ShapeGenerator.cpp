@@ -45,14 +45,9 @@ void ShapeGenerator::PreInit() {
     canLandShapeList.clear();
     blockIgnoreList.clear();
     currBlockIgnoreList.clear();
-    if (!alive_) {
-        // the counters outlive the screen: the handler does nothing once this tray is gone
-        alive_ = std::make_shared<ShapeGenerator*>(this);
-        std::weak_ptr<ShapeGenerator*> self = alive_;
-        InGameData::Instance()->OnNotifyChangedBreakLine += [self](int32_t newLine) {
-            if (auto p = self.lock()) (*p)->SetCanUseShapeList(newLine);
-        };
-    }
+    // the counters outlive the screen: the subscription goes with this tray
+    breakLineSubscription_ = InGameData::Instance()->OnNotifyChangedBreakLine.Add(
+        [this](int32_t newLine) { SetCanUseShapeList(newLine); });
     totalShapes = shapeConstData->shapes;
     BuildLandingFootprints();
     if (blockPool) blockPool->PreInitDynamicBlockpool();

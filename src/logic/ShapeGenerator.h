@@ -150,7 +150,7 @@ class ShapeGenerator : public KQ::Base::KQObject {
     /// rebuilds this, so setting another catalogue and calling PreInit again (as tests do) gets
     /// fresh footprints; a catalogue of another size swapped in without PreInit is caught too.
     std::vector<std::vector<ShapeFootprint>> landingFootprints_;
-    std::shared_ptr<ShapeGenerator*> alive_;
+    engine::Subscription breakLineSubscription_;
 };
 
 }  // namespace KQ::Logic

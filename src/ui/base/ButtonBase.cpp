@@ -11,10 +11,10 @@ ButtonBase::ButtonBase(std::string name, engine::SpritePtr sprite) : KQObject(st
     button->StretchToParent();
     graphicTrs = button;
     auto& p = button->Pointer();
-    p.down.Add([this](engine::PointerEventData& e) { OnPointerDown(e); });
-    p.up.Add([this](engine::PointerEventData& e) { OnPointerUp(e); });
-    p.exit.Add([this](engine::PointerEventData& e) { OnPointerExit(e); });
-    p.enter.Add([this](engine::PointerEventData& e) { OnPointerEnter(e); });
+    p.down += [this](engine::PointerEventData& e) { OnPointerDown(e); };
+    p.up += [this](engine::PointerEventData& e) { OnPointerUp(e); };
+    p.exit += [this](engine::PointerEventData& e) { OnPointerExit(e); };
+    p.enter += [this](engine::PointerEventData& e) { OnPointerEnter(e); };
 }
 
 void ButtonBase::OnPointerDown(engine::PointerEventData&) {

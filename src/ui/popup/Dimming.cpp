@@ -11,9 +11,9 @@ Dimming::Dimming(std::string name) : CanvasRootObject(std::move(name)) {
     dimmingImg->StretchToParent();
     dimmingImg->SetColor({0, 0, 0, 0.7f});
     dimmingImg->SetRaycastTarget(true);
-    dimmingImg->Pointer().click.Add([](engine::PointerEventData&) {
+    dimmingImg->Pointer().click += [](engine::PointerEventData&) {
         if (auto* mgr = PopupManager::Instance()) mgr->PopHidePopup();
-    });
+    };
 }
 
 void Dimming::PreInit() {

@@ -39,7 +39,7 @@ MessagePopup::MessagePopup(std::string name, std::string title, std::string mess
                                                         engine::SpriteCanvas::Icon("close", 96, kInkColor));
     closeButton->SetSizeDelta({110, 110});
     closeButton->SetAnchoredPosition({370, 270});
-    closeButton->button->onClick.Add([this] { OnPressedCloseButton(); });
+    closeButton->button->onClick += [this] { OnPressedCloseButton(); };
 
     okButton = panel->AddChild<KQ::Base::ButtonBase>(
         "OkButton", engine::SpriteCanvas::RoundedRect(120, 120, 44, engine::Color::White()));
@@ -47,7 +47,7 @@ MessagePopup::MessagePopup(std::string name, std::string title, std::string mess
     okButton->button->SetColor(kAccentColor);
     okButton->SetSizeDelta({420, 140});
     okButton->SetAnchoredPosition({0, -220});
-    okButton->button->onClick.Add([this] { OnPressedCloseButton(); });
+    okButton->button->onClick += [this] { OnPressedCloseButton(); };
     okButtonText = okButton->button->AddChild<KQ::Base::ButtonWithText>("Label");
     okButtonText->StretchToParent();
     okButtonText->buttonText = okButtonText->AddChild<engine::Text>("ButtonText", "OK", 60);

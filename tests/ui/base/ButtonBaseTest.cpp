@@ -13,7 +13,7 @@ class ButtonBaseTest : public KQ::Test::UiNodeTest<ButtonBase> {
         UiNodeTest::SetUp();
         subject->SetSizeDelta({200, 100});
         subject->SetAnchoredPosition({300, 300});
-        subject->button->onClick.Add([this] { ++clicks; });
+        subject->button->onClick += [this] { ++clicks; };
         Frames(1);
         on = CentreOf(*subject);
         off = on + engine::Vec2{400, 0};
