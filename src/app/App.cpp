@@ -11,9 +11,8 @@
 #include <sstream>
 
 #include "app/CommandLine.h"
-#include "app/PlayScreen.h"
+#include "app/GameScriptCommands.h"
 #include "app/ScriptRunner.h"
-#include "app/StateDump.h"
 #include "engine/Audio.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
@@ -21,6 +20,7 @@
 #include "engine/Random.h"
 #include "engine/Resources.h"
 #include "engine/Screen.h"
+#include "engine/StateDump.h"
 #include "engine/Time.h"
 #include "engine/headless/OffscreenRenderer.h"
 #include "engine/sdl/SdlAudioDevice.h"
@@ -30,6 +30,7 @@
 #include "services/skin/SkinManager.h"
 #include "services/sound/SoundManager.h"
 #include "ui/popup/PopupManager.h"
+#include "ui/scene/InGameScene.h"
 
 namespace KQ::Main {
 
@@ -102,6 +103,11 @@ bool SaveScreenshot(const std::string& path) {
 }  // namespace
 
 int App::Run(int argc, char** argv) {
+    // first of all: a stop signal during start-up (tables, store, sound synthesis) must end in a
+    // clean exit, not the default action
+    std::signal(SIGTERM, OnStopSignal);
+    std::signal(SIGINT, OnStopSignal);
+    std::signal(SIGHUP, OnStopSignal);  // the terminal closed: store the game like any quit
     std::string error;
     auto parsed = CommandLine::Parse(argc, argv, error);
     if (!parsed) {
@@ -188,18 +194,19 @@ int App::Run(int argc, char** argv) {
     KQ::UI::PopupManager::Instance()->InitPopupManager();
     KQ::SkinManager::Instance()->InitSkinManager();
 
-    auto* screen = ui->AddChild<PlayScreen>();
-    screen->SetAsFirstSibling();  // below the popup layer
-    screen->Build();
-    PlayScreen::RegisterScriptCommands(screen);
-    int dumpId = StateDump::Add([screen](nlohmann::json& out) { screen->WriteDump(out); });
+    auto* scene = ui->AddChild<KQ::Scene::InGameScene>();
+    scene->SetAsFirstSibling();  // below the popup layer
+    scene->PreInit();
+    scene->Open();
+    GameScriptCommands::Register();
 
     ScriptRunner* runner = nullptr;
     if (!cl.script.empty()) {
         ScriptRunner::Context ctx;
-        ctx.toWindow = [screen](engine::Vec2 p) { return screen->ToWindow(p); };
+        ctx.toWindow = [scene](engine::Vec2 p) { return scene->ToWindow(p); };
+        ctx.playScene = [scene] { return scene; };
         ctx.screenshot = [](const std::string& f) { return SaveScreenshot(f); };
-        ctx.dump = [](const std::string& f) { return StateDump::WriteFile(f); };
+        ctx.dump = [](const std::string& f) { return engine::StateDump::WriteFile(f); };
         ctx.quit = [] { engine::Engine::Get().Quit(); };
         runner = eng.Root().AddChild<ScriptRunner>(std::move(ctx));
         if (!runner->Load(cl.script, error)) {
@@ -207,10 +214,6 @@ int App::Run(int argc, char** argv) {
             return 2;
         }
     }
-
-    std::signal(SIGTERM, OnStopSignal);
-    std::signal(SIGINT, OnStopSignal);
-    std::signal(SIGHUP, OnStopSignal);  // the terminal closed: store the game like any quit
 
     int status = 0;
     bool started = false;
@@ -258,11 +261,10 @@ int App::Run(int argc, char** argv) {
             if (status == 0) status = 3;
         }
     }
-    if (!cl.dumpState.empty() && !StateDump::WriteFile(cl.dumpState)) {
+    if (!cl.dumpState.empty() && !engine::StateDump::WriteFile(cl.dumpState)) {
         std::cerr << "blockyard: cannot write the state dump " << cl.dumpState << "\n";
         if (status == 0) status = 3;
     }
-    StateDump::Remove(dumpId);
     engine::AudioDevice::Install(nullptr);  // back to the null device before the window goes
     eng.Reset();
     window.reset();

@@ -14,6 +14,10 @@
 #include "engine/Node.h"
 #include "engine/Routine.h"
 
+namespace KQ::Scene {
+class InGameScene;
+}
+
 namespace KQ::Main {
 
 class ScriptRunner : public engine::Node {
@@ -32,6 +36,8 @@ class ScriptRunner : public engine::Node {
         std::function<bool(const std::string&)> screenshot;
         std::function<bool(const std::string&)> dump;
         std::function<void()> quit;
+        /// The play screen while it exists (nullptr otherwise); the game's commands act on it.
+        std::function<KQ::Scene::InGameScene*()> playScene;
     };
 
     /// A command's body; it runs as a child routine of the runner.

@@ -6,6 +6,7 @@
 
 #include "engine/Engine.h"
 #include "engine/Log.h"
+#include "engine/StateDump.h"
 #include "engine/Tween.h"
 #include "lib/GameUtil.h"
 #include "logic/DynamicOnBoardBlockPool.h"
@@ -63,6 +64,37 @@ void GameBoard::PreInit() {
     boardActionDic[BoardActionAni::BreakBlock] = std::make_unique<LineBreakAction>(this);
     boardActionDic[BoardActionAni::Revive] = std::make_unique<ReviveAction>(this);
     SpawnBoardBlocks();
+    dumpSubscription_ = engine::StateDump::Add([this](nlohmann::json& out) { WriteDump(out); });
+}
+
+void GameBoard::WriteDump(nlohmann::json& out) const {
+    nlohmann::json rows = nlohmann::json::array(), shapes = nlohmann::json::array();
+    for (int y = 0; y < boardSize.y; ++y) {
+        std::string row;
+        nlohmann::json ids = nlohmann::json::array();
+        for (int x = 0; x < boardSize.x; ++x) {
+            const SaveBlockData& c = saveBlockData[x][y];
+            switch (c.onBlockType) {
+                case OnBlockType::NormalBlock:
+                    row += 'N';
+                    break;
+                case OnBlockType::BoomBlock:
+                    row += 'B';
+                    break;
+                case OnBlockType::LayerBlock2:
+                    row += 'L';
+                    break;
+                default:
+                    row += '.';
+                    break;
+            }
+            ids.push_back(c.onBlockType == OnBlockType::None ? -1 : c.shapeID);
+        }
+        rows.push_back(row);
+        shapes.push_back(ids);
+    }
+    out["board"] = rows;
+    out["boardShapes"] = shapes;
 }
 
 void GameBoard::SpawnBoardBlocks() {

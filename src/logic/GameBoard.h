@@ -12,6 +12,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <nlohmann/json_fwd.hpp>
 #include <string>
 #include <vector>
 
@@ -138,6 +139,9 @@ class GameBoard : public KQ::Base::KQObject {
     /// The live saved record.
     SaveBoardGrid& GetSaveBoardData() { return saveBlockData; }
     void OnApplicationPause(bool isFocusOut);
+    /// The dump's "board" (10 strings, row 0 first: . N B L) and "boardShapes" (shape ids, -1
+    /// on empty cells), from the saved grid.
+    void WriteDump(nlohmann::json& out) const;
 
     // ---- placement (bound to the shapes by the generator) ----
     /// Every frame of a drag: computes the target and shows the preview.
@@ -232,6 +236,7 @@ class GameBoard : public KQ::Base::KQObject {
     static FlagGrid RotateRight(const FlagGrid& grid);
 
   private:
+    engine::Subscription dumpSubscription_;
     void ForEachCell(const std::function<void(IntVec2)>& fn) const;
     void CheckInside(IntVec2 pos, const char* what) const;
 };

@@ -18,10 +18,16 @@
 #include "services/sound/SoundManager.h"
 #include "types/ShapeLockType.h"
 #include "ui/popup/PopupManager.h"
+#include "ui/scene/TopArea.h"
 
 namespace KQ::Logic {
 
 using KQ::UI::CongTextType;
+
+namespace {
+// The name the scheduled rotate-all hint is kept under (on this controller only).
+const char* const kRotateAllHint = "PlayRotateAllIconAnimation";
+}  // namespace
 
 InGameController::InGameController() {
     SetName("InGameController");
@@ -37,9 +43,11 @@ void InGameController::PreInit() {
     KQObject::PreInit();
     gameSetting = KQ::Sdb::SdbInstance<KQ::Sdb::GameSetting>::Get();
     commonSetting = KQ::Sdb::SdbInstance<KQ::Sdb::CommonSetting>::Get();
-    auto* data = InGameData::Instance();
-    data->PreInitInGameData(gameSetting->gameScoreSetting, nullptr, commonSetting->interIntervalStartInGame,
+    if (!inGameData) inGameData = inGameData;
+    auto* data = inGameData;
+    data->PreInitInGameData(gameSetting->gameScoreSetting, topArea, commonSetting->interIntervalStartInGame,
                             commonSetting->interIntervalInGame);
+    data->inGameController = this;
     changeCountSubscription_ = data->OnNotifyChangedChangeCount.Add([this] { SaveInGameData(); });
     if (gameBoard) {
         gameBoard->PreInit();
@@ -54,15 +62,23 @@ void InGameController::PreInit() {
 }
 
 void InGameController::InitData() {
-    gameSituation_Cache =
-        GameDataManager2::Instance()->InitData(DataType::GameSituation, defaultGameSituation);
+    // a fresh game from ResetGame waits in the cache for its first tray; the stored record is
+    // still the finished game
+    if (!storeAfterDeal_)
+        gameSituation_Cache =
+            GameDataManager2::Instance()->InitData(DataType::GameSituation, defaultGameSituation);
     spawnBoomCount = gameSituation_Cache.spawnBoomCount ? gameSituation_Cache.spawnBoomCount->val : 0;
+    if (topArea) {
+        auto& user = GameDataManager2::Instance()->userInfo_Cache;
+        topArea->InitTopArea(user.highScore ? user.highScore->val : 0,
+                             gameSituation_Cache.saveInGameData->currScore);
+    }
 }
 
 void InGameController::PlayGame(bool, bool) {
     isInit = true;
     NoLandNoRotate = false;
-    auto* data = InGameData::Instance();
+    auto* data = inGameData;
     data->ResetInGameData(*gameSituation_Cache.saveInGameData);
     GameDataManager2::Instance()->SaveCache(DataType::AdInfo);
     if (isPlayedTuto) data->isShowBestScore = false;
@@ -79,6 +95,11 @@ void InGameController::PlayGame(bool, bool) {
     if (shapeGenerator)
         shapeGenerator->InitShapeGenerator(*gameSituation_Cache.shapeDataList,
                                            *gameSituation_Cache.ignoreBlockIdList);
+    if (storeAfterDeal_) {
+        // the fresh game and its first tray, in one store
+        storeAfterDeal_ = false;
+        SaveInGameData();
+    }
 
     isReseted = false;
     isLineClearAnimating = false;
@@ -95,7 +116,7 @@ void InGameController::PlayGame(bool, bool) {
 }
 
 void InGameController::LineCheck(int clearLines) {
-    auto* data = InGameData::Instance();
+    auto* data = inGameData;
     showCongTextType = CongTextType::None;
     if (clearLines >= gameSetting->oneShotLines_cong || (gameBoard && gameBoard->specialBlockCount > 0) ||
         (gameBoard && gameBoard->IsClear()))
@@ -131,7 +152,8 @@ engine::Routine InGameController::LineClearAnimationRoutine() {
     // are built; the clear itself is already done when it starts.
     isLineClearAnimating = true;
     if (gameBoard) co_await gameBoard->PlayBoardAnimation(BoardActionAni::BreakBlock, nullptr);
-    auto* data = InGameData::Instance();
+    auto* data = inGameData;
+    if (topArea) topArea->SetScore(data->score, false, true, data->lastScore);
     data->lastScore = data->score;
     if (showCongTextType == CongTextType::HighScore) data->isShowBestScore = false;
     if (isAbilityTurn) isAbilityTurn = false;
@@ -150,7 +172,7 @@ engine::Routine InGameController::LineClearAnimationRoutine() {
 }
 
 void InGameController::SaveInGameData() {
-    auto* data = InGameData::Instance();
+    auto* data = inGameData;
     if (data->isTutorial || !gameSetting) return;  // nothing to store before the screen is set up
     if (gameBoard) *gameSituation_Cache.boardData = gameBoard->GetSaveBoardData();
     if (shapeGenerator) {
@@ -166,13 +188,13 @@ void InGameController::SaveInGameData() {
 
 void InGameController::OnGameOver(bool foreceEnd, bool isPopupRespone) {
     NoLandNoRotate = false;
-    if (gameBoard) engine::Engine::Get().CancelInvoke(gameBoard);
+    CancelRotateAllHint();
     gameOverRoutine =
         RestartCo(gameOverRoutine, GameOverRoutine(foreceEnd, isPopupRespone), "GameOverRoutine");
 }
 
 engine::Routine InGameController::GameOverRoutine(bool foreceEnd, bool isPopupRespone) {
-    auto* data = InGameData::Instance();
+    auto* data = inGameData;
     if (shapeGenerator) shapeGenerator->SetLockShapes(KQ::Tutorial::ShapeLockType::All, false, -1);
     if (foreceEnd) data->isCounted = true;
     KQ::GameEndState state =
@@ -198,13 +220,13 @@ void InGameController::OnGameEnd(bool isReviveAsk) {
         popups->ShowPopup(KQ::UI::PopupType::GameOverAdPopup, false, 0);
         return;
     }
-    popups->ShowPopup(InGameData::Instance()->isBestScore ? KQ::UI::PopupType::BestScorePopup
-                                                          : KQ::UI::PopupType::GameOverPopup,
-                      true, 0);
+    popups->ShowPopup(
+        inGameData->isBestScore ? KQ::UI::PopupType::BestScorePopup : KQ::UI::PopupType::GameOverPopup, true,
+        0);
 }
 
 void InGameController::OnReviveBoard() {
-    InGameData::Instance()->gameEndState = KQ::GameEndState::None;
+    inGameData->gameEndState = KQ::GameEndState::None;
     if (shapeGenerator) {
         shapeGenerator->ActivateAllBlock(true, 0.2f);
         shapeGenerator->SetLockShapes(KQ::Tutorial::ShapeLockType::All, true, -1);
@@ -214,22 +236,30 @@ void InGameController::OnReviveBoard() {
 }
 
 void InGameController::ResetGame() {
+    // ReleaseGame keeps the fresh game in the cache; PlayGame stores it with its first tray
+    storeAfterDeal_ = true;
     ReleaseGame(true);
     OnStartGameStartAni.Invoke(true);
     KQ::AdManager::Instance()->ShowInterstitial({}, KQ::InterPlacement::DefaultInter);
 }
 
 void InGameController::ResetAndSaveGame() {
+    ResetGameSituation(true);
+}
+
+void InGameController::ResetGameSituation(bool store) {
     auto* mgr = GameDataManager2::Instance();
     auto& user = mgr->userInfo_Cache;
     if (user.getOnceBlock) user.getOnceBlock->val = false;
-    // the score view stores a new best score when it exists; until then it is kept here
-    auto* data = InGameData::Instance();
-    if (user.highScore && data->score > user.highScore->val) user.highScore->val = data->score;
+    // a new best goes into the user record before the finished game is replaced
+    if (topArea)
+        topArea->SaveBestScore();
+    else if (user.highScore && inGameData->score > user.highScore->val)
+        user.highScore->val = inGameData->score;
     mgr->SaveCache(DataType::UserInfo);
     gameSituation_Cache.ResetGameSituation(gameSetting->changeCount);
-    mgr->SaveDataToJson(DataType::GameSituation, gameSituation_Cache);
-    isReseted = true;
+    if (store) mgr->SaveDataToJson(DataType::GameSituation, gameSituation_Cache);
+    isReseted = store;
 }
 
 void InGameController::ReleaseGame(bool isReset) {
@@ -239,18 +269,35 @@ void InGameController::ReleaseGame(bool isReset) {
     if (isReseted)
         isReseted = false;
     else if (isReset)
-        ResetAndSaveGame();
+        ResetGameSituation(!storeAfterDeal_);
     else
         SaveInGameData();
+    if (topArea) topArea->Release();
     if (gameBoard) gameBoard->Release();
     if (shapeGenerator) shapeGenerator->Release();
     NoLandNoRotate = false;
-    if (gameBoard) engine::Engine::Get().CancelInvoke(gameBoard);
+    CancelRotateAllHint();
 }
 
 void InGameController::PlayRotateAllIconAnimation() {
     // the turn-icon hint view arrives with the in-game HUD
     engine::Log::Info("rotate all hint");
+}
+
+void InGameController::ScheduleRotateAllHint(float delay) {
+    auto& eng = engine::Engine::Get();
+    eng.CancelInvoke(this, kRotateAllHint);
+    eng.Invoke(this, kRotateAllHint, delay, [this] {
+        if (isInit) PlayRotateAllIconAnimation();
+    });
+}
+
+void InGameController::CancelRotateAllHint() {
+    engine::Engine::Get().CancelInvoke(this, kRotateAllHint);
+}
+
+bool InGameController::IsRotateAllHintScheduled() const {
+    return engine::Engine::Get().IsInvoking(this, kRotateAllHint);
 }
 
 void InGameController::StopWaitAndPlayRotateAnimation() {
@@ -274,7 +321,7 @@ void InGameController::OnApplicationPause(bool isFocusOut) {
     if (!isInit) return;
     if (isFocusOut) {
         SaveInGameData();
-    } else if (InGameData::Instance()->gameEndState == KQ::GameEndState::None) {
+    } else if (inGameData->gameEndState == KQ::GameEndState::None) {
         auto away =
             std::chrono::duration_cast<std::chrono::minutes>(engine::Clock::Now() - ad.outDateTime->val);
         if (away.count() >= commonSetting->ingameInsterstitialMinInterval)

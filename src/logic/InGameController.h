@@ -1,11 +1,28 @@
 #pragma once
 // Runs a game on the play screen: loads the saved game, starts play, reacts to every line
-// clearing (congratulation kind, boom-block cycle, shape unlocks), stores the game, restarts it
-// and starts the game-over flow.
+// clearing (congratulation kind, boom-block cycle, shape unlocks), stores the game, restarts it,
+// owns the rotate hints and starts the game-over flow.
 //
-// The score view, item bar, special gauge, congratulation text, rotate hints, board animations
-// and the game-over popups join as they are built; until then the operations below do their part
-// of the work with what exists and leave the rest out.
+// The road of one drop (the play scene wires every pointer named here once, at set-up):
+//  1. press: Shape::OnPointerDown starts the follow routine (refused while `IsShowAni`);
+//  2. drag preview: each frame Shape raises OnUpdateShape → GameBoard::UpdateShape shades the
+//     target cells and tints the lines the drop would clear;
+//  3. landing: at release Shape raises OnCheckingBoard → GameBoard::CheckingBoard writes the
+//     blocks into the board and its saved grid;
+//  4. clear: GameBoard::CheckBoardFullLines clears full lines (layer hits, boom chains), tells
+//     InGameData::AddScoreLine, raises OnCheckGetStar → LineCheck here, and restarts
+//     LineClearAnimationRoutine here (`LineClearCo`);
+//  5. score: the landing scores its blocks (InGameData::AddScoreBlock → the score view, a due
+//     interstitial); the line-clear routine shows the score when its animation ends;
+//  6. tray refill: the shape hands itself back (OnDestoryShape → ShapeGenerator::PushToShapePool),
+//     which deals a new tray when the tray is empty;
+//  7. can-land list: the generator's UpdateCanLandShapeData (inside the game-over test);
+//  8. game-over test: GameBoard::CheckGameOver → OnGameOver here when no tray piece fits;
+//  9. store: otherwise SaveInGameData here stores the whole game in one transaction.
+//
+// The item bar, special gauge, congratulation text, rotate-hint view, board animations and the
+// game-over popups join as they are built; until then the operations below do their part of the
+// work with what exists and leave the rest out.
 #include <functional>
 #include <vector>
 
@@ -22,18 +39,27 @@ struct CommonSetting;
 struct ShapeData;
 }  // namespace KQ::Sdb
 
+namespace KQ::UI {
+class TopArea;
+}
+
 namespace KQ::Logic {
 
 class GameBoard;
+class InGameData;
 class ShapeGenerator;
 
 class InGameController : public KQ::Util::Singleton<InGameController, KQ::Base::KQObject> {
   public:
     InGameController();
 
-    // ---- wired by the play screen's layout ----
+    // ---- wired by the play scene ----
+    /// The score view (may be missing in tests).
+    KQ::UI::TopArea* topArea = nullptr;
     ShapeGenerator* shapeGenerator = nullptr;
     GameBoard* gameBoard = nullptr;
+    /// The counters of the game in progress (PreInit takes the process-wide one when unset).
+    InGameData* inGameData = nullptr;
 
     /// Raised when a game restarts (true) so the scene can replay its entrance.
     engine::Event<bool> OnStartGameStartAni;
@@ -76,13 +102,20 @@ class InGameController : public KQ::Util::Singleton<InGameController, KQ::Base::
     void OnGameOver(bool foreceEnd, bool isPopupRespone);
     void OnGameEnd(bool isReviveAsk);
     void OnReviveBoard();
-    /// A new game on the same screen.
+    /// A new game on the same screen. The fresh game is stored once, with its first tray.
     void ResetGame();
     /// Stores a fresh game.
     void ResetAndSaveGame();
     void ReleaseGame(bool isReset);
+    // ---- rotate hints (the only place that knows how they are scheduled) ----
     /// The rotate-all hint (no hint view yet).
     void PlayRotateAllIconAnimation();
+    /// Plays the rotate-all hint after `delay` seconds unless cancelled first (replaces a
+    /// scheduled one).
+    void ScheduleRotateAllHint(float delay);
+    /// Drops a scheduled rotate-all hint.
+    void CancelRotateAllHint();
+    bool IsRotateAllHintScheduled() const;
     /// Ends the idle rotate hint for good (the player has turned a piece).
     void StopWaitAndPlayRotateAnimation();
     void OnApplicationPause(bool isFocusOut);
@@ -93,6 +126,10 @@ class InGameController : public KQ::Util::Singleton<InGameController, KQ::Base::
 
   private:
     engine::Routine GameOverRoutine(bool foreceEnd, bool isPopupRespone);
+    /// The fresh game in the cache and the best score kept; stored only when `store`.
+    void ResetGameSituation(bool store);
+    /// Set by ResetGame: the fresh game is stored as soon as its tray is dealt.
+    bool storeAfterDeal_ = false;
     engine::Subscription pauseSubscription_;
     engine::Subscription quitSubscription_;
     engine::Subscription lineCheckSubscription_;

@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "engine/Log.h"
+#include "engine/StateDump.h"
 #include "logic/InGameController.h"
 #include "save/SaveInGameData.h"
 #include "sdb/GameSetting.h"
@@ -35,6 +36,13 @@ void InGameData::PreInitInGameData(const KQ::Sdb::GameScoreSetting& gameScoreSet
     _topArea = topArea;
     _ingameInterStart = ingameInterStart;
     _ingameInterInterval = ingameInterInterval;
+    dumpSubscription_ = engine::StateDump::Add([this](nlohmann::json& out) {
+        out["score"] = score;
+        out["breakLineCount"] = breakLineCount;
+        out["specialGaugeCount"] = specialGaugeCount;
+        out["curChangeCount"] = curChangeCount;
+        out["gameEndState"] = std::string(KQ::GameEndStateName(gameEndState));
+    });
 }
 
 void InGameData::ResetInGameData(const KQ::SaveInGameData& saveInGameData) {
@@ -119,8 +127,7 @@ void InGameData::AddScoreLine(int32_t lineCnt, int32_t boomLineCount) {
 namespace {
 
 // The controller's flag "an in-game interstitial is due".
-bool* InterDueFlag() {
-    auto* controller = InGameController::Instance();
+bool* InterDueFlag(InGameController* controller) {
     return controller ? &controller->WillInterShowIngame : nullptr;
 }
 
@@ -131,7 +138,7 @@ void InGameData::AddScoreBlock(int32_t cnt, bool isLineClear) {
     const int32_t s = score;
     const bool pastStart = s >= _ingameInterStart;
     const int64_t mark = NextInterMark(s, _ingameInterStart, _ingameInterInterval);
-    bool* due = InterDueFlag();
+    bool* due = InterDueFlag(inGameController);
     if (int64_t(s) + points >= mark) {
         engine::Log::Info(pastStart ? "WILL SHOW!!! ( INTERVAL ) " : "WILL SHOW!!! ( START )");
         if (due) *due = true;

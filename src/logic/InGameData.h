@@ -21,6 +21,8 @@ class TopArea;
 
 namespace KQ::Logic {
 
+class InGameController;
+
 class InGameData {
   public:
     /// The one instance.
@@ -91,6 +93,8 @@ class InGameData {
 
     const KQ::Sdb::GameScoreSetting* gameScoreSetting = nullptr;
     KQ::UI::TopArea* _topArea = nullptr;
+    /// Set by the controller's PreInit: whose in-game interstitial the scoring makes due.
+    InGameController* inGameController = nullptr;
     int32_t _ingameInterStart = 0;
     int32_t _ingameInterInterval = 0;
     /// The score after the last placement without lines, or at the end of the last line-clear
@@ -102,6 +106,7 @@ class InGameData {
     void TellTopArea(int32_t newScore, bool isClearLine) const;
 
     static std::unique_ptr<InGameData>& Slot();
+    engine::Subscription dumpSubscription_;
 };
 
 }  // namespace KQ::Logic

@@ -20,18 +20,6 @@ namespace KQ::Logic {
 using engine::Vec2;
 using engine::Vec3;
 
-namespace {
-
-bool IsControllerShowingAni() {
-    auto* c = InGameController::Instance();
-    return c && c->IsShowAni;
-}
-void StopControllerIdleRotateHint() {
-    if (auto* c = InGameController::Instance()) c->StopWaitAndPlayRotateAnimation();
-}
-
-}  // namespace
-
 Shape::Shape(std::string name) : KQ::Base::KQObject(std::move(name)) {
     Pointer().down += [this](engine::PointerEventData& e) { OnPointerDown(e); };
     Pointer().up += [this](engine::PointerEventData& e) { OnPointerUp(e); };
@@ -177,7 +165,7 @@ Vec3 Shape::GetCurrMousePoint(Vec2 overPos) const {
 }
 
 void Shape::OnPointerDown(engine::PointerEventData& eventData) {
-    if (IsControllerShowingAni() || !isCanMove) return;
+    if ((inGameController && inGameController->IsShowAni) || !isCanMove) return;
     if (isUsingItem) {
         OnClickedShape(this);
         return;
@@ -236,13 +224,10 @@ void Shape::OnPointerUp(engine::PointerEventData& /*eventData*/) {
             if (!user.isRotateOnce) user.isRotateOnce = KQ::MakeSave(false);
             engine::Log::Info(std::string("GameDataManager2.userInfo_Cache.isRotateOnce.val: ") +
                               (user.isRotateOnce->val ? "True" : "False"));
-            auto* controller = InGameController::Instance();
             // the board schedules the rotate-all hint when no shape fits as it lies
-            if (controller->gameBoard)
-                engine::Engine::Get().CancelInvoke(controller->gameBoard, "PlayRotateAllIconAnimation");
-            engine::Engine::Get().CancelInvoke(controller, "PlayRotateAllIconAnimation");
+            if (inGameController) inGameController->CancelRotateAllHint();
             if (!user.isRotateOnce->val) {
-                StopControllerIdleRotateHint();
+                if (inGameController) inGameController->StopWaitAndPlayRotateAnimation();
                 user.isRotateOnce->val = true;
                 KQ::GameDataManager2::Instance()->SaveCache(KQ::DataType::UserInfo);
             }

@@ -20,6 +20,7 @@ namespace KQ::Logic {
 
 class OnBoardBlock;
 class DynamicOnBoardBlockPool;
+class InGameController;
 
 class Shape : public KQ::Base::KQObject {
   public:
@@ -42,6 +43,9 @@ class Shape : public KQ::Base::KQObject {
     /// Layout: part of the lift above the finger (times 100), and the gap between blocks.
     float fingerMargin = 1.f;
     float shapeMargin = 6.f;
+    /// Handed on by the generator: the running game's controller (presses wait for its show
+    /// animation; the first turn ends its rotate hints). May be null in tests.
+    InGameController* inGameController = nullptr;
     bool isCanMove = false;
     bool isCanRotate = false;
     bool isCanDrag = false;

@@ -1,10 +1,12 @@
 #include "logic/ShapeGenerator.h"
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "engine/Log.h"
 #include "engine/Random.h"
+#include "engine/StateDump.h"
 #include "lib/GameUtil.h"
 #include "logic/DynamicOnBoardBlockPool.h"
 #include "logic/GameBoard.h"
@@ -45,9 +47,11 @@ void ShapeGenerator::PreInit() {
     canLandShapeList.clear();
     blockIgnoreList.clear();
     currBlockIgnoreList.clear();
+    if (!inGameData) inGameData = InGameData::Instance();
     // the counters outlive the screen: the subscription goes with this tray
-    breakLineSubscription_ = InGameData::Instance()->OnNotifyChangedBreakLine.Add(
-        [this](int32_t newLine) { SetCanUseShapeList(newLine); });
+    breakLineSubscription_ =
+        inGameData->OnNotifyChangedBreakLine.Add([this](int32_t newLine) { SetCanUseShapeList(newLine); });
+    dumpSubscription_ = engine::StateDump::Add([this](nlohmann::json& out) { WriteDump(out); });
     totalShapes = shapeConstData->shapes;
     BuildLandingFootprints();
     if (blockPool) blockPool->PreInitDynamicBlockpool();
@@ -63,7 +67,7 @@ void ShapeGenerator::PreInit() {
 void ShapeGenerator::InitShapeGenerator(const std::vector<SaveShapeData>& saveShape,
                                         const std::vector<int>& blockIgnoreList_) {
     blockIgnoreList = blockIgnoreList_;
-    SetCanUseShapeList(InGameData::Instance()->breakLineCount);
+    SetCanUseShapeList(inGameData->breakLineCount);
     UpdateCanLandShapeData();
     if (isInit) return;
     KQ::Base::KQObject::Init();
@@ -130,6 +134,7 @@ Shape* ShapeGenerator::InitShapePrefab(const ShapeData& kind, const ArrayLayout&
                                        const std::vector<OnBoardBlock*>& blocks, bool isTuto, Vec2 spawnPos) {
     Shape* shape = shapePool->Pop();
     shape->SetAsLastSibling();
+    shape->inGameController = inGameController;
     shape->InitShape(layout, kind.shapeId, blocks,
                      BlockBase::GetSkinSprite(OnBlockType::NormalBlock, kind.shapeId), fallingTrs, isTuto);
     shape->SetLocalPosition({kSpawnStartLocalPos.x, kSpawnStartLocalPos.y, 0});
@@ -145,6 +150,43 @@ Shape* ShapeGenerator::InitShapePrefab(const ShapeData& kind, const ArrayLayout&
     shape->OnDestoryShape += [this](Shape* s, bool isReFill) { PushToShapePool(s, isReFill); };
     shape->showRoutine = shape->RestartCo(shape->showRoutine, shape->ShowShape(spawnPos), "ShowShape");
     return shape;
+}
+
+Shape* ShapeGenerator::ShapeInSlot(int slot) const {
+    if (widthAndMargin <= 0) return nullptr;
+    for (Shape* s : shapeList) {
+        if (!s || s->isAttached) continue;
+        const float k = (s->originalLocalPos.x - shapeStartPos.x) / widthAndMargin;
+        if (static_cast<int>(std::lround(k)) == slot) return s;
+    }
+    return nullptr;
+}
+
+void ShapeGenerator::WriteDump(nlohmann::json& out) const {
+    nlohmann::json tray = nlohmann::json::array();
+    for (int slot = 0; slot < blockCount; ++slot) {
+        const Shape* s = ShapeInSlot(slot);
+        if (!s) {
+            tray.push_back(nullptr);
+            continue;
+        }
+        nlohmann::json piece;
+        piece["shapeID"] = s->shapeID;
+        const auto flags = s->GetCurrentFlags();
+        nlohmann::json rows = nlohmann::json::array();
+        const int w = static_cast<int>(flags.size()), h = w ? static_cast<int>(flags[0].size()) : 0;
+        for (int y = 0; y < h; ++y) {
+            std::string r;
+            for (int x = 0; x < w; ++x) r += flags[x][y] ? '#' : '.';
+            rows.push_back(r);
+        }
+        piece["rows"] = rows;
+        nlohmann::json types = nlohmann::json::array();
+        for (auto t : s->blockTypeList) types.push_back(std::string(OnBlockTypeName(t)));
+        piece["types"] = types;
+        tray.push_back(piece);
+    }
+    out["tray"] = tray;
 }
 
 void ShapeGenerator::ReloadBlocks() {
@@ -279,7 +321,7 @@ std::vector<OnBoardBlock*> ShapeGenerator::GetBlocksByShape(const ArrayLayout& s
                 if ((*blockData)[i] == OnBlockType::LayerBlock2) types[i] = OnBlockType::LayerBlock2;
         } else if (n > 0 && GameUtil::IsSpawnSpecialBlock(
                                 gameSetting->specialBlockCycleDic.at(OnBlockType::LayerBlock2),
-                                InGameData::Instance()->breakLineCount)) {
+                                inGameData->breakLineCount)) {
             types[engine::Random::Range(0, n)] = OnBlockType::LayerBlock2;
         }
     }

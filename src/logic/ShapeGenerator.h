@@ -9,10 +9,12 @@
 // fallingTrs, shapePoss) before PreInit.
 #include <functional>
 #include <memory>
+#include <nlohmann/json_fwd.hpp>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "engine/Event.h"
 #include "engine/Math.h"
 #include "engine/Routine.h"
 #include "lib/ObjectPool.h"
@@ -29,6 +31,8 @@ namespace KQ::Logic {
 
 class GameBoard;
 class DynamicOnBoardBlockPool;
+class InGameController;
+class InGameData;
 class OnBoardBlock;
 class ShapeItemInterface;
 
@@ -56,6 +60,10 @@ class ShapeGenerator : public KQ::Base::KQObject {
     GameBoard* gameBoard = nullptr;
     DynamicOnBoardBlockPool* blockPool = nullptr;
     engine::Node* fallingTrs = nullptr;
+    /// Wired by the play scene: handed to every shape, and the counters the draws read
+    /// (PreInit takes the process-wide counters when unset).
+    InGameController* inGameController = nullptr;
+    InGameData* inGameData = nullptr;
     /// The catalogue, in catalogue order (a kind's shapeId is its index here).
     std::vector<KQ::Sdb::ShapeData> totalShapes;
     /// Kinds unlocked at the current line count and those of them that could land now; both
@@ -131,6 +139,10 @@ class ShapeGenerator : public KQ::Base::KQObject {
     engine::Routine ActivateAllBlockEach(bool activate, float blockFadeTime);
 
     /// Local position of tray slot k.
+    /// The tray shape resting in slot `slot` (0 = left), or nullptr.
+    Shape* ShapeInSlot(int slot) const;
+    /// The dump's "tray": per slot the resting piece's id, current rows and block types.
+    void WriteDump(nlohmann::json& out) const;
     engine::Vec2 SlotPos(int k) const { return {shapeStartPos.x + k * widthAndMargin, shapeStartPos.y}; }
     /// The catalogue kind with this id, or nullptr.
     const KQ::Sdb::ShapeData* GetShapeDataById(int shapeID) const;
@@ -151,6 +163,7 @@ class ShapeGenerator : public KQ::Base::KQObject {
     /// fresh footprints; a catalogue of another size swapped in without PreInit is caught too.
     std::vector<std::vector<ShapeFootprint>> landingFootprints_;
     engine::Subscription breakLineSubscription_;
+    engine::Subscription dumpSubscription_;
 };
 
 }  // namespace KQ::Logic

@@ -1,5 +1,6 @@
 #include "save/GameDataManager2.h"
 
+#include "engine/StateDump.h"
 #include "sdb/CommonSetting.h"
 #include "sdb/SdbInstance.h"
 
@@ -39,6 +40,11 @@ void GameDataManager2::InitGameDataManager2() {
     }
     LoadCaches();
     isInitialized = true;
+    dumpSubscription_ = engine::StateDump::Add([this](nlohmann::json& out) {
+        out["bestScore"] = userInfo_Cache.highScore ? userInfo_Cache.highScore->val : 0;
+        out["coin"] = userInfo_Cache.coin ? userInfo_Cache.coin->val : 0;
+        out["block"] = userInfo_Cache.block ? userInfo_Cache.block->val : 0;
+    });
 }
 
 void GameDataManager2::LoadCaches() {

@@ -10,6 +10,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "engine/Event.h"
 #include "engine/Log.h"
 #include "engine/PrefStore.h"
 #include "lib/Singleton.h"
@@ -107,6 +108,7 @@ class GameDataManager2 : public KQ::Util::Singleton<GameDataManager2> {
     void LoadCaches();
 
     bool isInitialized = false;
+    engine::Subscription dumpSubscription_;
 };
 
 }  // namespace KQ

@@ -2,6 +2,7 @@
 #include <vector>
 
 #include "engine/Log.h"
+#include "logic/InGameController.h"
 #include "logic/InGameData.h"
 #include "save/SaveInGameData.h"
 #include "sdb/GameScoreSetting.h"
@@ -28,6 +29,8 @@ class InGameDataTest : public KQ::Test::UiTest {
     InGameData& Data(int32_t interStart, int32_t interInterval) {
         InGameData* d = InGameData::Instance();
         d->PreInitInGameData(rules, &topArea, interStart, interInterval);
+        // the controller's PreInit hands itself over: its flag marks a due interstitial
+        d->inGameController = KQ::Logic::InGameController::Instance();
         return *d;
     }
     static size_t AdRequests() { return KQ::AdManager::Instance()->InterstitialRequests().size(); }

@@ -2,6 +2,7 @@
 
 #include "engine/Engine.h"
 #include "engine/Log.h"
+#include "engine/StateDump.h"
 #include "lib/GameUtil.h"
 #include "sdb/SdbInstance.h"
 #include "ui/base/ILoadContentPopup.h"
@@ -37,6 +38,13 @@ void PopupManager::InitPopupManager() {
     commonSetting = KQ::Sdb::SdbInstance<KQ::Sdb::CommonSetting>::Get();
     popupStack.clear();
     popupQueue.clear();
+    dumpSubscription_ = engine::StateDump::Add([this](nlohmann::json& out) {
+        nlohmann::json stack = nlohmann::json::array(), queue = nlohmann::json::array();
+        for (auto t : PopupStack()) stack.push_back(std::string(PopupTypeName(t)));
+        for (auto t : PopupQueue()) queue.push_back(std::string(PopupTypeName(t)));
+        out["popups"] = stack;
+        out["popupQueue"] = queue;
+    });
 
     KQ::Util::ObjectPool<Dimming>::Template prefab = dimmingPrefab;
     if (!prefab) prefab = [] { return std::make_unique<Dimming>(); };

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "engine/Canvas.h"
+#include "engine/Event.h"
 #include "lib/ObjectPool.h"
 #include "lib/Singleton.h"
 #include "sdb/CommonSetting.h"
@@ -106,6 +107,7 @@ class PopupManager : public KQ::Util::Singleton<PopupManager> {
     engine::CoHandle loadingPopupRoutine;
     bool isShowLoading = false;
     bool isInitialised = false;
+    engine::Subscription dumpSubscription_;
 };
 
 }  // namespace KQ::UI

@@ -1,0 +1,105 @@
+#include "app/GameScriptCommands.h"
+
+#include <algorithm>
+
+#include "app/ScriptRunner.h"
+#include "engine/Input.h"
+#include "engine/Time.h"
+#include "logic/GameBoard.h"
+#include "logic/Shape.h"
+#include "logic/ShapeGenerator.h"
+#include "ui/scene/InGameScene.h"
+
+namespace KQ::Main {
+
+using engine::Vec2;
+
+namespace {
+
+/// Waits until no tray piece is sliding into its slot (a press must find the piece at rest).
+engine::Routine WaitForTray(ScriptRunner* r) {
+    while (true) {
+        auto* scene = r->Ctx().playScene ? r->Ctx().playScene() : nullptr;
+        if (!scene || !scene->Generator()->IsShowingAnimation()) break;
+        co_await engine::NextFrame{};
+    }
+}
+
+/// The resting piece in the line's slot, or nullptr after failing the line.
+KQ::Logic::Shape* PieceInSlot(ScriptRunner* r, const ScriptRunner::Line& l) {
+    auto* scene = r->Ctx().playScene ? r->Ctx().playScene() : nullptr;
+    if (!scene) {
+        r->Fail(l, "there is no play screen");
+        return nullptr;
+    }
+    KQ::Logic::Shape* s = scene->ShapeInSlot(l.Int(0));
+    if (!s) r->Fail(l, "no piece in tray slot " + l.args[0]);
+    return s;
+}
+
+engine::Routine CmdTapShape(ScriptRunner* r, ScriptRunner::Line l) {
+    co_await WaitForTray(r);
+    KQ::Logic::Shape* s = PieceInSlot(r, l);
+    if (!s) co_return;
+    engine::Vec3 p = s->Position();
+    co_await ScriptRunner::Tap({p.x, p.y});
+    co_await engine::Seconds{0.35f};  // the turn animation
+}
+
+engine::Routine CmdDragShape(ScriptRunner* r, ScriptRunner::Line l) {
+    co_await WaitForTray(r);
+    const int cx = l.Int(1), cy = l.Int(2);
+    if (cx < 0 || cx > 9 || cy < 0 || cy > 9) {
+        r->Fail(l, "cell (" + l.args[1] + ", " + l.args[2] + ") is not on the board");
+        co_return;
+    }
+    KQ::Logic::Shape* s = PieceInSlot(r, l);
+    if (!s) co_return;
+    auto* board = r->Ctx().playScene()->Board();
+    const int w = s->GridWidth(), h = s->GridHeight();
+    // the piece's centre goes to the middle of the cells it should cover; for an even size the
+    // centre is nudged toward the top-left cell so that the nearest-cell tie falls the right way
+    const Vec2 a = board->GetBoardLocalPosByPos({cx, cy});
+    const Vec2 b = board->GetBoardLocalPosByPos({cx + w - 1, cy + h - 1});
+    Vec2 centre{(a.x + b.x) * 0.5f, (a.y + b.y) * 0.5f};
+    if (w % 2 == 0) centre.x -= 1;
+    if (h % 2 == 0) centre.y += 1;
+    const Vec2 target = board->TransformPoint(centre);
+
+    const engine::Vec3 start3 = s->Position();
+    const Vec2 start{start3.x, start3.y};
+    engine::Input::QueuePointer(engine::Input::RawKind::Down, start);
+    co_await engine::NextFrame{};
+    co_await engine::NextFrame{};
+    // while held, the piece sits above the finger: aim the finger below the target
+    Vec2 liftWorld{0, 0};
+    if (engine::Node* parent = s->Parent()) {
+        const Vec2 o = parent->TransformPoint({0, 0});
+        const Vec2 up = parent->TransformPoint({0, s->fingerShowHeight});
+        liftWorld = {up.x - o.x, up.y - o.y};
+    }
+    const Vec2 finger{target.x - liftWorld.x, target.y - liftWorld.y};
+    const float seconds = 0.3f;
+    float t = 0;
+    while (t < seconds) {
+        t += engine::Time::DeltaTime();
+        engine::Input::QueuePointer(engine::Input::RawKind::Move,
+                                    engine::Lerp(start, finger, std::min(1.f, t / seconds)));
+        co_await engine::NextFrame{};
+    }
+    engine::Input::QueuePointer(engine::Input::RawKind::Move, finger);
+    co_await engine::NextFrame{};
+    co_await engine::NextFrame{};
+    engine::Input::QueuePointer(engine::Input::RawKind::Up, finger);
+    co_await engine::NextFrame{};
+    co_await engine::Seconds{0.4f};  // landing, clearing and the next tray sliding in
+}
+
+}  // namespace
+
+void GameScriptCommands::Register() {
+    ScriptRunner::RegisterCommand("drag-shape", "iii", CmdDragShape);
+    ScriptRunner::RegisterCommand("tap-shape", "i", CmdTapShape);
+}
+
+}  // namespace KQ::Main

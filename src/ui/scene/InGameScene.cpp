@@ -1,0 +1,213 @@
+#include "ui/scene/InGameScene.h"
+
+#include "engine/SpriteCanvas.h"
+#include "lib/GameUtil.h"
+#include "logic/DynamicOnBoardBlockPool.h"
+#include "logic/GameBoard.h"
+#include "logic/InGameController.h"
+#include "logic/InGameData.h"
+#include "logic/Shape.h"
+#include "logic/ShapeGenerator.h"
+#include "sdb/UISkinObjectType.h"
+#include "services/skin/GTQuadGradient.h"
+#include "services/skin/RuntimeGradient.h"
+#include "services/skin/SkinManager.h"
+#include "services/sound/SoundManager.h"
+#include "ui/base/ButtonBase.h"
+#include "ui/base/ButtonWithText.h"
+#include "ui/popup/PopupManager.h"
+#include "ui/scene/TopArea.h"
+
+namespace KQ::Scene {
+
+using engine::Color;
+using engine::Vec2;
+using KQ::Logic::InGameController;
+using KQ::Logic::InGameData;
+
+namespace {
+constexpr float kBoardY = 120;  // canvas-local centre of the board
+constexpr float kTrayY = -600;  // canvas-local centre of the tray
+constexpr float kTraySlotPitch = 360;
+}  // namespace
+
+InGameScene::InGameScene() : KQ::Base::SceneBase("InGameScene") {}
+
+InGameScene::~InGameScene() {
+    // the controller outlives the screen: it must not keep pointers into it
+    if (ingameController) {
+        ingameController->gameBoard = nullptr;
+        ingameController->shapeGenerator = nullptr;
+        ingameController->topArea = nullptr;
+    }
+    if (auto* popups = KQ::UI::PopupManager::Instance()) popups->SetAllCancelShpaesHook({});
+}
+
+void InGameScene::BuildLayout() {
+    canvas_ = AddChild<engine::Canvas>("PlayCanvas", Vec2{1080, 1920}, KQ::Util::GameUtil::GetScaleMatch());
+    using KQ::Sdb::UISkinObjectType;
+    auto* skin = KQ::SkinManager::Instance();
+
+    // the background runs from the skin's colour at the top to a deeper shade at the bottom
+    auto* bg = canvas_->AddChild<engine::Image>("Background", engine::SpriteCanvas::White());
+    bg->StretchToParent();
+    const Color top = skin->GetUISkinColor(UISkinObjectType::BackGround);
+    const Color bottom{top.r * 0.55f, top.g * 0.55f, top.b * 0.62f, 1};
+    auto* gradient = bg->AddChild<KQ::RuntimeGradient>();
+    gradient->source =
+        std::make_shared<KQ::GTQuadGradient>(KQ::GTQuadGradient::Vertical(top, bottom, {4, 256}));
+    gradient->PreInit();
+
+    topArea_ = canvas_->AddChild<KQ::UI::TopArea>();
+    topArea_->StretchToParent();
+    auto* score = topArea_->AddChild<engine::Text>("Score", "0", 110);
+    score->SetBold(true);
+    score->SetSizeDelta({900, 140});
+    score->SetAnchoredPosition({0, 820});
+    score->SetColor(skin->GetUISkinColor(UISkinObjectType::ScoreText));
+    topArea_->currScoreText = score;
+    auto* best = topArea_->AddChild<engine::Text>("Best", "Best 0", 48);
+    best->SetSizeDelta({480, 70});
+    best->SetAlignment(engine::TextAlign::MiddleLeft);
+    best->SetAnchoredPosition({-250, 700});
+    best->SetColor(skin->GetUISkinColor(UISkinObjectType::BestScoreText));
+    topArea_->bestScoreText = best;
+    linesText_ = canvas_->AddChild<engine::Text>("Lines", "Lines 0", 48);
+    linesText_->SetSizeDelta({480, 70});
+    linesText_->SetAlignment(engine::TextAlign::MiddleRight);
+    linesText_->SetAnchoredPosition({250, 700});
+    linesText_->SetColor(skin->GetUISkinColor(UISkinObjectType::ScoreTitleText));
+
+    auto* boardBack = canvas_->AddChild<engine::Image>(
+        "BoardBack", engine::SpriteCanvas::RoundedRect(96, 96, 28, Color::White()));
+    boardBack->SetType(engine::Image::Type::Sliced);
+    boardBack->SetColor(skin->GetUISkinColor(UISkinObjectType::BottomBg));
+    boardBack->SetSizeDelta({1044, 1044});
+    boardBack->SetAnchoredPosition({0, kBoardY});
+
+    pool_ = canvas_->AddChild<KQ::Logic::DynamicOnBoardBlockPool>();
+    pool_->SetActive(false);  // blocks waiting in the pools are not drawn
+    board_ = canvas_->AddChild<KQ::Logic::GameBoard>();
+    board_->SetAnchoredPosition({0, kBoardY});
+    board_->blockPrefab = [] {
+        auto cell = KQ::Logic::BoardBlock::Create({96, 96});
+        if (cell->blockBG)
+            cell->blockBG->SetColor(KQ::SkinManager::Instance()->GetUISkinColor(UISkinObjectType::BoardCell));
+        return cell;
+    };
+    board_->blockMargin = 6;
+
+    generator_ = canvas_->AddChild<KQ::Logic::ShapeGenerator>();
+    generator_->SetAnchoredPosition({0, kTrayY});
+    generator_->SetSizeDelta({kTraySlotPitch - 100, kTraySlotPitch - 100});
+    generator_->shapePrefab = [] { return KQ::Logic::Shape::CreateDefault(kTraySlotPitch - 100); };
+
+    statusText_ = canvas_->AddChild<engine::Text>("Status", "", 56);
+    statusText_->SetSizeDelta({1000, 80});
+    statusText_->SetAnchoredPosition({0, -820});
+    statusText_->SetColor(Color::Hex(0xFF8A80));
+
+    newGameButton_ = canvas_->AddChild<KQ::Base::ButtonBase>(
+        "NewGameButton", engine::SpriteCanvas::RoundedRect(96, 96, 36, Color::White()));
+    newGameButton_->button->SetType(engine::Image::Type::Sliced);
+    newGameButton_->button->SetColor(Color::Hex(0x4C7CF0));
+    newGameButton_->SetSizeDelta({440, 120});
+    newGameButton_->SetAnchoredPosition({0, -900});
+    auto* label = newGameButton_->button->AddChild<KQ::Base::ButtonWithText>("Label");
+    label->StretchToParent();
+    label->buttonText = label->AddChild<engine::Text>("ButtonText", "", 52);
+    label->buttonText->StretchToParent();
+    label->buttonText->SetBold(true);
+    label->InitButtonText("New game");
+    newGameButton_->button->onClick += [this] { ingameController->ResetGame(); };
+    newGameButton_->PreInit();
+    newGameButton_->Init();
+    newGameButton_->SetActive(false);
+
+    // falling blocks and dragged pieces fly above everything on the screen
+    auto* falling = canvas_->AddChild<engine::Node>("Falling");
+    board_->fallingTrs = falling;
+    generator_->fallingTrs = falling;
+}
+
+void InGameScene::PreInit() {
+    SceneBase::PreInit();
+    BuildLayout();
+
+    // Every part gets the others it talks to here, once; none looks another up on its own.
+    auto* data = InGameData::Instance();
+    ingameController = InGameController::Instance();
+    ingameController->gameBoard = board_;
+    ingameController->shapeGenerator = generator_;
+    ingameController->topArea = topArea_;
+    ingameController->inGameData = data;
+    board_->blockPool = pool_;
+    board_->shapeGenerator = generator_;
+    generator_->gameBoard = board_;
+    generator_->blockPool = pool_;
+    generator_->inGameController = ingameController;
+    generator_->inGameData = data;
+
+    // The controller pre-initialises the board; the tray follows.
+    ingameController->PreInit();
+    generator_->PreInit();
+    restartSubscription_ =
+        ingameController->OnStartGameStartAni.Add([this](bool isReset) { StartGame(isReset); });
+    gameOverSubscription_ =
+        ingameController->OnGameOverState.Add([this](KQ::GameEndState s) { ShowGameOver(s); });
+    linesSubscription_ = data->OnNotifyChangedBreakLine.Add([this](int32_t lines) { ShowLines(lines); });
+    KQ::UI::PopupManager::Instance()->SetAllCancelShpaesHook([this] { generator_->AllCancelShpaes(); });
+}
+
+engine::Routine InGameScene::ShowWill() {
+    statusText_->SetText("");
+    newGameButton_->SetActive(false);
+    ingameController->InitData();
+    ShowLines(InGameData::Instance()->breakLineCount);
+    co_await SceneBase::ShowWill();
+}
+
+void InGameScene::ShowDone() {
+    SceneBase::ShowDone();
+    ingameController->PlayGame(isTutorialPlayed, false);
+    isTutorialPlayed = false;
+}
+
+void InGameScene::StartGame(bool isReset) {
+    if (isReset) startAniRoutine = RestartCo(startAniRoutine, ShowWill(), "ShowWill");
+    ingameController->PlayGame(false, isReset);
+}
+
+void InGameScene::DismissDone() {
+    SceneBase::DismissDone();
+    ingameController->ReleaseGame(false);
+}
+
+void InGameScene::OnPressedBackKey() {
+    KQ::UI::PopupManager::Instance()->ShowPopup(KQ::UI::PopupType::PausePopup, false, 0);
+}
+
+void InGameScene::Open() {
+    startAniRoutine = RestartCo(startAniRoutine, OpenRoutine(), "OpenRoutine");
+    KQ::SoundManager::Instance()->ApplySetting();  // the music follows the player's switch
+}
+
+engine::Routine InGameScene::OpenRoutine() {
+    co_await ShowWill();
+    ShowDone();
+}
+
+void InGameScene::ShowGameOver(KQ::GameEndState state) {
+    statusText_->SetText(state == KQ::GameEndState::ReviveBoard ? "No piece fits - game over" : "Game over");
+    newGameButton_->SetActive(true);
+}
+
+void InGameScene::ShowLines(int32_t lines) {
+    linesText_->SetText("Lines " + std::to_string(lines));
+}
+
+KQ::Logic::Shape* InGameScene::ShapeInSlot(int slot) const {
+    return generator_->ShapeInSlot(slot);
+}
+
+}  // namespace KQ::Scene

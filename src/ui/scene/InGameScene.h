@@ -1,0 +1,85 @@
+#pragma once
+// The play screen: builds its layout (board, tray, score view, game-over line and new-game
+// button), wires the in-game controller, the board, the generator and the score view to each
+// other once, and runs the screen's life cycle (show → play → dismiss) through the controller.
+#include "engine/Canvas.h"
+#include "engine/Event.h"
+#include "engine/Routine.h"
+#include "engine/Text.h"
+#include "types/GameEndState.h"
+#include "ui/base/SceneBase.h"
+
+namespace KQ::Base {
+class ButtonBase;
+}
+namespace KQ::Logic {
+class GameBoard;
+class InGameController;
+class ShapeGenerator;
+class DynamicOnBoardBlockPool;
+class Shape;
+}  // namespace KQ::Logic
+namespace KQ::UI {
+class TopArea;
+}
+
+namespace KQ::Scene {
+
+class InGameScene : public KQ::Base::SceneBase {
+  public:
+    InGameScene();
+    ~InGameScene() override;
+
+    KQ::Logic::InGameController* ingameController = nullptr;
+    /// The running show routine; a restart replaces it.
+    engine::CoHandle startAniRoutine;
+    bool isTutorialPlayed = false;
+
+    /// Builds the layout, wires the parts and pre-initialises the controller (once).
+    void PreInit() override;
+    /// Loads the game record and shows the screen.
+    engine::Routine ShowWill() override;
+    /// Starts (or resumes) play.
+    void ShowDone() override;
+    /// A restart on this screen (the controller's OnStartGameStartAni).
+    void StartGame(bool isReset);
+    /// Ends play on this screen; the game is stored.
+    void DismissDone() override;
+    /// Opens the pause menu.
+    void OnPressedBackKey() override;
+
+    /// Shows the screen and starts play: ShowWill, then ShowDone (what the scene manager does
+    /// when it changes to this scene).
+    void Open();
+
+    engine::Canvas* CanvasRoot() const { return canvas_; }
+    /// Script point (reference canvas, top-left origin, y down) → window pixels.
+    engine::Vec2 ToWindow(engine::Vec2 scriptPoint) const {
+        return canvas_->ReferenceTopLeftToWorld(scriptPoint);
+    }
+    KQ::Logic::GameBoard* Board() const { return board_; }
+    KQ::Logic::ShapeGenerator* Generator() const { return generator_; }
+    /// The tray piece resting in slot `slot` (0 = left), or nullptr.
+    KQ::Logic::Shape* ShapeInSlot(int slot) const;
+
+  private:
+    void BuildLayout();
+    void ShowGameOver(KQ::GameEndState state);
+    void ShowLines(int32_t lines);
+    engine::Routine OpenRoutine();
+
+    engine::Canvas* canvas_ = nullptr;
+    KQ::Logic::GameBoard* board_ = nullptr;
+    KQ::Logic::ShapeGenerator* generator_ = nullptr;
+    KQ::Logic::DynamicOnBoardBlockPool* pool_ = nullptr;
+    KQ::UI::TopArea* topArea_ = nullptr;
+    engine::Text* linesText_ = nullptr;
+    engine::Text* statusText_ = nullptr;
+    KQ::Base::ButtonBase* newGameButton_ = nullptr;
+    engine::Subscription restartSubscription_;
+    engine::Subscription gameOverSubscription_;
+    engine::Subscription linesSubscription_;
+    engine::Subscription traySubscription_;
+};
+
+}  // namespace KQ::Scene

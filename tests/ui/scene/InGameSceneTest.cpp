@@ -1,0 +1,115 @@
+// The play scene on the headless engine: what it wires, what it stores and what it leaves
+// behind when it goes.
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "engine/PrefStore.h"
+#include "engine/StateDump.h"
+#include "logic/GameBoard.h"
+#include "logic/InGameController.h"
+#include "logic/InGameData.h"
+#include "logic/ShapeGenerator.h"
+#include "save/GameDataManager2.h"
+#include "services/skin/SkinManager.h"
+#include "ui/UiTestFixture.h"
+#include "ui/popup/PopupManager.h"
+#include "ui/scene/InGameScene.h"
+
+namespace KQ::Test {
+namespace {
+
+/// Keeps every text stored under "GameSituation", in order.
+class RecordingStore : public engine::MemoryPrefStore {
+  public:
+    void SetString(const std::string& key, const std::string& value) override {
+        if (key == "GameSituation") gameStores.push_back(value);
+        MemoryPrefStore::SetString(key, value);
+    }
+    std::vector<std::string> gameStores;
+};
+
+class InGameSceneTest : public UiTest {
+  protected:
+    void SetUp() override {
+        UiTest::SetUp();
+        auto s = std::make_unique<RecordingStore>();
+        store = s.get();
+        engine::PrefStore::Install(std::move(s));
+        KQ::Logic::InGameData::ResetForTests();
+        KQ::GameDataManager2::Instance()->InitGameDataManager2();
+        auto* user = &KQ::GameDataManager2::Instance()->userInfo_Cache;
+        if (user->userSoundInfo) user->userSoundInfo->bgmOn = false;  // no music to synthesise
+        auto* popups = KQ::UI::PopupManager::Instance();
+        popups->CreatePopupLayer(Root());
+        popups->InitPopupManager();
+        KQ::SkinManager::Instance()->InitSkinManager();
+        scene = Root().AddChild<KQ::Scene::InGameScene>();
+        scene->PreInit();
+        scene->Open();
+        RunFor(1);
+    }
+    void TearDown() override {
+        KQ::Logic::InGameData::ResetForTests();
+        engine::PrefStore::Install(nullptr);
+        UiTest::TearDown();
+    }
+
+    RecordingStore* store = nullptr;
+    KQ::Scene::InGameScene* scene = nullptr;
+};
+
+TEST_F(InGameSceneTest, ANewGameIsStoredOnceTogetherWithItsFirstTray) {
+    auto* controller = scene->ingameController;
+    ASSERT_TRUE(controller->isInit);
+    store->gameStores.clear();
+
+    controller->ResetGame();
+
+    // one transaction: a kill at any moment resumes either the old game or the new one with the
+    // tray the player is shown, never a fresh game waiting for a different deal
+    ASSERT_EQ(store->gameStores.size(), 1u);
+    const auto stored = nlohmann::json::parse(store->gameStores[0]);
+    ASSERT_EQ(stored["shapeDataList"].size(), 3u);
+    const auto dump = engine::StateDump::Build();
+    for (size_t slot = 0; slot < 3; ++slot) {
+        SCOPED_TRACE(slot);
+        ASSERT_FALSE(dump["tray"][slot].is_null());
+    }
+    std::vector<int> storedIds, shownIds;
+    for (const auto& piece : stored["shapeDataList"]) storedIds.push_back(piece["shapeID"].get<int>());
+    for (auto* s : scene->Generator()->shapeList) shownIds.push_back(s->shapeID);
+    EXPECT_EQ(storedIds, shownIds);
+
+    // leaving the screen stores the game in progress, not the reset again
+    store->gameStores.clear();
+    scene->DismissDone();
+    EXPECT_EQ(store->gameStores.size(), 1u);
+}
+
+TEST_F(InGameSceneTest, WhenTheSceneGoesNothingPointsIntoIt) {
+    auto dump = engine::StateDump::Build();
+    for (const char* field : {"board", "boardShapes", "tray", "score", "gameEndState", "coin", "popups"}) {
+        SCOPED_TRACE(field);
+        EXPECT_TRUE(dump.contains(field));
+    }
+    auto* controller = scene->ingameController;
+    ASSERT_EQ(controller->gameBoard, scene->Board());
+    scene->DismissDone();
+    scene->Destroy();
+    Frames(1);
+
+    // the controller, the counters and the dump outlive the screen: none may keep a part of it
+    EXPECT_EQ(controller->gameBoard, nullptr);
+    EXPECT_EQ(controller->shapeGenerator, nullptr);
+    EXPECT_EQ(controller->topArea, nullptr);
+    dump = engine::StateDump::Build();
+    EXPECT_FALSE(dump.contains("board"));
+    EXPECT_FALSE(dump.contains("tray"));
+    KQ::Logic::InGameData::Instance()->BreakLineCount(5);  // the scene's lines text is gone
+    KQ::Logic::InGameData::Instance()->Score(7);
+}
+
+}  // namespace
+}  // namespace KQ::Test
