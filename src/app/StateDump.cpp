@@ -4,6 +4,7 @@
 
 #include "engine/Engine.h"
 #include "engine/Log.h"
+#include "engine/Random.h"
 
 namespace KQ::Main {
 
@@ -30,6 +31,7 @@ void StateDump::Clear() {
 nlohmann::json StateDump::Build() {
     nlohmann::json out = nlohmann::json::object();
     out["frame"] = engine::Engine::Get().FrameNumber();
+    out["randomDraws"] = {{"rules", engine::Random::RulesDraws()}, {"visual", engine::Random::VisualDraws()}};
     for (auto& e : Entries()) e.fn(out);
     return out;
 }
