@@ -9,6 +9,7 @@
 #include "engine/Clock.h"
 #include "engine/Engine.h"
 #include "engine/Input.h"
+#include "engine/ParticleEmitter.h"
 #include "engine/Time.h"
 
 namespace KQ::Main {
@@ -86,6 +87,18 @@ Routine CmdBackground(ScriptRunner*, ScriptRunner::Line l) {
     co_await engine::NextFrame{};
 }
 
+// Looks only: a spray of particles at (X, Y) for S seconds (none for S <= 0) while the script
+// goes on, so that a run can show that effects never change what is dealt.
+Routine CmdParticles(ScriptRunner* r, ScriptRunner::Line l) {
+    if (l.Num(2) <= 0) co_return;
+    auto* fx = r->AddChild<engine::ParticleEmitter>("ScriptParticles");
+    const Vec2 at = r->ToWindow(l.Num(0), l.Num(1));
+    fx->SetPosition({at.x, at.y, 0});
+    fx->ratePerSecond = 120;
+    fx->duration = l.Num(2);
+    fx->Play();
+}
+
 Routine CmdScreenshot(ScriptRunner* r, ScriptRunner::Line l) {
     if (!r->Ctx().screenshot || !r->Ctx().screenshot(l.args[0]))
         r->Fail(l, "could not write \"" + l.args[0] + "\"");
@@ -131,6 +144,7 @@ void ScriptRunner::RegisterBuiltIns() {
     RegisterCommand("press", "s", CmdPress);
     RegisterCommand("back", "", CmdBack);
     RegisterCommand("background", "n", CmdBackground);
+    RegisterCommand("particles", "nnn", CmdParticles);
     RegisterCommand("screenshot", "s", CmdScreenshot);
     RegisterCommand("dump", "s", CmdDump);
     RegisterCommand("quit", "", CmdQuit);

@@ -36,16 +36,16 @@ void ParticleEmitter::Emit(int n) {
     const int room = maxParticles - static_cast<int>(particles_.size());
     n = std::min(n, room);
     for (int i = 0; i < n; ++i) {
-        const float angle = (directionDeg + Random::Range(-spreadDeg / 2, spreadDeg / 2)) * kDegToRad;
-        const float speed = Random::Range(startSpeedMin, startSpeedMax);
+        const float angle = (directionDeg + Random::VisualRange(-spreadDeg / 2, spreadDeg / 2)) * kDegToRad;
+        const float speed = Random::VisualRange(startSpeedMin, startSpeedMax);
         Particle p;
         p.pos = {0, 0};
         p.vel = {std::cos(angle) * speed, std::sin(angle) * speed};
         p.age = 0;
         p.life = std::max(0.001f, startLifetime);
-        p.size = Random::Range(startSizeMin, startSizeMax);
-        p.spin = Random::Range(-180.f, 180.f);
-        p.rot = Random::Range(0.f, 360.f);
+        p.size = Random::VisualRange(startSizeMin, startSizeMax);
+        p.spin = Random::VisualRange(-180.f, 180.f);
+        p.rot = Random::VisualRange(0.f, 360.f);
         particles_.push_back(p);
     }
 }

@@ -1,20 +1,34 @@
 #pragma once
-// The one shared, seedable random source. --seed fixes it, so a run can be reproduced.
+// The game's two seedable random streams. The rules stream (`Range`, `Value`) deals the tray,
+// picks revive holes and drops boom blocks; the visual stream (`VisualRange`, `VisualValue`) is
+// for looks only: shakes, particles, idle timers. Effects therefore never change what is dealt,
+// however many frames they run for. `Seed` (from --seed) fixes both.
 #include <cstdint>
-#include <random>
 
 namespace engine {
 
 class Random {
   public:
+    /// Seeds both streams: the rules stream with `seed`, the visual stream with a value derived
+    /// from it, so the two never repeat each other. Both draw counts start again at 0.
     static void Seed(uint64_t seed);
-    /// Integer in [a, b): b excluded. Returns a when b <= a.
+
+    // ---- the rules stream ----
+    /// Integer in [a, b): b excluded. Returns a when b <= a (and draws nothing).
     static int Range(int a, int b);
-    /// Float in [a, b]: both ends included.
+    /// Float in [a, b]: both ends included. Returns a when b <= a (and draws nothing).
     static float Range(float a, float b);
     /// Float in [0, 1].
     static float Value();
-    static std::mt19937_64& Generator();
+
+    // ---- the visual stream: the same draws as above, for looks only ----
+    static int VisualRange(int a, int b);
+    static float VisualRange(float a, float b);
+    static float VisualValue();
+
+    /// Draws taken from each stream since the last `Seed`.
+    static uint64_t RulesDraws();
+    static uint64_t VisualDraws();
 };
 
 }  // namespace engine

@@ -5,6 +5,7 @@
 
 #include "engine/Engine.h"
 #include "engine/Log.h"
+#include "engine/Random.h"
 
 namespace engine {
 
@@ -24,6 +25,7 @@ bool StateDump::Empty() {
 nlohmann::json StateDump::Build() {
     nlohmann::json out = nlohmann::json::object();
     out["frame"] = Engine::Get().FrameNumber();
+    out["randomDraws"] = {{"rules", Random::RulesDraws()}, {"visual", Random::VisualDraws()}};
     Contributors().Invoke(out);
     return out;
 }

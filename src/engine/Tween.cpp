@@ -184,16 +184,16 @@ void MakeShakePoints(TweenCore& c, bool oneAxis) {
     const int n = std::max(2, static_cast<int>(std::lround(c.vibrato * c.duration)));
     c.shakePoints.assign(static_cast<size_t>(n + 2) * 2, 0.f);
     const float rnd = std::clamp(c.randomness, 0.f, 180.f);
-    float angle = Random::Range(0.f, 360.f);
+    float angle = Random::VisualRange(0.f, 360.f);
     for (int i = 0; i < n; ++i) {
         const float size = c.strength * (1 - static_cast<float>(i) / static_cast<float>(n));
         float x, y;
         if (oneAxis) {
             const float sign = (i % 2 == 0) ? 1.f : -1.f;
-            x = sign * size * (1 - 0.5f * Random::Range(0.f, rnd / 180.f));
+            x = sign * size * (1 - 0.5f * Random::VisualRange(0.f, rnd / 180.f));
             y = 0;
         } else {
-            if (i > 0) angle += 180 + Random::Range(-rnd, rnd);
+            if (i > 0) angle += 180 + Random::VisualRange(-rnd, rnd);
             const float r = angle * kPi / 180;
             x = size * std::cos(r);
             y = size * std::sin(r);

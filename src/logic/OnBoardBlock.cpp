@@ -80,10 +80,10 @@ void OnBoardBlock::AttachBoard(engine::Node* parent, engine::Vec3 position) {
 }
 
 engine::Routine OnBoardBlock::IdleEffectRoutine() {
-    co_await engine::Seconds{engine::Random::Range(1.f, 3.f)};
+    co_await engine::Seconds{engine::Random::VisualRange(1.f, 3.f)};
     while (true) {
         if (blockAni) blockAni->Play("IdleEffect");
-        co_await engine::Seconds{static_cast<float>(engine::Random::Range(2, 10))};
+        co_await engine::Seconds{static_cast<float>(engine::Random::VisualRange(2, 10))};
     }
 }
 

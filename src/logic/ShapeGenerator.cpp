@@ -234,13 +234,21 @@ void ShapeGenerator::SetCanUseShapeList(int newLine) {
 int ShapeGenerator::GetRandomShapeIdxByFrequency() {
     if (canUseShapes.empty()) return 0;
     const int total = Hundredths(canUseShapesFrequency);
+    const int lastR = std::max(total, 1) - 1;  // r is drawn from [0, lastR]
 
     // A draw can only succeed when some kind is reachable by the walk and barred by neither list;
-    // without one the loop below would never end, so the bars give way for this draw.
+    // without one the loop below would never end, so the bars give way for this draw. The walk
+    // picks kind i for exactly the r with (highest running sum before i) < r <= (running sum at i),
+    // so a kind counts as reachable only when one such r lies in [0, lastR]. (A last kind of one
+    // hundredth after a first of 1.0 is never picked: 101 r values, 0 to 100, all go to the first.)
     bool anyAllowed = false;
+    int running = 0;
+    int highest = -1;  // before the first kind every r from 0 up is still open
     for (size_t i = 0; i < canUseShapes.size() && !anyAllowed; ++i) {
+        running += Hundredths(CurrentWeight(*canUseShapes[i]));
+        const bool reachable = std::max(highest + 1, 0) <= std::min(running, lastR);
+        highest = std::max(highest, running);
         const int id = canUseShapes[i]->shapeId;
-        const bool reachable = i == 0 || Hundredths(CurrentWeight(*canUseShapes[i])) > 0;
         anyAllowed = reachable && !Contains(blockIgnoreList, id) && !Contains(currBlockIgnoreList, id);
     }
 

@@ -3,10 +3,13 @@
 #include <set>
 #include <vector>
 
+#include "EngineTestBase.h"
 #include "engine/Clock.h"
 #include "engine/Log.h"
+#include "engine/ParticleEmitter.h"
 #include "engine/Random.h"
 #include "engine/Time.h"
+#include "engine/Tween.h"
 
 using engine::Clock;
 using engine::Log;
@@ -15,20 +18,81 @@ using engine::Random;
 
 namespace {
 
-std::vector<float> Draws(uint64_t seed) {
+// The two streams behind one face, so every bound is checked on both.
+struct StreamCase {
+    const char* name;
+    int (*range)(int, int);
+    float (*rangeF)(float, float);
+    float (*value)();
+};
+const StreamCase kStreams[] = {
+    {"rules", [](int a, int b) { return Random::Range(a, b); },
+     [](float a, float b) { return Random::Range(a, b); }, &Random::Value},
+    {"visual", [](int a, int b) { return Random::VisualRange(a, b); },
+     [](float a, float b) { return Random::VisualRange(a, b); }, &Random::VisualValue},
+};
+
+std::vector<float> Draws(const StreamCase& s, uint64_t seed) {
     Random::Seed(seed);
     std::vector<float> out;
     for (int i = 0; i < 20; ++i) {
-        out.push_back(float(Random::Range(0, 1000)));
-        out.push_back(Random::Range(-1.f, 1.f));
-        out.push_back(Random::Value());
+        out.push_back(float(s.range(0, 1000)));
+        out.push_back(s.rangeF(-1.f, 1.f));
+        out.push_back(s.value());
     }
     return out;
 }
 
-TEST(RandomTest, SameSeedSameSequence) {
-    EXPECT_EQ(Draws(7), Draws(7));
-    EXPECT_NE(Draws(7), Draws(8));
+TEST(RandomTest, SameSeedSameSequenceOnBothStreams) {
+    for (const auto& s : kStreams) {
+        EXPECT_EQ(Draws(s, 7), Draws(s, 7)) << s.name;
+        EXPECT_NE(Draws(s, 7), Draws(s, 8)) << s.name;
+    }
+    // the visual stream is derived from the seed, not a copy of the rules stream
+    EXPECT_NE(Draws(kStreams[0], 7), Draws(kStreams[1], 7));
+}
+
+TEST(RandomTest, VisualDrawsNeverMoveTheRulesStream) {
+    Random::Seed(9);
+    std::vector<int> alone;
+    for (int i = 0; i < 50; ++i) alone.push_back(Random::Range(0, 1'000'000));
+
+    // the same seed with a different number of visual draws before each rules draw
+    Random::Seed(9);
+    std::vector<int> mixed;
+    for (int i = 0; i < 50; ++i) {
+        for (int k = 0; k < i % 4; ++k) {
+            Random::VisualRange(0, 10);
+            Random::VisualRange(0.f, 1.f);
+            Random::VisualValue();
+        }
+        Random::VisualRange(4, 4);  // an empty range draws nothing
+        mixed.push_back(Random::Range(0, 1'000'000));
+    }
+    EXPECT_EQ(mixed, alone);
+    EXPECT_EQ(Random::RulesDraws(), 50u);
+    EXPECT_EQ(Random::VisualDraws(), 3u * 73u);  // i % 4 summed over 0..49 is 73
+
+    Random::Seed(9);
+    EXPECT_EQ(Random::RulesDraws(), 0u);
+    EXPECT_EQ(Random::VisualDraws(), 0u);
+}
+
+class RandomUsersTest : public engine::Test::EngineTestBase {};
+
+TEST_F(RandomUsersTest, ShakesAndParticlesDrawOnlyFromTheVisualStream) {
+    Random::Seed(4);
+    auto* node = Root().AddChild<engine::Node>("Shaken");
+    engine::Tweens::ShakePosition(node, 0.5f, 20, 10, 90);
+    engine::Tweens::ShakeRotation(node, 0.5f, 15);
+    engine::Tweens::ShakeScale(node, 0.5f, 0.2f);
+    auto* fx = Root().AddChild<engine::ParticleEmitter>();
+    fx->ratePerSecond = 100;
+    fx->Play();
+    for (int i = 0; i < 30; ++i) Frame();
+    EXPECT_GT(fx->ParticleCount(), fx->burstCount);  // it kept emitting
+    EXPECT_GT(Random::VisualDraws(), 0u);
+    EXPECT_EQ(Random::RulesDraws(), 0u);
 }
 
 TEST(RandomTest, IntRangeExcludesUpperEnd) {
@@ -43,14 +107,16 @@ TEST(RandomTest, IntRangeExcludesUpperEnd) {
         {-2, 2, {-2, -1, 0, 1}},
     };
     Random::Seed(1);
-    for (const auto& c : cases) {
-        std::set<int> seen;
-        for (int i = 0; i < 2000; ++i) seen.insert(Random::Range(c.a, c.b));
-        EXPECT_EQ(seen, c.all) << c.a << ".." << c.b;
+    for (const auto& s : kStreams) {
+        for (const auto& c : cases) {
+            std::set<int> seen;
+            for (int i = 0; i < 2000; ++i) seen.insert(s.range(c.a, c.b));
+            EXPECT_EQ(seen, c.all) << s.name << " " << c.a << ".." << c.b;
+        }
+        // Full int span must not overflow.
+        const int v = s.range(INT32_MIN, INT32_MAX);
+        EXPECT_LT(v, INT32_MAX) << s.name;
     }
-    // Full int span must not overflow.
-    const int v = Random::Range(INT32_MIN, INT32_MAX);
-    EXPECT_LT(v, INT32_MAX);
 }
 
 TEST(RandomTest, FloatRangeStaysInsideBothEnds) {
@@ -59,18 +125,20 @@ TEST(RandomTest, FloatRangeStaysInsideBothEnds) {
     };
     const Case cases[] = {{0.f, 1.f}, {-3.5f, -1.25f}, {2.f, 2.f}, {10.f, 1e6f}};
     Random::Seed(2);
-    for (const auto& c : cases) {
-        float lo = c.b, hi = c.a;
-        for (int i = 0; i < 5000; ++i) {
-            const float v = Random::Range(c.a, c.b);
-            ASSERT_GE(v, c.a);
-            ASSERT_LE(v, c.b);
-            lo = std::min(lo, v);
-            hi = std::max(hi, v);
+    for (const auto& s : kStreams) {
+        for (const auto& c : cases) {
+            float lo = c.b, hi = c.a;
+            for (int i = 0; i < 5000; ++i) {
+                const float v = s.rangeF(c.a, c.b);
+                ASSERT_GE(v, c.a) << s.name;
+                ASSERT_LE(v, c.b) << s.name;
+                lo = std::min(lo, v);
+                hi = std::max(hi, v);
+            }
+            // Spread over the span, not stuck at one end.
+            EXPECT_LT(lo, c.a + (c.b - c.a) * 0.01f + 1e-6f) << s.name;
+            EXPECT_GT(hi, c.b - (c.b - c.a) * 0.01f - 1e-6f) << s.name;
         }
-        // Spread over the span, not stuck at one end.
-        EXPECT_LT(lo, c.a + (c.b - c.a) * 0.01f + 1e-6f);
-        EXPECT_GT(hi, c.b - (c.b - c.a) * 0.01f - 1e-6f);
     }
 }
 

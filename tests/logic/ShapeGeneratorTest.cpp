@@ -61,6 +61,61 @@ TEST_F(ShapeGeneratorTest, KindsBelowOneHundredthAreOnlyDrawnAsTheFirstKindAtRZe
     for (int i = 0; i < 20; ++i) EXPECT_EQ(gen->GetRandomShapeIdxByFrequency(), 0);
 }
 
+TEST_F(ShapeGeneratorTest, EveryReachableKindIsDrawnAndBarsGiveWayWhenNoneIsLeft) {
+    // Each row: the weights of kinds 0, 1, ..., the barred kinds, and the kinds that many draws
+    // return. A barred draw is retried, so a draw whose only unbarred kinds the walk never
+    // reaches must lift the bars instead of retrying for ever.
+    struct Case {
+        std::vector<float> weights;
+        std::vector<int> barred;
+        std::set<int> drawn;
+    };
+    const Case cases[] = {
+        // 101 hundredths: r runs 0..100 and the first kind's 100 already reach every r
+        {{1.f, 0.01f}, {}, {0}},
+        {{1.f, 0.01f}, {0}, {0}},
+        // one more hundredth and the last kind has an r of its own
+        {{1.f, 0.02f}, {}, {0, 1}},
+        {{1.f, 0.02f}, {0}, {1}},
+        {{0.01f, 1.f}, {}, {0, 1}},
+        {{0.5f, 0.5f, 0.01f}, {}, {0, 1}},
+        {{0.5f, 0.5f, 0.01f}, {0, 1}, {0, 1}},
+        {{0.5f, 0.005f, 0.5f}, {0, 2}, {0, 2}},
+        {{0.019f, 0.019f, 0.019f}, {0, 1}, {2}},
+        {{0.3f, 0.3f, 0.4f}, {0, 2}, {1}},
+    };
+    Build();
+    // a draw that retries far past any sound count is stuck: the capture ends it with a throw
+    struct Stuck {};
+    int retries = 0;
+    engine::Log::SetCapture([&retries](engine::LogLevel, const std::string& line) {
+        if (line.starts_with("_____IGNORE!!") && ++retries > 100000) throw Stuck{};
+    });
+    for (const Case& c : cases) {
+        std::vector<KindDef> kinds;
+        for (float w : c.weights) kinds.push_back({{"#"}, 1, {{0, w}}});
+        SetCatalogue(kinds);
+        gen->PreInit();
+        gen->SetCanUseShapeList(0);
+        engine::Random::Seed(21);
+        std::set<int> drawn;
+        try {
+            for (int i = 0; i < 3000; ++i) {
+                gen->blockIgnoreList = c.barred;
+                gen->currBlockIgnoreList.clear();
+                retries = 0;
+                drawn.insert(gen->GetRandomShapeIdxByFrequency());
+            }
+        } catch (Stuck) {
+            ADD_FAILURE() << "the draw never ends; weights " << testing::PrintToString(c.weights)
+                          << " barred " << testing::PrintToString(c.barred);
+        }
+        EXPECT_EQ(drawn, c.drawn) << "weights " << testing::PrintToString(c.weights) << " barred "
+                                  << testing::PrintToString(c.barred);
+    }
+    engine::Log::ClearCapture();
+}
+
 TEST_F(ShapeGeneratorTest, UnlockedKindsFollowTheLineCountAndTheirCurrentBand) {
     SetCatalogue({{{"#"}, 1, {{0, 0.5f}, {10, 0.2f}}}, {{"##"}, 1, {{5, 0.3f}}}, {{"###"}, 1, {{20, 1.f}}}});
     Build();
