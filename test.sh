@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds Blockyard and runs every test: unit tests, headless scenarios and the real-window test,
-# first in a Release build, then again with AddressSanitizer + UBSan.
-# Exit status 0 only when everything passed.
+# first in a Release build, then again with AddressSanitizer + UBSan; then checks that every
+# source is formatted with .clang-format. Exit status 0 only when everything passed.
 set -uo pipefail
 cd "$(dirname "$0")"
 
@@ -41,6 +41,15 @@ SUMMARIES=()
 run_suite "release" build -DCMAKE_BUILD_TYPE=Release
 # -O1 with line tables only: the usual sanitizer build, quicker to compile than -O2 -g
 run_suite "asan+ubsan" build-asan -DCMAKE_BUILD_TYPE=Debug "-DCMAKE_CXX_FLAGS_DEBUG=-O1 -g1" -DBLOCKYARD_SANITIZE=ON
+
+# Formatting is checked once, after the tests, so their results show even when a file differs.
+echo "== format"
+if ./tools/check-format.sh; then
+  SUMMARIES+=("format: all files formatted")
+else
+  SUMMARIES+=("format: FAILED (files listed above)")
+  status=1
+fi
 
 echo
 echo "== summary"
