@@ -14,9 +14,18 @@
 #include "engine/Log.h"
 #include "engine/Node.h"
 #include "lib/IManagedObject.h"
-#include "lib/KQObjectHooks.h"
 
 namespace KQ::Util {
+
+/// An object with the screen-object life cycle: PreInit() once after it is made, Init() each
+/// time it comes into use, Release() each time it goes out of use. The game's pool drives
+/// PreInit and Release of such objects without knowing their base class.
+template <class T>
+concept LifeCycleObject = requires(T& obj) {
+    obj.PreInit();
+    obj.Init();
+    obj.Release();
+};
 
 template <class T>
 class ObjectPool {
@@ -43,15 +52,16 @@ class ObjectPool {
             T* obj = static_cast<T*>(under->Adopt(oriObject()));
             obj->SetName(objName + std::to_string(i));
             obj->SetActive(active);
-            KQObjectHooks::PreInit(obj);
+            if constexpr (LifeCycleObject<T>) obj->PreInit();
             if (auto* managed = dynamic_cast<ZDLib::Patterns::IManagedObject*>(obj)) managed->PreInit();
             objectPool.push_back(obj);
         }
     }
 
-    /// Hands out the object returned last; grows by overAllocateCount when empty.
+    /// Hands out the object returned last; grows by overAllocateCount when empty (by one when
+    /// that count is below one, so a pop always hands out an object).
     T* Pop(bool setActive = true) {
-        if (objectPool.empty()) Allocate(overAllocateCount, active);
+        if (objectPool.empty()) Allocate(std::max(overAllocateCount, 1), active);
         T* obj = objectPool.back();
         objectPool.pop_back();
         obj->SetActive(setActive);
@@ -65,7 +75,7 @@ class ObjectPool {
             engine::Log::Error("OVERLAP!!");
             return;
         }
-        KQObjectHooks::Release(obj);
+        if constexpr (LifeCycleObject<T>) obj->Release();
         objectPool.push_back(obj);
     }
 

@@ -38,6 +38,10 @@ class ScreenProbe : public KQ::Base::KQObject {
     int releases = 0;
 };
 
+// The game's pool drives the life cycle of screen objects only, recognised by their operations.
+static_assert(KQ::Util::LifeCycleObject<ScreenProbe>);
+static_assert(!KQ::Util::LifeCycleObject<Probe>);
+
 std::unique_ptr<Probe> MakeProbe() {
     auto p = std::make_unique<Probe>();
     p->AddChild<engine::Node>("Face");  // templates build whole trees
@@ -121,6 +125,26 @@ TEST_F(ObjectPoolTest, GamePoolDrivesScreenObjectHooksAndSharedPoolDoesNot) {
     shared.Push(row, false, true);
     EXPECT_EQ(row->preInits, 0);
     EXPECT_EQ(row->releases, 0);
+}
+
+TEST_F(ObjectPoolTest, EmptyPoolWithoutOverAllocationStillHandsOutAFreshCopy) {
+    KQ::Util::ObjectPool<Probe> pool(MakeProbe, "solo", parent, 0, 0, false);
+    Probe* first = pool.Pop(true);
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->Name(), "solo0");
+    EXPECT_EQ(first->preInits, 1);
+    EXPECT_NE(pool.Pop(true), first);  // still empty: one more copy
+    EXPECT_EQ(pool.GetCurPoolCount(), 0);
+    EXPECT_EQ(parent->ChildCount(), 2u);
+
+    ZDLib::Patterns::ObjectPool<Probe> shared(MakeProbe, "row", parent, 1, 0, false, false);
+    Probe* a = shared.Pop(true);
+    Probe* b = shared.Pop(true);
+    ASSERT_NE(b, nullptr);
+    EXPECT_NE(a, b);
+    EXPECT_EQ(b->Name(), "row1");
+    EXPECT_EQ(shared.GetCurPoolCount(), 0);
+    EXPECT_EQ(Names(shared.PopList()), (std::vector<std::string>{"row0", "row1"}));
 }
 
 TEST_F(ObjectPoolTest, SharedPoolKeepsNamesUniqueAndTracksHandedOut) {

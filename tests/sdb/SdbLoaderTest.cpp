@@ -223,4 +223,20 @@ TEST_F(SdbLoaderTest, ShippedTablesLoadAndFollowTheContentRules) {
     EXPECT_GE(SdbInstance<CommonSetting>::Get()->interIntervalInGame, 1);
 }
 
+TEST_F(SdbLoaderTest, ShippedContentAnnouncesAShapeAtEveryUnlockLine) {
+    // A clearing that reaches an unlock line announces the last shape, in table order, that the
+    // line unlocks, unless that shape is in ignoreUnlockIds.
+    engine::Resources::SetRoot(BLOCKYARD_RESOURCES);
+    std::string error;
+    ASSERT_TRUE(SdbLoader::LoadAll(error)) << error;
+    std::map<int, int> announced;  // unlock line → shape announced there
+    for (const ShapeData& s : SdbInstance<ShapeArray>::Get()->shapes)
+        if (const int line = s.requireAndFreq.front().requireLine; line > 0) announced[line] = s.shapeId;
+    ASSERT_FALSE(announced.empty());
+    const auto& ignored = SdbInstance<GameSetting>::Get()->ignoreUnlockIds;
+    for (const auto& [line, shapeId] : announced)
+        EXPECT_EQ(std::count(ignored.begin(), ignored.end(), shapeId), 0)
+            << "nothing is announced at " << line << " lines: shape " << shapeId << " is ignored";
+}
+
 }  // namespace

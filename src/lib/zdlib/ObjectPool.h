@@ -50,9 +50,10 @@ class ObjectPool {
         }
     }
 
-    /// Hands out the object returned last; grows by the over-allocation count when empty.
+    /// Hands out the object returned last; grows by the over-allocation count when empty (by one
+    /// when that count is below one, so a pop always hands out an object).
     T* Pop(bool setActive = true) {
-        if (_objectPool.empty()) Allocate(_overAllocateCount, _active);
+        if (_objectPool.empty()) Allocate(std::max(_overAllocateCount, 1), _active);
         T* obj = _objectPool.back();
         _objectPool.pop_back();
         obj->SetActive(setActive);

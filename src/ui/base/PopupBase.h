@@ -24,6 +24,9 @@ class PopupBase : public CanvasRootObject {
     virtual engine::Routine HidePopup(bool ignoreRelease);
     /// Asks the popup manager to close the top popup.
     virtual void OnPressedBackKey();
+    /// True for a popup that handles the back key itself instead of closing; a tap on the
+    /// backdrop does not close it either. Overridden together with OnPressedBackKey.
+    virtual bool TakesOverBackKey() const { return false; }
     /// The same; bound to the popup's close button.
     void OnPressedCloseButton();
 

@@ -11,9 +11,16 @@ Dimming::Dimming(std::string name) : CanvasRootObject(std::move(name)) {
     dimmingImg->StretchToParent();
     dimmingImg->SetColor({0, 0, 0, 0.7f});
     dimmingImg->SetRaycastTarget(true);
-    dimmingImg->Pointer().click += [](engine::PointerEventData&) {
-        if (auto* mgr = PopupManager::Instance()) mgr->PopHidePopup();
-    };
+    dimmingImg->Pointer().click += [this](engine::PointerEventData&) { OnPressedDimming(); };
+}
+
+void Dimming::OnPressedDimming() {
+    auto* mgr = PopupManager::Instance();
+    if (!mgr || mgr->PopupStack().empty()) return;
+    // a popup that takes over the back key closes only through its own buttons
+    const KQ::Base::PopupBase* top = mgr->GetPopup(mgr->PopupStack().back());
+    if (top && top->TakesOverBackKey()) return;
+    mgr->PopHidePopup();
 }
 
 void Dimming::PreInit() {

@@ -1,6 +1,7 @@
 #pragma once
 // The dim backdrop behind the open popups: a full-screen dark image that catches taps; a tap
-// closes the top popup. The popup manager takes it from its pool.
+// closes the top popup unless that popup takes over the back key. The popup manager takes it
+// from its pool.
 #include <string>
 
 #include "engine/Image.h"
@@ -22,6 +23,8 @@ class Dimming : public KQ::Base::CanvasRootObject {
     void HideDimming();
     /// Alpha 1 or 0; interactable and blocks-pointer follow `enable`.
     void SetActiveDimming(bool enable);
+    /// A tap on the backdrop: closes the top popup, unless it takes over the back key.
+    void OnPressedDimming();
 
     engine::Image* dimmingImg = nullptr;
 };

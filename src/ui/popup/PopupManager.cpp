@@ -38,6 +38,7 @@ void PopupManager::InitPopupManager() {
     commonSetting = KQ::Sdb::SdbInstance<KQ::Sdb::CommonSetting>::Get();
     popupStack.clear();
     popupQueue.clear();
+    coveredPopups.clear();
     dumpSubscription_ = engine::StateDump::Add([this](nlohmann::json& out) {
         nlohmann::json stack = nlohmann::json::array(), queue = nlohmann::json::array();
         for (auto t : PopupStack()) stack.push_back(std::string(PopupTypeName(t)));
@@ -48,8 +49,8 @@ void PopupManager::InitPopupManager() {
 
     KQ::Util::ObjectPool<Dimming>::Template prefab = dimmingPrefab;
     if (!prefab) prefab = [] { return std::make_unique<Dimming>(); };
-    dimmingPool = std::make_unique<KQ::Util::ObjectPool<Dimming>>(
-        prefab, "Dimming", &layer, static_cast<int>(popupDic.size()), 4, false);
+    dimmingPool = std::make_unique<KQ::Util::ObjectPool<Dimming>>(prefab, "Dimming", &layer,
+                                                                  static_cast<int>(popupDic.size()), 4, true);
     dimmingStack.clear();
 
     for (auto& [type, popup] : popupDic)
@@ -70,15 +71,32 @@ void PopupManager::ShowPopup(PopupType showingPopup, bool isQueued, float delay)
         return;
     }
     if (isQueued) {
-        if (!popupStack.empty()) {
-            popupQueue.push_back(showingPopup);
-            return;
-        }
-    } else if (IsOverlapPopup(showingPopup) || isTransition) {
+        // It waits its turn behind those queued before it, and for an empty stack with no
+        // opening under way: then nothing can overlap it.
+        popupQueue.push_back(showingPopup);
+        OpenNextQueued();
         return;
     }
+    if (IsOverlapPopup(showingPopup) || isTransition) return;
+    OpenPopup(showingPopup, delay);
+}
+
+void PopupManager::OpenPopup(PopupType showingPopup, float delay) {
     if (allCancelShpaesHook) allCancelShpaesHook();
     StartCo(ShowPopupRoutine(showingPopup, delay), "ShowPopupRoutine");
+}
+
+void PopupManager::OpenNextQueued() {
+    if (popupQueue.empty() || !popupStack.empty() || isTransition) return;
+    const PopupType next = popupQueue.front();
+    popupQueue.pop_front();
+    OpenPopup(next, 0);
+}
+
+void PopupManager::StartContent(PopupBase* popup) {
+    StopCo(loadContentRoutine);
+    if (auto* content = dynamic_cast<ILoadContentPopup*>(popup))
+        loadContentRoutine = StartCo(content->WaitforContent(), "WaitforContent");
 }
 
 engine::Routine PopupManager::ShowPopupRoutine(PopupType showingPopup, float delay) {
@@ -87,9 +105,16 @@ engine::Routine PopupManager::ShowPopupRoutine(PopupType showingPopup, float del
     if (delay > 0) co_await engine::Seconds{delay};
     PushDimming();
 
-    if (!popupStack.empty()) {
+    // The popup on top goes under the new one, unless it is still hidden under one that a
+    // closing has just taken off.
+    if (!popupStack.empty() && !IsCovered(popupStack.back())) {
         const PopupType top = popupStack.back();
-        co_await popupDic.at(top)->HidePopup(top == PopupType::GameOverPopup);
+        PopupBase* under = popupDic.at(top);
+        while (under->IsShowing()) co_await engine::NextFrame{};  // it is just coming back
+        // its content stops with it; it loads again when the popup is back
+        StopCo(loadContentRoutine);
+        coveredPopups.insert(top);
+        co_await under->HidePopup(top == PopupType::GameOverPopup);
     }
 
     popupStack.push_back(showingPopup);
@@ -98,8 +123,7 @@ engine::Routine PopupManager::ShowPopupRoutine(PopupType showingPopup, float del
     popup->Init();
     co_await popup->ShowPopup(false);
 
-    if (auto* content = dynamic_cast<ILoadContentPopup*>(popup))
-        loadContentRoutine = StartCo(content->WaitforContent(), "WaitforContent");
+    StartContent(popup);
     isTransition = false;
 }
 
@@ -107,29 +131,40 @@ void PopupManager::PopHidePopup() {
     if (popupStack.empty() || isTransition) return;
     const PopupType hiding = popupStack.back();
     popupStack.pop_back();
-    StartCo(HidePopupRoutine(hiding), "HidePopupRoutine");
+    const bool wasCovered = coveredPopups.erase(hiding) > 0;
+    StartCo(HidePopupRoutine(hiding, wasCovered), "HidePopupRoutine");
 }
 
-engine::Routine PopupManager::HidePopupRoutine(PopupType hidingPopup) {
+engine::Routine PopupManager::HidePopupRoutine(PopupType hidingPopup, bool wasCovered) {
     StopCo(loadContentRoutine);
-    co_await popupDic.at(hidingPopup)->HidePopup(false);
+    PopupBase* hiding = popupDic.at(hidingPopup);
+    if (!wasCovered) {
+        while (hiding->IsShowing()) co_await engine::NextFrame{};  // let it finish coming back
+        co_await hiding->HidePopup(false);
+    } else if (hidingPopup == PopupType::GameOverPopup) {
+        hiding->Release();  // already hidden, but it kept its content under the other popup
+    }
 
-    if (!popupStack.empty()) {
+    // The popup now on top comes back, unless another closing brought it back already or a
+    // newer popup opened over it meanwhile.
+    if (!popupStack.empty() && IsCovered(popupStack.back())) {
         const PopupType top = popupStack.back();
         PopupBase* popup = popupDic.at(top);
-        if (popup->IsShowing()) co_return;
+        coveredPopups.erase(top);
         if (auto* editable = dynamic_cast<ITitleEditablePopup*>(popup)) editable->SetTitle(top);
         const bool isGameOver = top == PopupType::GameOverPopup;
         if (!isGameOver) popup->Init();
         co_await popup->ShowPopup(isGameOver);
+        if (!popupStack.empty() && popupStack.back() == top && !IsCovered(top)) StartContent(popup);
     }
 
-    if (popupStack.empty() && !popupQueue.empty()) {
-        const PopupType next = popupQueue.front();
-        popupQueue.pop_front();
-        ShowPopup(next, false, 0);
-    } else if (popupStack.empty()) {
+    if (!popupStack.empty()) co_return;
+    if (popupQueue.empty()) {
         PopDimming();
+    } else {
+        // The backdrop stays for the next in line. When another opening started meanwhile, its
+        // popup goes first and the queue waits until that one has closed.
+        OpenNextQueued();
     }
 }
 
@@ -141,6 +176,10 @@ void PopupManager::OnPressedBackKey() {
 PopupBase* PopupManager::GetPopup(PopupType popupType) const {
     auto it = popupDic.find(popupType);
     return it == popupDic.end() ? nullptr : it->second;
+}
+
+bool PopupManager::IsCovered(PopupType popupType) const {
+    return coveredPopups.contains(popupType);
 }
 
 bool PopupManager::IsInPopupDic(PopupType checkType) const {

@@ -13,6 +13,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <set>
 #include <vector>
 
 #include "engine/Canvas.h"
@@ -57,8 +58,9 @@ class PopupManager : public KQ::Util::Singleton<PopupManager> {
     void InitPopupManager();
 
     // ---- popups ----
-    /// Opens a popup. A queued one waits while any popup is open; a non-queued one is dropped
-    /// when the same type is open or an opening runs. `delay` is in seconds.
+    /// Opens a popup. A queued one waits, in the order of the requests, until no popup is open
+    /// and no opening runs; a non-queued one is dropped when the same type is open or an opening
+    /// runs. `delay` is in seconds.
     void ShowPopup(PopupType showingPopup, bool isQueued = false, float delay = 0);
     /// Closes the top popup; dropped while an opening runs or with nothing open.
     void PopHidePopup();
@@ -90,8 +92,16 @@ class PopupManager : public KQ::Util::Singleton<PopupManager> {
     bool IsInit() const { return isInitialised; }
 
   private:
+    void OpenPopup(PopupType showingPopup, float delay);
+    /// Opens the first queued popup when the stack is empty and no opening runs.
+    void OpenNextQueued();
+    /// (Re)starts the content routine of the popup now on top, when it has one.
+    void StartContent(KQ::Base::PopupBase* popup);
     engine::Routine ShowPopupRoutine(PopupType showingPopup, float delay);
-    engine::Routine HidePopupRoutine(PopupType hidingPopup);
+    /// wasCovered: the popup was hidden under another one when it was taken off the stack.
+    engine::Routine HidePopupRoutine(PopupType hidingPopup, bool wasCovered);
+    /// On the stack but hidden under the popup above it.
+    bool IsCovered(PopupType popupType) const;
 
     std::map<PopupType, KQ::Base::PopupBase*> popupDic;
     LoadingPopup* loadingPopup = nullptr;
@@ -99,6 +109,9 @@ class PopupManager : public KQ::Util::Singleton<PopupManager> {
     bool isTransition = false;
     std::vector<PopupType> popupStack;
     std::deque<PopupType> popupQueue;
+    /// The stack entries hidden under the popup above them (every entry but the top, unless a
+    /// closing has just taken the top off and the one below is not back yet).
+    std::set<PopupType> coveredPopups;
     std::unique_ptr<KQ::Util::ObjectPool<Dimming>> dimmingPool;
     std::vector<Dimming*> dimmingStack;
     engine::CoHandle loadContentRoutine;

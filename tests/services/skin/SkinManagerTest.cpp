@@ -1,3 +1,4 @@
+#include <nlohmann/json.hpp>
 #include <set>
 
 #include "engine/Image.h"
@@ -104,7 +105,11 @@ TEST_F(SkinManagerTest, UISkinColoursEveryElementAndIsStoredAgain) {
     hidden->PreInit();  // registers once
     EXPECT_EQ(skins->SkinObjects().size(), 2u);
 
-    KQ::GameDataManager2::Instance()->userInfo_Cache.uiSkinType.reset();
+    // a stored record without a skin type: the manager must write one back
+    auto* data = KQ::GameDataManager2::Instance();
+    data->userInfo_Cache.uiSkinType.reset();
+    data->SaveCache(KQ::DataType::UserInfo);
+    ASSERT_EQ(engine::PrefStore::Current().GetString("UserInfo").find("uiSkinType"), std::string::npos);
     skins->InitSkinManager();
     // the hidden one takes its colour at once, the shown one tweens to it
     EXPECT_EQ(hidden->graphic->GetColor(), engine::Color::Hex(0xFFEE00));
@@ -112,8 +117,10 @@ TEST_F(SkinManagerTest, UISkinColoursEveryElementAndIsStoredAgain) {
     RunFor(0.2f);
     EXPECT_EQ(active->graphic->GetColor(), engine::Color::Hex(0x223344));
     // the type went back into the stored user record
-    ASSERT_NE(KQ::GameDataManager2::Instance()->userInfo_Cache.uiSkinType, nullptr);
-    EXPECT_NE(engine::PrefStore::Current().GetString("UserInfo").find("uiSkinType"), std::string::npos);
+    ASSERT_NE(data->userInfo_Cache.uiSkinType, nullptr);
+    const auto stored = nlohmann::json::parse(engine::PrefStore::Current().GetString("UserInfo"));
+    ASSERT_TRUE(stored.contains("uiSkinType"));
+    EXPECT_EQ(stored["uiSkinType"]["val"], static_cast<int>(KQ::Sdb::UISkinType::Default));
 
     // a later element gets the colour when it registers; a removed one leaves the list
     auto* late = root->AddChild<KQ::SkinUIGraphic>("late");

@@ -1,3 +1,8 @@
+#include <deque>
+#include <functional>
+#include <map>
+#include <ostream>
+#include <string>
 #include <vector>
 
 #include "engine/Log.h"
@@ -5,6 +10,13 @@
 #include "ui/base/ILoadContentPopup.h"
 #include "ui/base/ITitleEditablePopup.h"
 #include "ui/popup/PopupManager.h"
+
+namespace KQ::UI {
+// Names in failure messages.
+void PrintTo(PopupType t, std::ostream* os) {
+    *os << PopupTypeName(t);
+}
+}  // namespace KQ::UI
 
 namespace {
 
@@ -44,18 +56,34 @@ class StubbornPopup : public TestPopup {
   public:
     using TestPopup::TestPopup;
     void OnPressedBackKey() override { ++backKeys; }
+    bool TakesOverBackKey() const override { return true; }
     int backKeys = 0;
 };
 
-// Loads content once shown.
+// Loads content once shown, and counts the frames its content ran while it was not visible.
 class ContentPopup : public TestPopup, public KQ::Base::ILoadContentPopup {
   public:
     using TestPopup::TestPopup;
     engine::Routine WaitforContent() override {
         ++contentStarts;
-        co_await engine::Until{[] { return false; }};
+        for (;;) {
+            if (!Visible()) ++hiddenFrames;
+            co_await engine::NextFrame{};
+        }
     }
     int contentStarts = 0;
+    int hiddenFrames = 0;
+};
+
+// Queues another popup each time it opens, as the best-score popup queues the game-over popup.
+class ChainPopup : public TestPopup {
+  public:
+    ChainPopup(std::string name, PopupType next) : TestPopup(std::move(name)), next(next) {}
+    void Init() override {
+        TestPopup::Init();
+        PopupManager::Instance()->ShowPopup(next, true);
+    }
+    PopupType next;
 };
 
 class PopupManagerTest : public KQ::Test::UiTest {
@@ -102,7 +130,19 @@ TEST_F(PopupManagerTest, InitPreparesPopupsBackdropPoolAndShopLackAlias) {
     EXPECT_FALSE(mgr->IsInPopupDic(PopupType::DailyRewardPopup));
     EXPECT_EQ(mgr->GetPopup(PopupType::DailyRewardPopup), nullptr);
     EXPECT_EQ(mgr->CurrentDimming(), nullptr);
-    EXPECT_NE(engine::Engine::Get().Root().Find("PopupCanvas"), nullptr);
+    engine::Node* layer = engine::Engine::Get().Root().Find("PopupCanvas");
+    ASSERT_NE(layer, nullptr);
+    // one backdrop per registered popup, made active and hidden
+    int backdrops = 0;
+    for (size_t i = 0; i < layer->ChildCount(); ++i) {
+        auto* dim = dynamic_cast<KQ::UI::Dimming*>(layer->Child(i));
+        if (!dim) continue;
+        ++backdrops;
+        EXPECT_TRUE(dim->ActiveSelf()) << dim->Name();
+        EXPECT_FLOAT_EQ(dim->group->alpha, 0);
+        EXPECT_FALSE(dim->group->blocksPointer);
+    }
+    EXPECT_EQ(backdrops, 8);
 }
 
 TEST_F(PopupManagerTest, TypeWithoutObjectOnlyLogs) {
@@ -172,6 +212,64 @@ TEST_F(PopupManagerTest, QueuedPopupOpensAtOnceOnAnEmptyStack) {
     EXPECT_EQ(Stack(), std::vector<PopupType>{PopupType::BestScorePopup});
 }
 
+TEST_F(PopupManagerTest, QueuedRequestWaitsWhileAnOpeningRuns) {
+    TestPopup* setting = P(PopupType::SettingPopup);
+    mgr->ShowPopup(PopupType::SettingPopup);  // opening: nothing is on the stack yet
+    mgr->ShowPopup(PopupType::SettingPopup, true);
+    mgr->ShowPopup(PopupType::BestScorePopup, true);
+    Settle();
+    EXPECT_EQ(Stack(), std::vector<PopupType>{PopupType::SettingPopup});
+    EXPECT_EQ(mgr->PopupQueue(), (std::deque<PopupType>{PopupType::SettingPopup, PopupType::BestScorePopup}));
+    EXPECT_EQ(setting->inits, 1);
+
+    Close();  // the queued request opens it again, once the first one has closed
+    EXPECT_EQ(Stack(), std::vector<PopupType>{PopupType::SettingPopup});
+    EXPECT_EQ(setting->inits, 2);
+    EXPECT_EQ(setting->releases, 1);
+    Close();
+    EXPECT_EQ(Stack(), std::vector<PopupType>{PopupType::BestScorePopup});
+    Close();
+    EXPECT_TRUE(Stack().empty());
+    EXPECT_EQ(setting->releases, 2);
+    EXPECT_EQ(mgr->CurrentDimming(), nullptr);
+}
+
+TEST_F(PopupManagerTest, QueuedPopupSurvivesWhatStartsWhileThePopupBeforeItCloses) {
+    // The best-score popup queues the game-over popup as it opens, as at the end of a game, and
+    // closes over 0.2 s. Whatever starts during those 0.2 s, the game-over popup still follows.
+    struct Case {
+        const char* name;
+        std::function<void()> start;
+        std::vector<PopupType> next;  // what is open after the closing, then after one more close
+    };
+    const Case cases[] = {
+        {"an opening with a delay",
+         [this] { mgr->ShowPopup(PopupType::PausePopup, false, 0.5f); },
+         {PopupType::PausePopup, PopupType::GameOverPopup}},
+        {"a queued request",
+         [this] { mgr->ShowPopup(PopupType::ToyListPopup, true); },
+         {PopupType::GameOverPopup, PopupType::ToyListPopup}},
+    };
+    auto* best = mgr->AddPopup<ChainPopup>(PopupType::BestScorePopup, "Best", PopupType::GameOverPopup);
+    best->popupHideType = KQ::Base::PopupHideType::ScaleDown;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        mgr->ShowPopup(PopupType::BestScorePopup, true);
+        Settle();
+        ASSERT_EQ(mgr->PopupQueue(), std::deque<PopupType>{PopupType::GameOverPopup});
+        mgr->PopHidePopup();
+        c.start();
+        RunFor(1);
+        EXPECT_EQ(Stack(), std::vector<PopupType>{c.next[0]});
+        Close();
+        EXPECT_EQ(Stack(), std::vector<PopupType>{c.next[1]});
+        Close();
+        EXPECT_TRUE(Stack().empty());
+        EXPECT_TRUE(mgr->PopupQueue().empty());
+        EXPECT_EQ(mgr->CurrentDimming(), nullptr);
+    }
+}
+
 TEST_F(PopupManagerTest, QueuedPopupsOpenOneAfterAnotherUnderOneBackdrop) {
     Open(PopupType::SettingPopup);
     KQ::UI::Dimming* dim = mgr->CurrentDimming();
@@ -197,6 +295,39 @@ TEST_F(PopupManagerTest, QueuedPopupsOpenOneAfterAnotherUnderOneBackdrop) {
     EXPECT_TRUE(mgr->PopupQueue().empty());
     EXPECT_EQ(mgr->CurrentDimming(), nullptr);
     EXPECT_FLOAT_EQ(dim->group->alpha, 0);
+}
+
+TEST_F(PopupManagerTest, ClosingsAndOpeningsThatOverlapKeepInitAndReleasePaired) {
+    // The pause popup shrinks over 0.2 s after the setting popup had been opened under it;
+    // during those 0.2 s something else happens.
+    struct Case {
+        const char* name;
+        std::function<void()> during;
+        std::vector<PopupType> open;  // open once everything has settled, bottom first
+    };
+    const Case cases[] = {
+        {"another opening",
+         [this] { mgr->ShowPopup(PopupType::ToyListPopup); },
+         {PopupType::SettingPopup, PopupType::ToyListPopup}},
+        {"a second close", [this] { mgr->PopHidePopup(); }, {}},
+    };
+    P(PopupType::PausePopup)->popupHideType = KQ::Base::PopupHideType::ScaleDown;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Open(PopupType::SettingPopup);
+        Open(PopupType::PausePopup);
+        mgr->PopHidePopup();
+        c.during();
+        Settle();
+        EXPECT_EQ(Stack(), c.open);
+        for (auto& [t, p] : popups) {
+            const bool onTop = !Stack().empty() && Stack().back() == t;
+            EXPECT_EQ(p->Visible(), onTop) << KQ::UI::PopupTypeName(t);
+            EXPECT_EQ(p->inits - p->releases, onTop ? 1 : 0) << KQ::UI::PopupTypeName(t);
+        }
+        while (!Stack().empty()) Close();
+        for (auto& [t, p] : popups) EXPECT_EQ(p->inits, p->releases) << KQ::UI::PopupTypeName(t);
+    }
 }
 
 TEST_F(PopupManagerTest, BackdropLiesBehindTheOpenPopupAndGoesBackToThePool) {
@@ -246,6 +377,25 @@ TEST_F(PopupManagerTest, BackKeyGoesToTheTopPopup) {
     EXPECT_EQ(mgr->CurrentDimming(), nullptr);
 }
 
+TEST_F(PopupManagerTest, BackdropTapClosesOnlyPopupsThatCloseOnTheBackKey) {
+    Open(PopupType::TutorialPopup);
+    KQ::UI::Dimming* dim = mgr->CurrentDimming();
+    ASSERT_NE(dim, nullptr);
+    const engine::Vec2 backdrop = CentreOf(*dim->dimmingImg);
+    Tap(backdrop);
+    Settle();
+    EXPECT_EQ(Stack(), std::vector<PopupType>{PopupType::TutorialPopup});
+    EXPECT_EQ(tutorial->backKeys, 0);  // nor is the tap taken for the back key
+
+    Open(PopupType::SettingPopup);  // over the tutorial: this one closes on a tap
+    Tap(backdrop);
+    Settle();
+    EXPECT_EQ(Stack(), std::vector<PopupType>{PopupType::TutorialPopup});
+    Tap(backdrop);
+    Settle();
+    EXPECT_EQ(Stack(), std::vector<PopupType>{PopupType::TutorialPopup});
+}
+
 TEST_F(PopupManagerTest, ShopAndShopLackShareOneObjectTitledByType) {
     TestPopup* shop = P(PopupType::ShopPopup);
     Open(PopupType::ShopLackPopup);
@@ -261,11 +411,17 @@ TEST_F(PopupManagerTest, ShopAndShopLackShareOneObjectTitledByType) {
     EXPECT_FALSE(mgr->IsOverlapPopup(PopupType::SettingPopup));
 }
 
-TEST_F(PopupManagerTest, ContentRoutineRunsWhileThePopupIsShown) {
+TEST_F(PopupManagerTest, ContentRoutineRunsOnlyWhileItsPopupIsShown) {
     Open(PopupType::ToyDetailPopup);
     EXPECT_EQ(content->contentStarts, 1);
     EXPECT_EQ(engine::Scheduler::Get().RunningCount(), 1);
+    Open(PopupType::SettingPopup);  // covers it
+    RunFor(0.5f);
+    Close();  // shown again: its content loads again
+    EXPECT_EQ(content->contentStarts, 2);
+    RunFor(0.5f);
     Close();
+    EXPECT_EQ(content->hiddenFrames, 0);
     EXPECT_EQ(engine::Scheduler::Get().RunningCount(), 0);
 }
 
