@@ -120,15 +120,20 @@ void Engine::RunDeferred() {
     }
     while (!destroyQueue_.empty()) {
         Node* n = destroyQueue_.front();
-        destroyQueue_.erase(destroyQueue_.begin());
-        if (n == root_.get()) continue;
-        // a loose node belongs to whoever holds it; only nodes in a tree can be removed here
-        // switched off first: an active node hears OnDisable once, one under an inactive
-        // parent hears nothing (taking it out of the tree alone would wake it up)
-        if (n->Parent()) {
-            n->SetActive(false);
-            n->Detach().reset();
+        if (n == root_.get() || !n->Parent()) {
+            // a loose node belongs to whoever holds it; only nodes in a tree can be removed here
+            destroyQueue_.erase(destroyQueue_.begin());
+            continue;
         }
+        // switched off first: an active node hears OnDisable once, one under an inactive
+        // parent hears nothing (taking it out of the tree alone would wake it up); then its
+        // routines stop while the whole subtree still stands
+        n->SetActive(false);
+        n->EndSubtreeRoutines();
+        // a handler or a cleanup may have removed it meanwhile (that takes it off the queue)
+        if (destroyQueue_.empty() || destroyQueue_.front() != n) continue;
+        destroyQueue_.erase(destroyQueue_.begin());
+        if (n->Parent()) n->Detach().reset();
     }
 }
 
@@ -242,6 +247,8 @@ void Engine::Reset() {
     scheduled_.clear();
     deferred_.clear();
     destroyQueue_.clear();
+    // every routine stops while the tree its cleanup may reach still stands
+    Scheduler::Get().Reset();
     {
         // the old tree goes while the lists it unregisters from still exist
         auto old = std::move(root_);

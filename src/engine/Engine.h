@@ -44,7 +44,8 @@ class Engine {
     void UnregisterUpdate(Node* n);
     void RegisterFixedUpdate(Node* n);
     void UnregisterFixedUpdate(Node* n);
-    /// Removes the node at the end of the frame.
+    /// Removes the node at the end of the frame: switched off, its subtree's routines ended,
+    /// then taken out of the tree and deleted.
     void DeferDestroy(Node* n);
     /// Runs fn at the frame's safe point (after routines and scheduled calls).
     void DeferCall(std::function<void()> fn);
@@ -64,7 +65,8 @@ class Engine {
     bool QuitRequested() const { return quitRequested_; }
     bool IsPaused() const { return paused_; }
 
-    /// Clears the tree, routines, tweens, scheduled calls, input and time (between tests).
+    /// Stops every routine while the tree still stands, then clears the tree, tweens, scheduled
+    /// calls, input and time (between tests).
     void Reset();
 
   private:

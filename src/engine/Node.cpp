@@ -11,6 +11,9 @@ namespace engine {
 Node::Node(std::string name) : name_(std::move(name)) {}
 
 Node::~Node() {
+    // At the top of a teardown the routines of the whole subtree stop before any child goes
+    // (below the top they have been stopped already).
+    if (!parent_) EndSubtreeRoutines();
     // Children go first, while this node is still whole.
     while (!children_.empty()) {
         auto last = std::move(children_.back());
@@ -129,6 +132,12 @@ void Node::Destroy() {
     if (destroyRequested_) return;
     destroyRequested_ = true;
     Engine::Get().DeferDestroy(this);
+}
+
+void Node::EndSubtreeRoutines() {
+    EndRoutines();
+    // by index: a routine's cleanup may change the tree
+    for (size_t i = 0; i < children_.size(); ++i) children_[i]->EndSubtreeRoutines();
 }
 
 // ---- active ----

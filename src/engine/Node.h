@@ -106,6 +106,11 @@ class Node : public RoutineHost {
     /// Removes this node (and its subtree) at the end of the current frame. The tweens aimed at
     /// it, its routines, its scheduled calls and its pointer press go with it.
     void Destroy();
+    /// Ends the routines of every node in this subtree (RoutineHost::EndRoutines) while the whole
+    /// subtree still stands, so their cleanup finds every object whole. The removal at the end of
+    /// the frame and Engine::Reset run it before they tear a subtree down; a node deleted by its
+    /// holder runs it too, once its own members are gone but before its children go.
+    void EndSubtreeRoutines();
     bool IsDestroyRequested() const { return destroyRequested_; }
 
     // ---- active ----

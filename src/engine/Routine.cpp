@@ -1,13 +1,74 @@
 #include "engine/Routine.h"
 
+#include <utility>
+
 #include "engine/Time.h"
 
 namespace engine {
 namespace detail {
 
+// The lists a host keeps: the top-level routines it started, the frames of its own routines.
+struct HostLists {
+    static void Link(RoutineState* s, RoutineHost* h) {
+        s->host = h;
+        s->hostPrev = h->hostedTail_;
+        s->hostNext = nullptr;
+        (h->hostedTail_ ? h->hostedTail_->hostNext : h->hostedHead_) = s;
+        h->hostedTail_ = s;
+    }
+    static void Unlink(RoutineState* s) {
+        RoutineHost* h = s->host;
+        if (!h) return;
+        (s->hostPrev ? s->hostPrev->hostNext : h->hostedHead_) = s->hostNext;
+        (s->hostNext ? s->hostNext->hostPrev : h->hostedTail_) = s->hostPrev;
+        s->host = nullptr;
+        s->hostPrev = s->hostNext = nullptr;
+    }
+    // The first routine started by h that runs and is not already due to stop.
+    static RoutineState* FirstToStop(const RoutineHost& h) {
+        for (RoutineState* s = h.hostedHead_; s; s = s->hostNext)
+            if (s->running && !s->stopRequested) return s;
+        return nullptr;
+    }
+    // Forgets whatever is still listed (routines whose stop waits for their step to return).
+    static void Clear(RoutineHost& h) {
+        while (h.hostedHead_) Unlink(h.hostedHead_);
+    }
+    static void Own(RoutinePromise* p, RoutineHost* h) {
+        p->owner = h;
+        p->ownerPrev = nullptr;
+        p->ownerNext = h->ownedHead_;
+        if (h->ownedHead_) h->ownedHead_->ownerPrev = p;
+        h->ownedHead_ = p;
+    }
+    static void Disown(RoutinePromise* p) {
+        RoutineHost* h = p->owner;
+        if (!h) return;
+        (p->ownerPrev ? p->ownerPrev->ownerNext : h->ownedHead_) = p->ownerNext;
+        if (p->ownerNext) p->ownerNext->ownerPrev = p->ownerPrev;
+        p->owner = nullptr;
+        p->ownerPrev = p->ownerNext = nullptr;
+    }
+    static RoutinePromise* FirstOwned(const RoutineHost& h) { return h.ownedHead_; }
+};
+
 RoutineState::~RoutineState() {
+    running = false;
+    HostLists::Unlink(this);
     child.reset();  // a child frame goes before the frame that waits for it
-    if (handle) handle.destroy();
+    if (auto h = std::exchange(handle, {})) h.destroy();
+}
+
+RoutinePromise::~RoutinePromise() {
+    DetachOwner();
+}
+
+void RoutinePromise::AttachOwner(RoutineHost& o) noexcept {
+    HostLists::Own(this, &o);
+}
+
+void RoutinePromise::DetachOwner() noexcept {
+    HostLists::Disown(this);
 }
 
 Routine RoutinePromise::get_return_object() {
@@ -53,20 +114,6 @@ WaitAwaiter RoutinePromise::await_transform(const CoHandle& h) {
     return {state, false};
 }
 
-ChildAwaiter RoutinePromise::await_transform(Routine&& child) {
-    ChildAwaiter a{nullptr, state};
-    auto h = child.Release();
-    if (!h) return a;
-    auto cs = std::make_shared<RoutineState>();
-    cs->handle = h;
-    cs->name = state->name;
-    cs->host = state->host;
-    cs->running = true;
-    h.promise().state = cs.get();
-    a.child = std::move(cs);
-    return a;
-}
-
 namespace {
 
 bool AnyExecuting(const RoutineState* s) {
@@ -80,37 +127,37 @@ RoutineState* RootOf(RoutineState* s) {
     return s;
 }
 
-void StopNow(RoutineState* s) {
-    if (s->child) {
-        StopNow(s->child.get());
-        s->child->parent = nullptr;
-        s->child.reset();
-    }
-    if (s->handle) {
-        s->handle.destroy();
-        s->handle = {};
-    }
-    s->running = false;
-    s->stopRequested = false;
+void ClearWait(RoutineState* s) {
     s->wait = WaitKind::None;
     s->pred = nullptr;
     s->tween.reset();
     s->awaited.reset();
 }
 
+void StopNow(RoutineState* s) {
+    // Marked stopped before any frame goes: a frame's cleanup may stop this routine, the chain
+    // or the host's routines again, and must find this one stopped.
+    s->running = false;
+    s->stopRequested = false;
+    HostLists::Unlink(s);
+    ClearWait(s);
+    if (std::shared_ptr<RoutineState> child = std::move(s->child)) {
+        child->parent = nullptr;
+        StopNow(child.get());  // a child frame goes before the frame that waits for it
+    }
+    if (auto h = std::exchange(s->handle, {})) h.destroy();
+}
+
 // Runs one step of `s`. Afterwards `s->running` is false when the body ended.
 void ResumeOnce(RoutineState* s) {
-    s->wait = WaitKind::None;
-    s->pred = nullptr;
-    s->tween.reset();
-    s->awaited.reset();
+    ClearWait(s);
     s->executing = true;
     s->handle.resume();
     s->executing = false;
     if (s->handle.done()) {
         s->running = false;
-        s->handle.destroy();
-        s->handle = {};
+        HostLists::Unlink(s);
+        std::exchange(s->handle, {}).destroy();
     }
 }
 
@@ -146,8 +193,28 @@ bool Ready(const RoutineState* s) {
 
 }  // namespace
 
+ChildAwaiter RoutinePromise::await_transform(Routine&& child) {
+    ChildAwaiter a{nullptr, state};
+    auto h = child.Release();
+    if (!h) return a;
+    if (h.promise().ownerGone) {
+        // the code after this co_await would reach a dead object: stop here instead
+        h.destroy();
+        RootOf(state)->stopRequested = true;
+        a.suspend = true;
+        return a;
+    }
+    auto cs = std::make_shared<RoutineState>();
+    cs->handle = h;
+    cs->name = state->name;
+    cs->running = true;
+    h.promise().state = cs.get();
+    a.child = std::move(cs);
+    return a;
+}
+
 bool ChildAwaiter::await_suspend(std::coroutine_handle<>) {
-    if (!child) return false;
+    if (!child) return suspend;
     ResumeOnce(child.get());
     if (!child->running) {
         self->childError = child->error;
@@ -156,6 +223,11 @@ bool ChildAwaiter::await_suspend(std::coroutine_handle<>) {
     }
     child->parent = self;
     self->wait = WaitKind::Child;
+    // a stop asked for during the child's first step was meant for the chain it now belongs to
+    if (child->stopRequested) {
+        child->stopRequested = false;
+        RootOf(self)->stopRequested = true;
+    }
     self->child = std::move(child);
     return true;
 }
@@ -219,15 +291,19 @@ Scheduler& Scheduler::Get() {
     return s;
 }
 
-CoHandle Scheduler::Start(Routine r, std::string name, void* host) {
+CoHandle Scheduler::Start(Routine r, std::string name, RoutineHost* host) {
     auto h = r.Release();
     if (!h) return {};
+    if (h.promise().ownerGone) {
+        h.destroy();
+        return {};
+    }
     auto s = std::make_shared<RoutineState>();
     s->handle = h;
     s->name = name.empty() ? "routine" : std::move(name);
-    s->host = host;
     s->running = true;
     h.promise().state = s.get();
+    if (host) detail::HostLists::Link(s.get(), host);
     roots_.push_back(s);
     detail::ResumeOnce(s.get());
     detail::ApplyDeferredStop(s.get());
@@ -239,9 +315,10 @@ CoHandle Scheduler::Start(Routine r, std::string name, void* host) {
     return CoHandle{s};
 }
 
-void Scheduler::Stop(const std::shared_ptr<RoutineState>& s) {
+void Scheduler::Stop(RoutineState* s) {
     if (!s || !s->running) return;
-    RoutineState* root = detail::RootOf(s.get());
+    RoutineState* root = detail::RootOf(s);
+    if (!root->running) return;
     if (detail::AnyExecuting(root)) {
         root->stopRequested = true;  // carried out as soon as its current step returns
         return;
@@ -249,11 +326,9 @@ void Scheduler::Stop(const std::shared_ptr<RoutineState>& s) {
     detail::StopNow(root);
 }
 
-void Scheduler::StopAllOf(void* host) {
-    for (size_t i = 0; i < roots_.size(); ++i) {
-        auto s = roots_[i];
-        if (s->host == host && s->running) Stop(s);
-    }
+void Scheduler::StopAllOf(RoutineHost& host) {
+    // each stop takes its routine off the list; a cleanup may stop or start others meanwhile
+    while (RoutineState* s = detail::HostLists::FirstToStop(host)) Stop(s);
 }
 
 void Scheduler::ResumeAll() {
@@ -293,15 +368,19 @@ int Scheduler::RunningCount() const {
 }
 
 void Scheduler::Reset() {
-    for (auto& s : roots_)
-        if (s->running && !detail::AnyExecuting(s.get())) detail::StopNow(s.get());
+    // by index: a cleanup may start routines meanwhile (they are stopped too)
+    for (size_t i = 0; i < roots_.size(); ++i) {
+        RoutineState* s = roots_[i].get();
+        if (s->running && !detail::AnyExecuting(s)) detail::StopNow(s);
+    }
     roots_.clear();
 }
 
 // ---- RoutineHost ----
 
 RoutineHost::~RoutineHost() {
-    StopAllCo();
+    EndRoutines();
+    detail::HostLists::Clear(*this);
 }
 
 CoHandle RoutineHost::StartCo(Routine r, std::string name) {
@@ -309,16 +388,28 @@ CoHandle RoutineHost::StartCo(Routine r, std::string name) {
 }
 
 void RoutineHost::StopCo(CoHandle& h) {
-    Scheduler::Get().Stop(h.state_);
-    h = {};
+    auto s = h.state_;  // kept alive while its frames go, even if a cleanup reuses the handle
+    Scheduler::Get().Stop(s.get());
+    if (h.state_ == s) h = {};
 }
 
 void RoutineHost::StopCo(const CoHandle& h) {
-    Scheduler::Get().Stop(h.state_);
+    auto s = h.state_;  // kept alive while its frames go
+    Scheduler::Get().Stop(s.get());
 }
 
 void RoutineHost::StopAllCo() {
-    Scheduler::Get().StopAllOf(this);
+    Scheduler::Get().StopAllOf(*this);
+}
+
+void RoutineHost::EndRoutines() {
+    StopAllCo();
+    // this object's own routines, wherever they run; each is taken off the list before it stops
+    while (detail::RoutinePromise* p = detail::HostLists::FirstOwned(*this)) {
+        p->DetachOwner();
+        p->ownerGone = true;
+        if (p->state) Scheduler::Get().Stop(p->state);
+    }
 }
 
 CoHandle RoutineHost::RestartCo(const CoHandle& stopCo, Routine startCo, std::string name) {

@@ -12,15 +12,34 @@
 // time), Until (a predicate checked once per frame; no wait when it already holds), a Tween
 // (resumes when it completes or is killed), another Routine (a child: started at once; the
 // parent continues in the same frame the child ends) and a CoHandle (waits until that routine
-// has ended). Stopping a routine destroys its frame and first stops the child it waits for.
-// An exception escaping a routine is rethrown to the loop as RoutineError with its name; an
-// exception escaping a child is rethrown in the parent at its co_await.
+// has ended). Stopping a routine destroys its frame and first stops the child it waits for;
+// stopping any routine of a chain (a parent and the children it waits for) stops the whole chain.
+// A frame's cleanup may stop its own routine or its host's routines again: that finds them
+// stopped. An exception escaping a routine is rethrown to the loop as RoutineError with its
+// name; an exception escaping a child is rethrown in the parent at its co_await.
+//
+// Owners. A member routine of a host (every Node) belongs to that object, whoever runs it:
+//
+//   host.StartCo(popup->ShowPopup(false));           // runs on host, belongs to popup
+//   co_await popup->HidePopup(false);                 // a child that belongs to popup
+//
+// When the object goes (RoutineHost::EndRoutines, run by the node tree before a subtree is torn
+// down and by the destructor), every routine of its own stops first, so no frame resumes into a
+// dead object. A routine waiting for one of them as a child is stopped with it, as if its own
+// handle had been stopped: the code after that co_await, which may well use the dead object,
+// never runs. Waiting on a CoHandle is looser: the waiter goes on once the routine has stopped.
+// A body made for an object that has gone since never runs: starting it gives an empty handle,
+// and awaiting it stops the routine that awaits it. What counts is the coroutine's first
+// parameter: the object of a member routine (or a free routine's first parameter when it is a
+// reference to a host). Lambdas and free routines taking pointers belong to no object.
+#include <concepts>
 #include <coroutine>
 #include <exception>
 #include <functional>
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 namespace engine {
@@ -45,9 +64,11 @@ class RoutineError : public std::runtime_error {
 namespace detail {
 struct RoutineState;
 struct RoutinePromise;
+struct HostLists;
 }  // namespace detail
 
 class Routine;
+class RoutineHost;
 
 /// A handle to a started routine. Empty handles are allowed ("no routine").
 class CoHandle {
@@ -90,7 +111,10 @@ struct RoutineState {
     std::shared_ptr<RoutineState> awaited;  // for WaitKind::Handle
     std::exception_ptr error;               // escaped the body
     std::exception_ptr childError;          // escaped the child this routine waited for
-    void* host = nullptr;
+    // A running top-level routine is listed by the host that started it.
+    RoutineHost* host = nullptr;
+    RoutineState* hostPrev = nullptr;
+    RoutineState* hostNext = nullptr;
     ~RoutineState();
 };
 
@@ -108,6 +132,7 @@ struct WaitAwaiter {
 struct ChildAwaiter {
     std::shared_ptr<RoutineState> child;  // null when there is no body to run
     RoutineState* self;
+    bool suspend = false;  // without a body: the awaiting routine is being stopped
     bool await_ready() const noexcept { return false; }
     bool await_suspend(std::coroutine_handle<>);
     void await_resume();
@@ -115,6 +140,24 @@ struct ChildAwaiter {
 
 struct RoutinePromise {
     RoutineState* state = nullptr;  // set when started
+    // The object this is a member routine of, listed there while the frame exists.
+    RoutineHost* owner = nullptr;
+    RoutinePromise* ownerPrev = nullptr;
+    RoutinePromise* ownerNext = nullptr;
+    bool ownerGone = false;  // the owner went before this frame did
+
+    RoutinePromise() noexcept = default;
+    // remove_cvref: some compilers deduce Self as a reference type for the object of a member
+    template <class Self, class... Args>
+    requires std::derived_from<std::remove_cvref_t<Self>, RoutineHost>
+    explicit RoutinePromise(Self& self, Args&...) noexcept {
+        AttachOwner(const_cast<std::remove_cvref_t<Self>&>(self));
+    }
+    RoutinePromise(const RoutinePromise&) = delete;
+    RoutinePromise& operator=(const RoutinePromise&) = delete;
+    ~RoutinePromise();
+    void AttachOwner(RoutineHost& o) noexcept;
+    void DetachOwner() noexcept;
 
     Routine get_return_object();
     std::suspend_always initial_suspend() noexcept { return {}; }
@@ -174,20 +217,24 @@ class Scheduler {
     void Reset();
 
     // used by RoutineHost
-    CoHandle Start(Routine r, std::string name, void* host);
-    void Stop(const std::shared_ptr<detail::RoutineState>& s);
-    void StopAllOf(void* host);
+    CoHandle Start(Routine r, std::string name, RoutineHost* host);
+    /// Stops the chain `s` is part of (at once, or as soon as its running step returns).
+    void Stop(detail::RoutineState* s);
+    void StopAllOf(RoutineHost& host);
 
   private:
     std::vector<std::shared_ptr<detail::RoutineState>> roots_;
 };
 
-/// Starts, stops and owns routines. Every routine started here stops when the host is destroyed.
+/// Starts, stops and owns routines. Every routine started here, and every member routine of the
+/// host wherever it runs, stops when the host goes (see EndRoutines).
 class RoutineHost {
   public:
     RoutineHost() = default;
     RoutineHost(const RoutineHost&) = delete;
     RoutineHost& operator=(const RoutineHost&) = delete;
+    /// Runs EndRoutines. A node's routines have normally been ended before, while the whole
+    /// node still stood (see Node).
     virtual ~RoutineHost();
 
     CoHandle StartCo(Routine r, std::string name = {});
@@ -198,6 +245,18 @@ class RoutineHost {
     /// Stops `stopCo` when it runs, then starts `startCo` when it holds a body and returns its
     /// handle (else an empty handle). Keep the result in the field that held `stopCo`.
     CoHandle RestartCo(const CoHandle& stopCo, Routine startCo, std::string name = {});
+    /// The host is going: stops the routines started here and this object's own routines
+    /// wherever they run (with the routines waiting for them as children); bodies of its own
+    /// made but not started yet will never run.
+    void EndRoutines();
+
+  private:
+    friend struct detail::HostLists;
+    // running top-level routines started here, in start order
+    detail::RoutineState* hostedHead_ = nullptr;
+    detail::RoutineState* hostedTail_ = nullptr;
+    // frames of this object's own routines
+    detail::RoutinePromise* ownedHead_ = nullptr;
 };
 
 }  // namespace engine

@@ -148,4 +148,24 @@ TEST_F(PopupBaseTest, UnknownAnimationTypesFail) {
     EXPECT_FLOAT_EQ(popup->group->alpha, 1);
 }
 
+engine::Routine WaitForTheShow(PopupBase* popup, bool* after) {
+    co_await popup->ShowPopup(false);
+    *after = true;
+}
+
+// The popup manager waits for a popup's show under its own host; the popup may go meanwhile.
+TEST_F(PopupBaseTest, AShowWaitedForByAnotherHostEndsWhenThePopupGoes) {
+    auto* manager = engine::Engine::Get().Root().AddChild<KQ::Base::KQObject>("Manager");
+    popup->popupShowType = PopupShowType::ScaleUp;
+    bool after = false;
+    auto waiter = manager->StartCo(WaitForTheShow(popup, &after), "Waiter");
+    auto direct = manager->StartCo(popup->ShowPopup(false), "Direct");
+    RunFor(0.1f);
+    popup->Destroy();
+    RunFor(0.5f);
+    EXPECT_FALSE(waiter.IsRunning());
+    EXPECT_FALSE(direct.IsRunning());
+    EXPECT_FALSE(after);
+}
+
 }  // namespace
