@@ -116,6 +116,8 @@ class SingletonRule : public Base {
             std::lock_guard<std::recursive_mutex> g(s.lock);
             if (s.instance && s.made && s.instance->Parent()) doomed = s.instance->Detach();
         }
+        // its routines end while the whole object still stands
+        if (doomed) doomed->EndSubtreeRoutines();
         doomed.reset();
         std::lock_guard<std::recursive_mutex> g(s.lock);
         s.instance = nullptr;
