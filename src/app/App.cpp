@@ -26,6 +26,7 @@
 #include "engine/sdl/SdlAudioDevice.h"
 #include "engine/sdl/SdlWindow.h"
 #include "save/GameDataManager2.h"
+#include "save/SaveFile.h"
 #include "sdb/SdbLoader.h"
 #include "services/skin/SkinManager.h"
 #include "services/sound/SoundManager.h"
@@ -47,45 +48,6 @@ std::filesystem::path ExecutablePath(const char* argv0) {
     auto p = std::filesystem::read_symlink("/proc/self/exe", ec);
     if (!ec) return p;
     return std::filesystem::absolute(argv0, ec);
-}
-
-bool WriteTextFile(const std::string& path, const std::string& text, std::string& error) {
-    std::string tmp = path + ".tmp";
-    {
-        std::ofstream f(tmp, std::ios::binary | std::ios::trunc);
-        if (!f || !(f << text) || !f.flush()) {
-            error = "cannot write \"" + path + "\"";
-            return false;
-        }
-    }
-    if (std::rename(tmp.c_str(), path.c_str()) != 0) {
-        error = "cannot write \"" + path + "\"";
-        return false;
-    }
-    return true;
-}
-
-bool ExportSaveFile(const std::string& path, std::string& error) {
-    nlohmann::json all = KQ::GameDataManager2::Instance()->ExportSave();
-    return WriteTextFile(path, all.dump(2) + "\n", error);
-}
-
-bool ImportSaveFile(const std::string& path, std::string& error) {
-    std::ifstream f(path, std::ios::binary);
-    if (!f) {
-        error = "cannot read \"" + path + "\"";
-        return false;
-    }
-    std::stringstream ss;
-    ss << f.rdbuf();
-    nlohmann::json file = nlohmann::json::parse(ss.str(), nullptr, false);
-    if (file.is_discarded()) {
-        error = "\"" + path + "\" is not JSON text";
-        return false;
-    }
-    if (!KQ::GameDataManager2::ValidateSave(file, error)) return false;
-    KQ::GameDataManager2::Instance()->ImportSave(file);
-    return true;
 }
 
 bool SaveScreenshot(const std::string& path) {
@@ -156,13 +118,16 @@ int App::Run(int argc, char** argv) {
     engine::Log::Info("saves in " + dataDir.string());
 
     if (!cl.importSave.empty()) {
-        if (!ImportSaveFile(cl.importSave, error)) {
+        if (!KQ::SaveFile::Import(cl.importSave, error)) {
             std::cerr << "blockyard: --import-save: " << error << "\n";
             return 2;
         }
     }
     if (!cl.exportSave.empty()) {
-        if (!ExportSaveFile(cl.exportSave, error)) {
+        std::vector<std::string> leftOut;
+        const bool written = KQ::SaveFile::Export(cl.exportSave, leftOut, error);
+        for (const std::string& line : leftOut) std::cerr << "blockyard: --export-save: " << line << "\n";
+        if (!written) {
             std::cerr << "blockyard: --export-save: " << error << "\n";
             return 2;
         }

@@ -33,20 +33,15 @@ json AdInfo::ToJson() const {
     return j;
 }
 
-std::string AdInfo::FromJson(const json& j, AdInfo& out) {
-    AdInfo r;
-    const std::string error = SaveJson::Catch([&] {
-        SaveJson::RequireObject(j, "");
-        const auto readTime = [](const json& v, const std::string& p) { return SaveJson::DateTime(v, p); };
-        r.outDateTime = SaveJson::Wrapped<DateTime>(j, "outDateTime", readTime);
-        r.isFocusOuted = SaveJson::Wrapped<bool>(
-            j, "isFocusOuted", [](const json& v, const std::string& p) { return SaveJson::Bool(v, p); });
-        r.gameEndCount = SaveJson::Wrapped<int32_t>(
-            j, "gameEndCount", [](const json& v, const std::string& p) { return SaveJson::Int(v, p); });
-        r.coinAdPopupTime = SaveJson::Wrapped<DateTime>(j, "coinAdPopupTime", readTime);
-    });
-    if (error.empty()) out = std::move(r);
-    return error;
+AdInfo AdInfo::FromJson(const json& j, const AdInfo&, SaveReader& r) {
+    AdInfo a;
+    if (!r.Object(j, "")) return a;
+    r.OnlyMembers(j, "", {"outDateTime", "isFocusOuted", "gameEndCount", "coinAdPopupTime"});
+    a.outDateTime = r.WrappedDateTime(j, "outDateTime");
+    a.isFocusOuted = r.WrappedBool(j, "isFocusOuted");
+    a.gameEndCount = r.WrappedInt(j, "gameEndCount");
+    a.coinAdPopupTime = r.WrappedDateTime(j, "coinAdPopupTime");
+    return a;
 }
 
 }  // namespace KQ

@@ -8,6 +8,7 @@
 
 #include "engine/Clock.h"
 #include "save/ISaveData.h"
+#include "save/SaveReader.h"
 #include "save/SaveType.h"
 
 namespace KQ {
@@ -24,7 +25,9 @@ class AdInfo : public ISaveData<AdInfo> {
     void DefaultCheck(const AdInfo& me) override;
 
     nlohmann::json ToJson() const;
-    static std::string FromJson(const nlohmann::json& j, AdInfo& out);
+    /// Reads a stored text's JSON field by field (see SaveReader); a field that is absent or
+    /// unreadable stays null.
+    static AdInfo FromJson(const nlohmann::json& j, const AdInfo& me, SaveReader& reader);
 
     std::shared_ptr<SaveType<DateTime>> outDateTime;
     std::shared_ptr<SaveType<bool>> isFocusOuted;

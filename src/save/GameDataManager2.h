@@ -4,8 +4,11 @@
 // whoever changes a field calls SaveCache for that record. The game record is loaded and stored
 // by the in-game controller through InitData / SaveDataToJson.
 //
-// A stored text that does not parse or does not fit its record is never thrown away: it is
-// kept under "<key>.corrupt", one warning says so, and the default record is used and stored.
+// A stored record is read field by field (SaveReader): what is unreadable takes its default and
+// everything else keeps its stored value. Whenever a text is not taken exactly as it stands (it
+// does not parse, a field is null, of the wrong kind or out of its domain, a member is unknown),
+// the original text is first kept under a key of its own, "<key>.corrupt", "<key>.corrupt.2",
+// ... (never over an earlier copy), one warning says so, and then the mended record is stored.
 #include <nlohmann/json.hpp>
 #include <stdexcept>
 #include <string>
@@ -17,6 +20,7 @@
 #include "save/AdInfo.h"
 #include "save/DataType.h"
 #include "save/GameSituation.h"
+#include "save/SaveReader.h"
 #include "save/UserInfo.h"
 
 namespace KQ {
@@ -41,8 +45,9 @@ class GameDataManager2 : public KQ::Util::Singleton<GameDataManager2> {
     }
 
     /// The record read from the store. A key that is absent fails with std::runtime_error
-    /// ("DataType: <key>is Not Initailize!!"). A text that is unsound is set aside, and
-    /// `defaultT` is stored and a copy of it returned.
+    /// ("DataType: <key>is Not Initailize!!"). A text not taken exactly as it stands is kept
+    /// aside, and the mended record (what could be read, the rest from `defaultT`) is stored
+    /// and returned.
     template <class T>
     T LoadDataFromJson(DataType dataType, const T& defaultT) {
         const std::string key = DataTypeName(dataType);
@@ -53,12 +58,13 @@ class GameDataManager2 : public KQ::Util::Singleton<GameDataManager2> {
             throw std::runtime_error(message);
         }
         const std::string text = store.GetString(key);
-        T record;
-        const std::string error = ReadRecord(text, record);
-        if (error.empty()) return record;
-        SetAside(key, text, error);
-        SaveDataToJson(dataType, defaultT);
-        return OwnCopy(defaultT);
+        SaveReader reader;
+        T record = ReadRecord(text, defaultT, reader);
+        if (reader.Sound()) return record;
+        SetAside(key, text, reader);
+        record.DefaultCheck(defaultT);
+        SaveDataToJson(dataType, record);
+        return record;
     }
 
     /// Writes the record's JSON under its key and flushes the store at once.
@@ -73,22 +79,18 @@ class GameDataManager2 : public KQ::Util::Singleton<GameDataManager2> {
     /// stores that record itself).
     void SaveCache(DataType dataType);
 
-    /// {"UserInfo": ..., "AdInfo": ..., "GameSituation": ...}, each as stored; a key absent
-    /// from the store (or holding text that is not JSON) is left out.
-    nlohmann::json ExportSave() const;
-    /// True when every record present in `file` is sound exactly as loading judges it; else
-    /// `error` is one line naming the record and the field. Unknown members are refused too.
-    static bool ValidateSave(const nlohmann::json& file, std::string& error);
-    /// Stores every record of `file` (call only after ValidateSave passed). When the manager
-    /// is already initialised, the caches are loaded again from the new records.
-    void ImportSave(const nlohmann::json& file);
+    /// Loads the caches again from the store (after an import); nothing before
+    /// InitGameDataManager2.
+    void ReloadCaches();
 
-    /// Reads `text` into `record`; "" or why it is unsound.
+    /// Reads a stored text into a record field by field; `reader` tells what was not taken as it
+    /// stands. Fields it lacks or could not read stay null (DefaultCheck fills them); a text that
+    /// does not parse gives a copy of `defaultT`.
     template <class T>
-    static std::string ReadRecord(const std::string& text, T& record) {
-        const nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
-        if (j.is_discarded()) return "not JSON text";
-        return T::FromJson(j, record);
+    static T ReadRecord(const std::string& text, const T& defaultT, SaveReader& reader) {
+        nlohmann::json j;
+        if (!reader.Parse(text, j)) return OwnCopy(defaultT);
+        return T::FromJson(j, defaultT, reader);
     }
 
     UserInfo userInfo_Cache;
@@ -103,8 +105,9 @@ class GameDataManager2 : public KQ::Util::Singleton<GameDataManager2> {
         copy.DefaultCheck(defaultT);
         return copy;
     }
-    /// Keeps an unsound text under "<key>.corrupt" and says so in the log.
-    static void SetAside(const std::string& key, const std::string& text, const std::string& error);
+    /// Keeps a text that was not taken as it stands under the first free "<key>.corrupt…" key
+    /// (unless one already holds exactly this text) and says so in one log line.
+    static void SetAside(const std::string& key, const std::string& text, const SaveReader& reader);
     void LoadCaches();
 
     bool isInitialized = false;

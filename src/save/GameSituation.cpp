@@ -1,12 +1,13 @@
 #include "save/GameSituation.h"
 
+#include <algorithm>
 #include <charconv>
 
 #include "engine/Log.h"
+#include "lib/GameUtil.h"
 #include "save/SaveHelper.h"
 #include "save/SaveJson.h"
 #include "sdb/SdbInstance.h"
-#include "sdb/ShapeArray.h"
 
 namespace KQ {
 
@@ -17,109 +18,159 @@ using KQ::Logic::SaveShapeData;
 
 namespace {
 
-std::string Index(const std::string& path, size_t i) {
-    return path + "[" + std::to_string(i) + "]";
+using Grid = std::vector<std::vector<bool>>;  // [column][row]
+
+std::optional<OnBlockType> ReadBlockType(SaveReader& r, const json& v, const std::string& path) {
+    return r.Enum<OnBlockType>(v, path, [](int32_t raw) { return KQ::Logic::OnBlockTypeFromInt(raw); });
 }
 
-OnBlockType ReadBlockType(const json& v, const std::string& path) {
-    return SaveJson::Enum<OnBlockType>(v, path,
-                                       [](int32_t raw) { return KQ::Logic::OnBlockTypeFromInt(raw); });
+bool InCatalogue(int32_t id, const KQ::Sdb::ShapeArray& shapes) {
+    return id >= 0 && static_cast<size_t>(id) < shapes.shapes.size();
 }
 
-void CheckShapeId(int32_t id, size_t shapeCount, const std::string& path) {
-    if (id < 0 || static_cast<size_t>(id) >= shapeCount) {
-        SaveJson::Fail(path, "shape id " + std::to_string(id) + " is not in the catalogue of " +
-                                 std::to_string(shapeCount) + " shapes");
-    }
+std::string NotInCatalogue(int32_t id, const KQ::Sdb::ShapeArray& shapes) {
+    return "shape id " + std::to_string(id) + " is not in the catalogue of " +
+           std::to_string(shapes.shapes.size()) + " shapes";
 }
 
-GameSituation::BoardGrid ReadBoard(const json& v, size_t shapeCount) {
+std::shared_ptr<GameSituation::BoardGrid> ReadBoard(SaveReader& r, const json& v,
+                                                    const KQ::Sdb::ShapeArray& shapes) {
     const std::string path = "boardData";
     const size_t n = GameSituation::kBoardSize;
-    SaveJson::RequireArray(v, path);
+    if (!r.Array(v, path)) return nullptr;
     if (v.size() != n) {
-        SaveJson::Fail(path,
-                       "grid has " + std::to_string(v.size()) + " columns, expected " + std::to_string(n));
+        r.Fault(path, "grid has " + std::to_string(v.size()) + " columns, expected " + std::to_string(n));
+        return nullptr;
     }
-    GameSituation::BoardGrid grid(n);
+    auto grid = std::make_shared<GameSituation::BoardGrid>(n, std::vector<SaveBlockData>(n));
     for (size_t x = 0; x < n; ++x) {
-        const std::string colPath = Index(path, x);
+        const std::string colPath = SaveReader::Index(path, x);
         const json& col = v[x];
-        SaveJson::RequireArray(col, colPath);
+        if (!r.Array(col, colPath)) continue;
         if (col.size() != n) {
-            SaveJson::Fail(colPath, "column has " + std::to_string(col.size()) + " cells, expected " +
-                                        std::to_string(n));
+            r.Fault(colPath,
+                    "column has " + std::to_string(col.size()) + " cells, expected " + std::to_string(n));
+            continue;
         }
-        grid[x].resize(n);
         for (size_t y = 0; y < n; ++y) {
-            const std::string p = Index(colPath, y);
+            const std::string p = SaveReader::Index(colPath, y);
             const json& cell = col[y];
-            SaveJson::RequireObject(cell, p);
-            SaveBlockData& d = grid[x][y];
-            d.onBlockType = ReadBlockType(SaveJson::Required(cell, "onBlockType", p), p + ".onBlockType");
-            d.shapeID = SaveJson::Int(SaveJson::Required(cell, "shapeID", p), p + ".shapeID");
+            if (!r.Object(cell, p)) continue;
+            r.OnlyMembers(cell, p, {"onBlockType", "shapeID"});
+            SaveBlockData& d = (*grid)[x][y];
+            if (const json* t = r.Member(cell, "onBlockType", p))
+                d.onBlockType = ReadBlockType(r, *t, p + ".onBlockType").value_or(OnBlockType::None);
+            d.shapeID = r.IntMember(cell, "shapeID", p).value_or(0);
             // an empty cell keeps the id of the block that was cleared; it is never read
-            if (d.onBlockType != OnBlockType::None) CheckShapeId(d.shapeID, shapeCount, p + ".shapeID");
+            if (d.onBlockType != OnBlockType::None && !InCatalogue(d.shapeID, shapes)) {
+                r.Fault(p + ".shapeID", NotInCatalogue(d.shapeID, shapes));
+                d.shapeID = 0;
+            }
         }
     }
     return grid;
 }
 
-SaveShapeData ReadShape(const json& v, const std::string& path, size_t shapeCount) {
-    SaveJson::RequireObject(v, path);
-    SaveShapeData s;
-    s.shapeID = SaveJson::Int(SaveJson::Required(v, "shapeID", path), path + ".shapeID");
-    CheckShapeId(s.shapeID, shapeCount, path + ".shapeID");
-
-    const std::string arrPath = path + ".blockArr";
-    const json& arr = SaveJson::Required(v, "blockArr", path);
-    SaveJson::RequireArray(arr, arrPath);
-    if (arr.empty()) SaveJson::Fail(arrPath, "empty");
-    size_t blocks = 0;
-    for (size_t x = 0; x < arr.size(); ++x) {
-        const std::string colPath = Index(arrPath, x);
-        SaveJson::RequireArray(arr[x], colPath);
-        if (arr[x].empty() || arr[x].size() != arr[0].size()) {
-            SaveJson::Fail(colPath, "column has " + std::to_string(arr[x].size()) + " cells, the first has " +
-                                        std::to_string(arr[0].size()));
-        }
-        std::vector<bool> col;
-        for (size_t y = 0; y < arr[x].size(); ++y) {
-            const bool b = SaveJson::Bool(arr[x][y], Index(colPath, y));
-            blocks += b ? 1 : 0;
-            col.push_back(b);
-        }
-        s.blockArr.push_back(std::move(col));
+/// The shape as the catalogue lays it out and its other quarter turns, each once.
+std::vector<Grid> Orientations(const KQ::Sdb::ShapeData& kind) {
+    std::vector<Grid> out;
+    Grid g = KQ::Util::GameUtil::ArrLayoutToBoolArray(kind.shapeArr);
+    for (int turn = 0; turn < 4; ++turn) {
+        if (std::find(out.begin(), out.end(), g) == out.end()) out.push_back(g);
+        g = KQ::Util::GameUtil::RotateToRightArray(g);
     }
-    if (blocks == 0) SaveJson::Fail(arrPath, "has no block");
+    return out;
+}
 
+/// The orientation that the stored grid `v` is cell for cell, compared in place: a grid of
+/// any other size is refused before anything is built from it.
+const Grid* MatchOrientation(const json& v, const std::vector<Grid>& orientations) {
+    if (!v.is_array()) return nullptr;
+    for (const Grid& o : orientations) {
+        if (v.size() != o.size()) continue;
+        bool same = true;
+        for (size_t x = 0; same && x < o.size(); ++x) {
+            const json& col = v[x];
+            same = col.is_array() && col.size() == o[x].size();
+            for (size_t y = 0; same && y < o[x].size(); ++y)
+                same = col[y].is_boolean() && col[y].get<bool>() == o[x][y];
+        }
+        if (same) return &o;
+    }
+    return nullptr;
+}
+
+std::optional<SaveShapeData> ReadShape(SaveReader& r, const json& v, const std::string& path,
+                                       const KQ::Sdb::ShapeArray& shapes) {
+    if (!r.Object(v, path)) return std::nullopt;
+    r.OnlyMembers(v, path, {"shapeID", "blockArr", "onBlockTypes"});
+    if (!v.contains("shapeID")) {
+        r.Fault(path + ".shapeID", "missing, the piece is left out");
+        return std::nullopt;
+    }
+    const std::optional<int32_t> id = r.IntMember(v, "shapeID", path);
+    if (!id) return std::nullopt;
+    if (!InCatalogue(*id, shapes)) {
+        r.Fault(path + ".shapeID", NotInCatalogue(*id, shapes));
+        return std::nullopt;
+    }
+    const std::vector<Grid> orientations = Orientations(shapes.shapes[static_cast<size_t>(*id)]);
+    SaveShapeData s;
+    s.shapeID = *id;
+    s.blockArr = orientations.front();
+    const std::string arrPath = path + ".blockArr";
+    if (const json* arr = r.Member(v, "blockArr", path)) {
+        if (const Grid* o = MatchOrientation(*arr, orientations)) {
+            s.blockArr = *o;
+        } else if (r.Array(*arr, arrPath)) {
+            const size_t w = arr->size(), h = arr->empty() || !(*arr)[0].is_array() ? 0 : (*arr)[0].size();
+            r.Fault(arrPath, "a " + std::to_string(w) + " x " + std::to_string(h) +
+                                 " grid that is none of the orientations of shape " + std::to_string(*id));
+        }
+    }
+    size_t blocks = 0;
+    for (const auto& col : s.blockArr)
+        blocks += static_cast<size_t>(std::count(col.begin(), col.end(), true));
+    if (blocks == 0) {
+        r.Fault(path,
+                "shape " + std::to_string(*id) + " has no block in the catalogue, the piece is left out");
+        return std::nullopt;
+    }
+    s.onBlockTypes.assign(blocks, OnBlockType::NormalBlock);
     const std::string typesPath = path + ".onBlockTypes";
-    const json& types = SaveJson::Required(v, "onBlockTypes", path);
-    SaveJson::RequireArray(types, typesPath);
-    for (size_t i = 0; i < types.size(); ++i)
-        s.onBlockTypes.push_back(ReadBlockType(types[i], Index(typesPath, i)));
-    if (s.onBlockTypes.size() != blocks) {
-        SaveJson::Fail(typesPath, std::to_string(s.onBlockTypes.size()) + " block types for " +
-                                      std::to_string(blocks) + " blocks of blockArr");
+    if (const json* types = r.Member(v, "onBlockTypes", path); types && r.Array(*types, typesPath)) {
+        if (types->size() != blocks) {
+            r.Fault(typesPath, std::to_string(types->size()) + " block types for " + std::to_string(blocks) +
+                                   " blocks of blockArr");
+        } else {
+            for (size_t i = 0; i < blocks; ++i) {
+                s.onBlockTypes[i] = ReadBlockType(r, (*types)[i], SaveReader::Index(typesPath, i))
+                                        .value_or(OnBlockType::NormalBlock);
+            }
+        }
     }
     return s;
 }
 
-GameSituation::NextLineDic ReadNextLines(const json& v) {
+std::shared_ptr<GameSituation::NextLineDic> ReadNextLines(SaveReader& r, const json& v) {
     const std::string path = "nextLineDic";
-    SaveJson::RequireObject(v, path);
-    GameSituation::NextLineDic dic;
+    if (!r.Object(v, path)) return nullptr;
+    auto dic = std::make_shared<GameSituation::NextLineDic>();
     for (auto it = v.begin(); it != v.end(); ++it) {
         const std::string& key = it.key();
         const std::string p = path + "[\"" + key + "\"]";
         int32_t raw = 0;
         const auto [end, ec] = std::from_chars(key.data(), key.data() + key.size(), raw);
         if (key.empty() || ec != std::errc() || end != key.data() + key.size()) {
-            SaveJson::Fail(p, "key is not a whole number");
+            r.Fault(p, "key is not a whole number");
+            continue;
         }
         const std::optional<OnBlockType> type = KQ::Logic::OnBlockTypeFromInt(raw);
-        if (!type) SaveJson::Fail(p, "unknown block type " + key);
-        dic[*type] = SaveJson::Int(it.value(), p);
+        if (!type) {
+            r.Fault(p, "unknown block type " + key);
+            continue;
+        }
+        if (const std::optional<int32_t> line = r.Int(it.value(), p)) (*dic)[*type] = *line;
     }
     return dic;
 }
@@ -186,40 +237,38 @@ json GameSituation::ToJson() const {
     return j;
 }
 
-std::string GameSituation::FromJson(const json& j, GameSituation& out) {
-    return FromJson(j, out, KQ::Sdb::SdbInstance<KQ::Sdb::ShapeArray>::Get()->shapes.size());
+GameSituation GameSituation::FromJson(const json& j, const GameSituation& me, SaveReader& reader) {
+    return FromJson(j, me, reader, *KQ::Sdb::SdbInstance<KQ::Sdb::ShapeArray>::Get());
 }
 
-std::string GameSituation::FromJson(const json& j, GameSituation& out, size_t shapeCount) {
-    GameSituation r;
-    const std::string error = SaveJson::Catch([&] {
-        SaveJson::RequireObject(j, "");
-        if (const json* v = SaveJson::Find(j, "boardData"))
-            r.boardData = std::make_shared<BoardGrid>(ReadBoard(*v, shapeCount));
-        if (const json* v = SaveJson::Find(j, "shapeDataList")) {
-            SaveJson::RequireArray(*v, "shapeDataList");
-            r.shapeDataList = std::make_shared<std::vector<SaveShapeData>>();
-            for (size_t i = 0; i < v->size(); ++i) {
-                r.shapeDataList->push_back(ReadShape((*v)[i], Index("shapeDataList", i), shapeCount));
-            }
+GameSituation GameSituation::FromJson(const json& j, const GameSituation& me, SaveReader& r,
+                                      const KQ::Sdb::ShapeArray& shapes) {
+    GameSituation g;
+    if (!r.Object(j, "")) return g;
+    r.OnlyMembers(j, "",
+                  {"boardData", "shapeDataList", "saveInGameData", "nextLineDic", "ignoreBlockIdList",
+                   "spawnBoomCount"});
+    if (const json* v = r.Member(j, "boardData", "")) g.boardData = ReadBoard(r, *v, shapes);
+    if (const json* v = r.Member(j, "shapeDataList", ""); v && r.Array(*v, "shapeDataList")) {
+        g.shapeDataList = std::make_shared<std::vector<SaveShapeData>>();
+        if (v->size() > kTraySize) {
+            r.Fault("shapeDataList",
+                    std::to_string(v->size()) + " pieces, a tray holds " + std::to_string(kTraySize));
         }
-        if (const json* v = SaveJson::Find(j, "saveInGameData")) {
-            r.saveInGameData = std::make_shared<SaveInGameData>(SaveInGameData::Read(*v, "saveInGameData"));
+        for (size_t i = 0; i < v->size() && i < kTraySize; ++i) {
+            if (auto s = ReadShape(r, (*v)[i], SaveReader::Index("shapeDataList", i), shapes))
+                g.shapeDataList->push_back(std::move(*s));
         }
-        if (const json* v = SaveJson::Find(j, "nextLineDic"))
-            r.nextLineDic = std::make_shared<NextLineDic>(ReadNextLines(*v));
-        if (const json* v = SaveJson::Find(j, "ignoreBlockIdList")) {
-            SaveJson::RequireArray(*v, "ignoreBlockIdList");
-            r.ignoreBlockIdList = std::make_shared<std::vector<int32_t>>();
-            for (size_t i = 0; i < v->size(); ++i) {
-                r.ignoreBlockIdList->push_back(SaveJson::Int((*v)[i], Index("ignoreBlockIdList", i)));
-            }
-        }
-        r.spawnBoomCount = SaveJson::Wrapped<int32_t>(
-            j, "spawnBoomCount", [](const json& v, const std::string& p) { return SaveJson::Int(v, p); });
-    });
-    if (error.empty()) out = std::move(r);
-    return error;
+    }
+    if (const json* v = r.Member(j, "saveInGameData", ""); v && r.Object(*v, "saveInGameData")) {
+        const SaveInGameData def = me.saveInGameData ? *me.saveInGameData : SaveInGameData();
+        g.saveInGameData =
+            std::make_shared<SaveInGameData>(SaveInGameData::Read(*v, "saveInGameData", def, r));
+    }
+    if (const json* v = r.Member(j, "nextLineDic", "")) g.nextLineDic = ReadNextLines(r, *v);
+    g.ignoreBlockIdList = r.IntList(j, "ignoreBlockIdList");
+    g.spawnBoomCount = r.WrappedInt(j, "spawnBoomCount");
+    return g;
 }
 
 }  // namespace KQ

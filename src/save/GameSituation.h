@@ -3,7 +3,8 @@
 // orientation, counters, special-block cycle positions and the generator's state. The
 // in-game controller keeps it, the board writes its cells straight into boardData.
 //
-// Every field is a shared pointer; null means the stored text lacked it (DefaultCheck fills it).
+// Every field is a shared pointer; null means the stored text lacked it or held it unreadable
+// (DefaultCheck fills it).
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -13,7 +14,9 @@
 
 #include "save/ISaveData.h"
 #include "save/SaveInGameData.h"
+#include "save/SaveReader.h"
 #include "save/SaveType.h"
+#include "sdb/ShapeArray.h"
 #include "types/OnBlockType.h"
 #include "types/SaveBlockData.h"
 #include "types/SaveShapeData.h"
@@ -23,6 +26,8 @@ namespace KQ {
 class GameSituation : public ISaveData<GameSituation> {
   public:
     static constexpr int32_t kBoardSize = 10;
+    /// Pieces in a full tray.
+    static constexpr size_t kTraySize = 3;
     /// grid[x][y]: x the column from the left, y the row from the top.
     using BoardGrid = std::vector<std::vector<KQ::Logic::SaveBlockData>>;
     using NextLineDic = std::map<KQ::Logic::OnBlockType, int32_t>;
@@ -39,10 +44,20 @@ class GameSituation : public ISaveData<GameSituation> {
     void DefaultCheck(const GameSituation& me) override;
 
     nlohmann::json ToJson() const;
-    /// Reads and checks `j` against the shape catalogue of the shape table.
-    static std::string FromJson(const nlohmann::json& j, GameSituation& out);
-    /// The same against a catalogue of `shapeCount` shapes (ids 0 .. shapeCount - 1).
-    static std::string FromJson(const nlohmann::json& j, GameSituation& out, size_t shapeCount);
+    /// Reads a stored text's JSON field by field (see SaveReader) against the shape table's
+    /// catalogue. A field that is absent or unreadable stays null, and inside the fields:
+    /// - the board must be 10 columns of 10 cells; a column that is not takes empty cells, a cell
+    ///   member absent or unreadable takes None or shape 0, and so does a landed block's shape id
+    ///   that is not in the catalogue;
+    /// - a tray piece of an unknown shape is left out, so are the pieces past a full tray; a
+    ///   blockArr that is none of its shape's four quarter turns is the shape as the catalogue lays
+    ///   it out (nothing is built from the stored grid before it matched), and block types that
+    ///   are unreadable, or not one per block, are normal blocks;
+    /// - a counter absent or unreadable comes from `me`; a cycle or barred id unreadable is left out.
+    static GameSituation FromJson(const nlohmann::json& j, const GameSituation& me, SaveReader& reader);
+    /// The same against the catalogue `shapes`.
+    static GameSituation FromJson(const nlohmann::json& j, const GameSituation& me, SaveReader& reader,
+                                  const KQ::Sdb::ShapeArray& shapes);
 
     std::shared_ptr<BoardGrid> boardData;
     std::shared_ptr<std::vector<KQ::Logic::SaveShapeData>> shapeDataList;

@@ -1,7 +1,5 @@
 #include "save/SaveInGameData.h"
 
-#include "save/SaveJson.h"
-
 namespace KQ {
 
 using json = nlohmann::json;
@@ -30,26 +28,23 @@ json SaveInGameData::ToJson() const {
             {"gameEndState", static_cast<int32_t>(gameEndState)}};
 }
 
-SaveInGameData SaveInGameData::Read(const json& j, const std::string& path) {
-    SaveJson::RequireObject(j, path);
-    const auto num = [&](const char* name) {
-        return SaveJson::Int(SaveJson::Required(j, name, path), path + "." + name);
-    };
-    const auto flag = [&](const char* name) {
-        return SaveJson::Bool(SaveJson::Required(j, name, path), path + "." + name);
-    };
+SaveInGameData SaveInGameData::Read(const json& j, const std::string& path, const SaveInGameData& def,
+                                    SaveReader& r) {
+    r.OnlyMembers(j, path,
+                  {"currScore", "breakLineCount", "specialGaugeCount", "leftChangeItemCount",
+                   "isReviveRespone", "isCounting", "isCounted", "isShowBestScore", "gameEndState"});
     SaveInGameData d;
-    d.currScore = num("currScore");
-    d.breakLineCount = num("breakLineCount");
-    d.specialGaugeCount = num("specialGaugeCount");
-    d.leftChangeItemCount = num("leftChangeItemCount");
-    d.isReviveRespone = flag("isReviveRespone");
-    d.isCounting = flag("isCounting");
-    d.isCounted = flag("isCounted");
-    d.isShowBestScore = flag("isShowBestScore");
-    d.gameEndState =
-        SaveJson::Enum<GameEndState>(SaveJson::Required(j, "gameEndState", path), path + ".gameEndState",
-                                     [](int32_t raw) { return GameEndStateFromInt(raw); });
+    d.currScore = r.IntMember(j, "currScore", path).value_or(def.currScore);
+    d.breakLineCount = r.IntMember(j, "breakLineCount", path).value_or(def.breakLineCount);
+    d.specialGaugeCount = r.IntMember(j, "specialGaugeCount", path).value_or(def.specialGaugeCount);
+    d.leftChangeItemCount = r.IntMember(j, "leftChangeItemCount", path).value_or(def.leftChangeItemCount);
+    d.isReviveRespone = r.BoolMember(j, "isReviveRespone", path).value_or(def.isReviveRespone);
+    d.isCounting = r.BoolMember(j, "isCounting", path).value_or(def.isCounting);
+    d.isCounted = r.BoolMember(j, "isCounted", path).value_or(def.isCounted);
+    d.isShowBestScore = r.BoolMember(j, "isShowBestScore", path).value_or(def.isShowBestScore);
+    d.gameEndState = r.EnumMember<GameEndState>(j, "gameEndState", path, [](int32_t raw) {
+                          return GameEndStateFromInt(raw);
+                      }).value_or(def.gameEndState);
     return d;
 }
 

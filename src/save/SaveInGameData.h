@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
+#include "save/SaveReader.h"
 #include "types/GameEndState.h"
 
 namespace KQ {
@@ -23,8 +24,10 @@ struct SaveInGameData {
     void ResetData(int32_t changeItemMax);
 
     nlohmann::json ToJson() const;
-    /// Every member must be present. Throws SaveJson::Fault naming `path` and the member.
-    static SaveInGameData Read(const nlohmann::json& j, const std::string& path);
+    /// Reads the object `j` member by member; a member that is absent or unreadable (noted by
+    /// `reader`) takes its value from `def`.
+    static SaveInGameData Read(const nlohmann::json& j, const std::string& path, const SaveInGameData& def,
+                               SaveReader& reader);
 
     bool operator==(const SaveInGameData&) const = default;
 };

@@ -2,26 +2,8 @@
 
 #include <cstdio>
 #include <ctime>
-#include <limits>
 
 namespace KQ {
-
-void SaveJson::Fail(const std::string& path, const std::string& reason) {
-    throw Fault(path.empty() ? reason : path + ": " + reason);
-}
-
-const SaveJson::json* SaveJson::Find(const json& obj, const char* name) {
-    const auto it = obj.find(name);
-    if (it == obj.end() || it->is_null()) return nullptr;
-    return &*it;
-}
-
-const SaveJson::json& SaveJson::Required(const json& obj, const char* name, const std::string& path) {
-    const json* v = Find(obj, name);
-    const std::string sub = path.empty() ? std::string(name) : path + "." + name;
-    if (!v) Fail(sub, "missing");
-    return *v;
-}
 
 std::string SaveJson::Describe(const json& v) {
     switch (v.type()) {
@@ -40,52 +22,11 @@ std::string SaveJson::Describe(const json& v) {
             return "a whole number";
         case json::value_t::number_float:
             return "a number with a fraction";
+        case json::value_t::discarded:
+            return "a value nested too deep";
         default:
             return "another kind of value";
     }
-}
-
-void SaveJson::RequireObject(const json& v, const std::string& path) {
-    if (!v.is_object()) Fail(path, "expected an object, got " + Describe(v));
-}
-
-void SaveJson::RequireArray(const json& v, const std::string& path) {
-    if (!v.is_array()) Fail(path, "expected an array, got " + Describe(v));
-}
-
-int32_t SaveJson::Int(const json& v, const std::string& path) {
-    if (v.is_number_unsigned()) {
-        const auto u = v.get<uint64_t>();
-        if (u > static_cast<uint64_t>(std::numeric_limits<int32_t>::max())) {
-            Fail(path, "whole number out of the 32-bit range");
-        }
-        return static_cast<int32_t>(u);
-    }
-    if (v.is_number_integer()) {
-        const auto i = v.get<int64_t>();
-        if (i < std::numeric_limits<int32_t>::min() || i > std::numeric_limits<int32_t>::max()) {
-            Fail(path, "whole number out of the 32-bit range");
-        }
-        return static_cast<int32_t>(i);
-    }
-    Fail(path, "expected a whole number, got " + Describe(v));
-}
-
-bool SaveJson::Bool(const json& v, const std::string& path) {
-    if (!v.is_boolean()) Fail(path, "expected a boolean, got " + Describe(v));
-    return v.get<bool>();
-}
-
-std::string SaveJson::Text(const json& v, const std::string& path) {
-    if (!v.is_string()) Fail(path, "expected a string, got " + Describe(v));
-    return v.get<std::string>();
-}
-
-SaveJson::TimePoint SaveJson::DateTime(const json& v, const std::string& path) {
-    const std::string text = Text(v, path);
-    const std::optional<TimePoint> t = ParseDateTime(text);
-    if (!t) Fail(path, "not a date-time of the form YYYY-MM-DDTHH:MM:SS: \"" + text + "\"");
-    return *t;
 }
 
 void SaveJson::PutWrapped(json& obj, const char* name, const std::shared_ptr<SaveType<TimePoint>>& w) {

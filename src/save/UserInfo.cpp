@@ -88,65 +88,57 @@ json UserInfo::ToJson() const {
     return j;
 }
 
-std::string UserInfo::FromJson(const json& j, UserInfo& out) {
-    UserInfo r;
-    const std::string error = SaveJson::Catch([&] {
-        SaveJson::RequireObject(j, "");
-        const auto readInt = [](const json& v, const std::string& p) { return SaveJson::Int(v, p); };
-        const auto readBool = [](const json& v, const std::string& p) { return SaveJson::Bool(v, p); };
-        r.coin = SaveJson::Wrapped<int32_t>(j, "coin", readInt);
-        r.block = SaveJson::Wrapped<int32_t>(j, "block", readInt);
-        r.highScore = SaveJson::Wrapped<int32_t>(j, "highScore", readInt);
-        if (const json* v = SaveJson::Find(j, "unblockIdList")) {
-            SaveJson::RequireArray(*v, "unblockIdList");
-            r.unblockIdList = std::make_shared<std::vector<int32_t>>();
-            for (size_t i = 0; i < v->size(); ++i) {
-                r.unblockIdList->push_back(
-                    SaveJson::Int((*v)[i], "unblockIdList[" + std::to_string(i) + "]"));
-            }
-        }
-        if (const json* v = SaveJson::Find(j, "userSoundInfo")) {
-            SaveJson::RequireObject(*v, "userSoundInfo");
-            r.userSoundInfo = std::make_shared<UserSoundInfo>(
-                SaveJson::Bool(SaveJson::Required(*v, "bgmOn", "userSoundInfo"), "userSoundInfo.bgmOn"),
-                SaveJson::Bool(SaveJson::Required(*v, "sfxOn", "userSoundInfo"), "userSoundInfo.sfxOn"));
-        }
-        r.isItemUseFirst = SaveJson::Wrapped<bool>(j, "isItemUseFirst", readBool);
-        r.isFirstTutorial = SaveJson::Wrapped<bool>(j, "isFirstTutorial", readBool);
-        r.isFirstUseItem = SaveJson::Wrapped<bool>(j, "isFirstUseItem", readBool);
-        r.lastDailyPopupDayOfYear = SaveJson::Wrapped<int32_t>(j, "lastDailyPopupDayOfYear", readInt);
-        r.dailyRewardProgress = SaveJson::Wrapped<int32_t>(j, "dailyRewardProgress", readInt);
-        r.uiSkinType =
-            SaveJson::Wrapped<KQ::Sdb::UISkinType>(j, "uiSkinType", [](const json& v, const std::string& p) {
-                return SaveJson::Enum<KQ::Sdb::UISkinType>(
-                    v, p, [](int32_t raw) { return KQ::Sdb::UISkinTypeFromInt(raw); });
-            });
-        r.isPlayServiceFailed = SaveJson::Wrapped<bool>(j, "isPlayServiceFailed", readBool);
-        r.isPlayedCollectionTuto = SaveJson::Wrapped<bool>(j, "isPlayedCollectionTuto", readBool);
-        r.isRotateOnce = SaveJson::Wrapped<bool>(j, "isRotateOnce", readBool);
-        r.getOnceBlock = SaveJson::Wrapped<bool>(j, "getOnceBlock", readBool);
-        if (const json* v = SaveJson::Find(j, "toyIdList")) {
-            SaveJson::RequireArray(*v, "toyIdList");
-            r.toyIdList = std::make_shared<std::vector<ToyData>>();
-            for (size_t i = 0; i < v->size(); ++i) {
-                const std::string p = "toyIdList[" + std::to_string(i) + "]";
-                const json& t = (*v)[i];
-                SaveJson::RequireObject(t, p);
-                ToyData d;
-                d.toyIdx = SaveJson::Int(SaveJson::Required(t, "toyIdx", p), p + ".toyIdx");
-                d.cellType = SaveJson::Enum<CellType>(SaveJson::Required(t, "cellType", p), p + ".cellType",
-                                                      [](int32_t raw) { return CellTypeFromInt(raw); });
-                d.curBlockCount =
-                    SaveJson::Int(SaveJson::Required(t, "curBlockCount", p), p + ".curBlockCount");
-                d.blockCountMax =
-                    SaveJson::Int(SaveJson::Required(t, "blockCountMax", p), p + ".blockCountMax");
-                d.toyName = SaveJson::Text(SaveJson::Required(t, "toyName", p), p + ".toyName");
-                r.toyIdList->push_back(std::move(d));
-            }
-        }
+UserInfo UserInfo::FromJson(const json& j, const UserInfo& me, SaveReader& r) {
+    UserInfo u;
+    if (!r.Object(j, "")) return u;
+    r.OnlyMembers(
+        j, "",
+        {"coin", "block", "highScore", "unblockIdList", "userSoundInfo", "isItemUseFirst", "isFirstTutorial",
+         "isFirstUseItem", "lastDailyPopupDayOfYear", "dailyRewardProgress", "uiSkinType",
+         "isPlayServiceFailed", "isPlayedCollectionTuto", "isRotateOnce", "getOnceBlock", "toyIdList"});
+    u.coin = r.WrappedInt(j, "coin");
+    u.block = r.WrappedInt(j, "block");
+    u.highScore = r.WrappedInt(j, "highScore");
+    u.unblockIdList = r.IntList(j, "unblockIdList");
+    if (const json* v = r.Member(j, "userSoundInfo", ""); v && r.Object(*v, "userSoundInfo")) {
+        const std::string p = "userSoundInfo";
+        r.OnlyMembers(*v, p, {"bgmOn", "sfxOn"});
+        const UserSoundInfo def = me.userSoundInfo ? *me.userSoundInfo : UserSoundInfo(true, true);
+        u.userSoundInfo = std::make_shared<UserSoundInfo>(r.BoolMember(*v, "bgmOn", p).value_or(def.bgmOn),
+                                                          r.BoolMember(*v, "sfxOn", p).value_or(def.sfxOn));
+    }
+    u.isItemUseFirst = r.WrappedBool(j, "isItemUseFirst");
+    u.isFirstTutorial = r.WrappedBool(j, "isFirstTutorial");
+    u.isFirstUseItem = r.WrappedBool(j, "isFirstUseItem");
+    u.lastDailyPopupDayOfYear = r.WrappedInt(j, "lastDailyPopupDayOfYear");
+    u.dailyRewardProgress = r.WrappedInt(j, "dailyRewardProgress");
+    u.uiSkinType = r.Wrapped<KQ::Sdb::UISkinType>(j, "uiSkinType", [&r](const json& v, const std::string& p) {
+        return r.Enum<KQ::Sdb::UISkinType>(v, p, [](int32_t raw) { return KQ::Sdb::UISkinTypeFromInt(raw); });
     });
-    if (error.empty()) out = std::move(r);
-    return error;
+    u.isPlayServiceFailed = r.WrappedBool(j, "isPlayServiceFailed");
+    u.isPlayedCollectionTuto = r.WrappedBool(j, "isPlayedCollectionTuto");
+    u.isRotateOnce = r.WrappedBool(j, "isRotateOnce");
+    u.getOnceBlock = r.WrappedBool(j, "getOnceBlock");
+    if (const json* v = r.Member(j, "toyIdList", ""); v && r.Array(*v, "toyIdList")) {
+        u.toyIdList = std::make_shared<std::vector<ToyData>>();
+        for (size_t i = 0; i < v->size(); ++i) {
+            const std::string p = SaveReader::Index("toyIdList", i);
+            const json& t = (*v)[i];
+            ToyData d = me.toyIdList && i < me.toyIdList->size() ? (*me.toyIdList)[i] : ToyData();
+            if (r.Object(t, p)) {
+                r.OnlyMembers(t, p, {"toyIdx", "cellType", "curBlockCount", "blockCountMax", "toyName"});
+                d.toyIdx = r.IntMember(t, "toyIdx", p).value_or(d.toyIdx);
+                d.cellType = r.EnumMember<CellType>(t, "cellType", p, [](int32_t raw) {
+                                  return CellTypeFromInt(raw);
+                              }).value_or(d.cellType);
+                d.curBlockCount = r.IntMember(t, "curBlockCount", p).value_or(d.curBlockCount);
+                d.blockCountMax = r.IntMember(t, "blockCountMax", p).value_or(d.blockCountMax);
+                d.toyName = r.TextMember(t, "toyName", p).value_or(d.toyName);
+            }
+            u.toyIdList->push_back(std::move(d));
+        }
+    }
+    return u;
 }
 
 }  // namespace KQ

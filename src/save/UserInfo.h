@@ -3,7 +3,8 @@
 // toy slots and sound switches. The data manager keeps the loaded one as userInfo_Cache; parts
 // change its fields in place and ask the manager to store it again.
 //
-// Every field is a shared pointer; null means the stored text lacked it (DefaultCheck fills it).
+// Every field is a shared pointer; null means the stored text lacked it or held it unreadable
+// (DefaultCheck fills it).
 #include <cstdint>
 #include <memory>
 #include <nlohmann/json.hpp>
@@ -11,6 +12,7 @@
 #include <vector>
 
 #include "save/ISaveData.h"
+#include "save/SaveReader.h"
 #include "save/SaveType.h"
 #include "save/ToyData.h"
 #include "save/UserSoundInfo.h"
@@ -30,9 +32,10 @@ class UserInfo : public ISaveData<UserInfo> {
     void DefaultCheck(const UserInfo& me) override;
 
     nlohmann::json ToJson() const;
-    /// Reads `j` into `out` (fields the text lacks stay null). Returns "" or the first fault,
-    /// naming the field ("toyIdList[2].cellType: unknown value 9").
-    static std::string FromJson(const nlohmann::json& j, UserInfo& out);
+    /// Reads a stored text's JSON field by field (see SaveReader). A field that is absent or
+    /// unreadable stays null; a member of the sound switches or of a toy slot that is absent or
+    /// unreadable takes the value of `me` (its slot of the same index, else an empty slot).
+    static UserInfo FromJson(const nlohmann::json& j, const UserInfo& me, SaveReader& reader);
 
     std::shared_ptr<SaveType<int32_t>> coin;
     std::shared_ptr<SaveType<int32_t>> block;

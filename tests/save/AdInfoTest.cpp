@@ -26,8 +26,9 @@ TEST_F(AdInfoTest, RoundTripsTimesToTheSecond) {
     a.gameEndCount->val = 12;
     const json j = a.ToJson();
     EXPECT_EQ(j["coinAdPopupTime"], (json{{"val", kNowText}}));
-    AdInfo back;
-    ASSERT_EQ(AdInfo::FromJson(json::parse(j.dump()), back), "");
+    SaveReader reader;
+    const AdInfo back = AdInfo::FromJson(json::parse(j.dump()), AdInfo(), reader);
+    ASSERT_TRUE(reader.Sound()) << reader.Summary();
     EXPECT_EQ(back.outDateTime->val, a.outDateTime->val);
     EXPECT_EQ(back.coinAdPopupTime->val, now);
     EXPECT_TRUE(back.isFocusOuted->val);
@@ -41,8 +42,11 @@ TEST_F(AdInfoTest, RefusesTimesThatAreNotLocalDateTimeText) {
         SCOPED_TRACE(bad.dump());
         json j = AdInfo::MakeDefault().ToJson();
         j["outDateTime"]["val"] = bad;
-        AdInfo a;
-        EXPECT_EQ(AdInfo::FromJson(j, a).rfind("outDateTime.val: ", 0), 0u);
+        SaveReader reader;
+        const AdInfo a = AdInfo::FromJson(j, AdInfo(), reader);
+        EXPECT_FALSE(a.outDateTime);
+        ASSERT_EQ(reader.Faults().size(), 1u);
+        EXPECT_EQ(reader.Faults()[0].rfind("outDateTime.val: ", 0), 0u);
     }
 }
 

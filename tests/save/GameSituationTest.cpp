@@ -39,8 +39,9 @@ class GameSituationTest : public SaveTest {
         return g;
     }
 
-    static std::string Read(const json& j, GameSituation& out) {
-        return GameSituation::FromJson(j, out, kShapeCount);
+    // Reads against the fixture's catalogue with a fresh game of 3 change items as the default.
+    static GameSituation Read(const json& j, SaveReader& reader) {
+        return GameSituation::FromJson(j, GameSituation::MakeDefault(3), reader, Shapes());
     }
 };
 
@@ -55,8 +56,9 @@ TEST_F(GameSituationTest, RoundTripsExactlyInTheChosenForm) {
     EXPECT_EQ(j["spawnBoomCount"], (json{{"val", 2}}));
     EXPECT_EQ(j["saveInGameData"]["gameEndState"], 2);
 
-    GameSituation back;
-    ASSERT_EQ(Read(json::parse(j.dump()), back), "");
+    SaveReader reader;
+    const GameSituation back = Read(json::parse(j.dump()), reader);
+    ASSERT_TRUE(reader.Sound()) << reader.Summary();
     EXPECT_EQ(*back.boardData, *g.boardData);
     EXPECT_EQ(*back.shapeDataList, *g.shapeDataList);
     EXPECT_EQ(*back.saveInGameData, *g.saveInGameData);
@@ -88,10 +90,12 @@ TEST_F(GameSituationTest, MissingFieldsComeFromTheDefaultAsOwnCopies) {
     json j = Filled().ToJson();
     j.erase("nextLineDic");
     j.erase("spawnBoomCount");
-    j["boardData"] = nullptr;  // null counts as missing
-    GameSituation g;
-    ASSERT_EQ(Read(j, g), "");
+    j["boardData"] = nullptr;  // unreadable: left for the default too, and noted
+    SaveReader reader;
+    GameSituation g = Read(j, reader);
+    EXPECT_EQ(reader.Summary(), "boardData: null");
     EXPECT_FALSE(g.nextLineDic);
+    EXPECT_FALSE(g.boardData);
     const GameSituation def = GameSituation::MakeDefault(3);
     g.DefaultCheck(def);
     EXPECT_TRUE(g.nextLineDic->empty());
@@ -103,7 +107,7 @@ TEST_F(GameSituationTest, MissingFieldsComeFromTheDefaultAsOwnCopies) {
     EXPECT_EQ((*def.boardData)[0][0].onBlockType, OnBlockType::None);
 }
 
-TEST_F(GameSituationTest, UnsoundTextsAreRefusedNamingTheField) {
+TEST_F(GameSituationTest, FaultsNameTheField) {
     struct Case {
         const char* name;
         std::function<void(json&)> spoil;
@@ -124,17 +128,34 @@ TEST_F(GameSituationTest, UnsoundTextsAreRefusedNamingTheField) {
         {"tray piece of an unknown shape", [](json& j) { j["shapeDataList"][1]["shapeID"] = -1; },
          "shapeDataList[1].shapeID"},
         {"empty blockArr", [](json& j) { j["shapeDataList"][0]["blockArr"] = json::array(); },
-         "shapeDataList[0].blockArr: empty"},
+         "shapeDataList[0].blockArr: a 0 x 0 grid that is none of the orientations of shape 2"},
         {"ragged blockArr", [](json& j) { j["shapeDataList"][0]["blockArr"][1] = {true}; },
-         "shapeDataList[0].blockArr[1]: column has 1"},
-        {"blockArr without blocks", [](json& j) { j["shapeDataList"][1]["blockArr"] = {{false}}; },
-         "shapeDataList[1].blockArr: has no block"},
+         "shapeDataList[0].blockArr: a 2 x 2 grid that is none"},
+        {"blockArr of another shape",
+         [](json& j) {
+             j["shapeDataList"][1]["blockArr"] = {{true, true}};
+         },
+         "shapeDataList[1].blockArr: a 1 x 2 grid that is none of the orientations of shape 0"},
+        {"blockArr of 600 x 600",
+         [](json& j) { j["shapeDataList"][1]["blockArr"] = json(600, json(600, true)); },
+         "shapeDataList[1].blockArr: a 600 x 600 grid that is none of the orientations of shape 0"},
+        {"tray piece without a shape", [](json& j) { j["shapeDataList"][1].erase("shapeID"); },
+         "shapeDataList[1].shapeID: missing"},
+        {"four pieces in the tray",
+         [](json& j) {
+             for (int i = 0; i < 2; ++i) j["shapeDataList"].push_back(j["shapeDataList"][1]);
+         },
+         "shapeDataList: 4 pieces, a tray holds 3"},
         {"block types short of blocks", [](json& j) { j["shapeDataList"][0]["onBlockTypes"].erase(2); },
          "2 block types for 3 blocks"},
         {"tray piece block type 9", [](json& j) { j["shapeDataList"][1]["onBlockTypes"][0] = 9; },
          "shapeDataList[1].onBlockTypes[0]: unknown value 9"},
-        {"counter missing", [](json& j) { j["saveInGameData"].erase("currScore"); },
-         "saveInGameData.currScore: missing"},
+        {"counter null", [](json& j) { j["saveInGameData"]["currScore"] = nullptr; },
+         "saveInGameData.currScore: null"},
+        {"unknown member of a cell", [](json& j) { j["boardData"][4][4]["shapeId"] = 1; },
+         "boardData[4][4].shapeId: unknown member"},
+        {"unknown member of the record", [](json& j) { j["boardDate"] = j["boardData"]; },
+         "boardDate: unknown member"},
         {"unknown game-end state", [](json& j) { j["saveInGameData"]["gameEndState"] = 4; },
          "saveInGameData.gameEndState: unknown value 4"},
         {"cycle of an unknown block type", [](json& j) { j["nextLineDic"]["9"] = 1; },
@@ -151,21 +172,24 @@ TEST_F(GameSituationTest, UnsoundTextsAreRefusedNamingTheField) {
         SCOPED_TRACE(c.name);
         json j = Filled().ToJson();
         c.spoil(j);
-        GameSituation g = GameSituation::MakeDefault(1);
-        const std::string error = Read(j, g);
-        EXPECT_NE(error.find(c.error), std::string::npos) << error;
-        EXPECT_EQ(g.saveInGameData->leftChangeItemCount, 1);  // the target is left alone
+        SaveReader reader;
+        Read(j, reader);
+        ASSERT_EQ(reader.Faults().size(), 1u) << reader.Summary();
+        EXPECT_NE(reader.Faults()[0].find(c.error), std::string::npos) << reader.Faults()[0];
     }
 }
 
 TEST_F(GameSituationTest, ReadsAgainstTheShapeTable) {
     const json j = Filled().ToJson();  // uses shape id 19
-    GameSituation g;
-    EXPECT_EQ(GameSituation::FromJson(j, g), "");
-    KQ::Sdb::ShapeArray small;
+    SaveReader sound;
+    GameSituation::FromJson(j, GameSituation(), sound);
+    EXPECT_TRUE(sound.Sound()) << sound.Summary();
+    KQ::Sdb::ShapeArray small = Shapes();
     small.shapes.resize(19);
     KQ::Sdb::SdbInstance<KQ::Sdb::ShapeArray>::Set(small);
-    EXPECT_NE(GameSituation::FromJson(j, g).find("boardData[5][5].shapeID"), std::string::npos);
+    SaveReader reader;
+    GameSituation::FromJson(j, GameSituation(), reader);
+    EXPECT_EQ(reader.Summary(), "boardData[5][5].shapeID: shape id 19 is not in the catalogue of 19 shapes");
 }
 
 }  // namespace

@@ -71,8 +71,9 @@ TEST_F(UserInfoTest, RoundTripsExactly) {
     EXPECT_EQ(j["uiSkinType"], (json{{"val", 0}}));
     EXPECT_EQ(j["toyIdList"][1]["cellType"], 1);
 
-    UserInfo back;
-    ASSERT_EQ(UserInfo::FromJson(json::parse(j.dump()), back), "");
+    SaveReader reader;
+    const UserInfo back = UserInfo::FromJson(json::parse(j.dump()), UserInfo(), reader);
+    ASSERT_TRUE(reader.Sound()) << reader.Summary();
     EXPECT_EQ(back.ToJson(), j);
     EXPECT_EQ(*back.toyIdList, *u.toyIdList);
     EXPECT_EQ(back.highScore->val, 98765);
@@ -83,8 +84,9 @@ TEST_F(UserInfoTest, MissingFieldsAreFilledPresentOnesKept) {
     j.erase("getOnceBlock");
     j.erase("toyIdList");
     j["coin"] = {{"val", 5}};
-    UserInfo u;
-    ASSERT_EQ(UserInfo::FromJson(j, u), "");
+    SaveReader reader;
+    UserInfo u = UserInfo::FromJson(j, UserInfo(100, 0), reader);
+    EXPECT_TRUE(reader.Sound()) << "a field the text lacks is no fault: " << reader.Summary();
     EXPECT_FALSE(u.getOnceBlock);
     u.DefaultCheck(UserInfo(100, 0));
     EXPECT_FALSE(u.getOnceBlock->val);
@@ -94,7 +96,7 @@ TEST_F(UserInfoTest, MissingFieldsAreFilledPresentOnesKept) {
     EXPECT_EQ(*u.unblockIdList, (std::vector<int32_t>{5, 9, 12}));
 }
 
-TEST_F(UserInfoTest, UnsoundTextsAreRefusedNamingTheField) {
+TEST_F(UserInfoTest, FaultsNameTheField) {
     struct Case {
         const char* name;
         std::function<void(json&)> spoil;
@@ -111,20 +113,28 @@ TEST_F(UserInfoTest, UnsoundTextsAreRefusedNamingTheField) {
         {"unknown skin", [](json& j) { j["uiSkinType"]["val"] = 1; }, "uiSkinType.val: unknown value 1"},
         {"unknown cell type", [](json& j) { j["toyIdList"][2]["cellType"] = 7; },
          "toyIdList[2].cellType: unknown value 7"},
-        {"toy slot without a name", [](json& j) { j["toyIdList"][0].erase("toyName"); },
-         "toyIdList[0].toyName: missing"},
+        {"toy name null", [](json& j) { j["toyIdList"][0]["toyName"] = nullptr; },
+         "toyIdList[0].toyName: null"},
+        {"toy slot not an object", [](json& j) { j["toyIdList"][3] = 4; },
+         "toyIdList[3]: expected an object, got a whole number"},
         {"list of the wrong type", [](json& j) { j["unblockIdList"] = "5,9"; },
          "unblockIdList: expected an array"},
-        {"sound switches incomplete", [](json& j) { j["userSoundInfo"].erase("sfxOn"); },
-         "userSoundInfo.sfxOn: missing"},
+        {"sound switch as text", [](json& j) { j["userSoundInfo"]["sfxOn"] = "on"; },
+         "userSoundInfo.sfxOn: expected a boolean, got a string"},
+        {"wrapper without its val", [](json& j) { j["highScore"] = json::object(); },
+         "highScore.val: missing"},
+        {"unknown member", [](json& j) { j["lighScore"] = j["highScore"]; }, "lighScore: unknown member"},
+        {"unknown member of a toy slot", [](json& j) { j["toyIdList"][1]["toyIdy"] = 1; },
+         "toyIdList[1].toyIdy: unknown member"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         json j = Played().ToJson();
         c.spoil(j);
-        UserInfo u;
-        const std::string error = UserInfo::FromJson(j, u);
-        EXPECT_NE(error.find(c.error), std::string::npos) << error;
+        SaveReader reader;
+        UserInfo::FromJson(j, UserInfo(100, 0), reader);
+        ASSERT_EQ(reader.Faults().size(), 1u) << reader.Summary();
+        EXPECT_NE(reader.Faults()[0].find(c.error), std::string::npos) << reader.Faults()[0];
     }
 }
 

@@ -169,29 +169,6 @@ TEST_F(PlayScenario, TheGameComesBackExactlyAfterARestart) {
     }
 }
 
-TEST_F(PlayScenario, ExportThenImportRoundTripsAndABadFileChangesNothing) {
-    std::string out;
-    ASSERT_EQ(Run("--frames 2", out), 0) << out;
-    fs::path exported = dir_ / "export.json";
-    ASSERT_EQ(Run("--export-save " + exported.string(), out), 0) << out;
-    std::ifstream f(exported);
-    auto all = nlohmann::json::parse(f);
-    ASSERT_TRUE(all.contains("UserInfo"));
-    ASSERT_TRUE(all.contains("GameSituation"));
-    EXPECT_EQ(all["UserInfo"]["coin"]["val"], 100);
-
-    auto bad = all;
-    bad["GameSituation"]["boardData"].erase(0);  // nine columns
-    auto badFile = Write("bad.json", bad.dump());
-    EXPECT_EQ(Run("--import-save " + badFile.string(), out), 2);
-    EXPECT_NE(out.find("GameSituation"), std::string::npos) << out;
-
-    fs::path again = dir_ / "again.json";
-    ASSERT_EQ(Run("--export-save " + again.string(), out), 0) << out;
-    std::ifstream g(again);
-    EXPECT_EQ(nlohmann::json::parse(g), all) << "a refused import changed the store";
-}
-
 TEST_F(PlayScenario, ScreenshotWithoutADisplay) {
     std::string out;
     fs::path png = dir_ / "shot.png";

@@ -1,0 +1,330 @@
+// Stored texts spoiled field by field: what cannot be read takes its default, everything else
+// keeps its stored value, and a text that was not taken as it stands is kept aside first.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "engine/Log.h"
+#include "save/GameDataManager2.h"
+#include "save/SaveTestBase.h"
+
+namespace KQ::Test {
+namespace {
+
+using json = nlohmann::json;
+using Pointer = json::json_pointer;
+
+constexpr size_t kDeep = 100000;
+
+// 100 000 balanced levels of either form.
+std::string DeepArrays() {
+    return std::string(kDeep, '[') + std::string(kDeep, ']');
+}
+std::string DeepObjects() {
+    std::string s;
+    s.reserve(kDeep * 6 + 2);
+    for (size_t i = 0; i < kDeep; ++i) s += R"({"a":)";
+    s += "{}";
+    s.append(kDeep, '}');
+    return s;
+}
+
+bool Within(const Pointer& p, const Pointer& outer) {
+    const std::string a = p.to_string(), b = outer.to_string();
+    return a == b || a.rfind(b + "/", 0) == 0;
+}
+
+// Every value, containers included, outermost first.
+void Nodes(const json& j, const Pointer& at, std::vector<Pointer>& out) {
+    out.push_back(at);
+    if (j.is_object())
+        for (auto it = j.begin(); it != j.end(); ++it) Nodes(it.value(), at / it.key(), out);
+    if (j.is_array())
+        for (size_t i = 0; i < j.size(); ++i) Nodes(j[i], at / i, out);
+}
+
+// The values that hold nothing further: every number, text and flag the player has.
+std::vector<Pointer> Leaves(const json& j) {
+    std::vector<Pointer> all, leaves;
+    Nodes(j, Pointer(), all);
+    for (const Pointer& p : all)
+        if (!j[p].is_structured() || j[p].empty()) leaves.push_back(p);
+    return leaves;
+}
+
+json OtherKind(const json& v) {
+    if (v.is_string()) return 7;
+    if (v.is_number()) return "7";
+    if (v.is_boolean()) return 1;
+    if (v.is_object()) return json::array();
+    return json::object();
+}
+
+struct Spoilt {
+    std::string what;
+    std::string text;
+    Pointer at;  // the value that was spoilt (the root for a cut text)
+};
+
+// The corruptions of a record's text: cut at several places; every value null, of another
+// kind, under a key with one flipped bit; some values nested 100 000 deep both ways.
+std::vector<Spoilt> Corruptions(const json& record, const std::function<bool(const Pointer&)>& attack,
+                                const std::vector<Pointer>& deep) {
+    std::vector<Spoilt> out;
+    const std::string text = record.dump();
+    for (size_t k = 1; k < 8; ++k)
+        out.push_back({"cut at 1/8 x " + std::to_string(k), text.substr(0, text.size() * k / 8), Pointer()});
+    out.push_back({"last byte cut", text.substr(0, text.size() - 1), Pointer()});
+    std::vector<Pointer> nodes;
+    Nodes(record, Pointer(), nodes);
+    for (const Pointer& p : nodes) {
+        if (!attack(p)) continue;
+        json j = record;
+        j[p] = nullptr;
+        out.push_back({"null at " + p.to_string(), j.dump(), p});
+        j = record;
+        j[p] = OtherKind(record[p]);
+        out.push_back({"other kind at " + p.to_string(), j.dump(), p});
+        if (!p.empty() && record[p.parent_pointer()].is_object()) {
+            std::string renamed = p.back();
+            renamed[0] = static_cast<char>(renamed[0] ^ 0x04);  // "highScore" -> "lighScore"
+            j = record;
+            j[p.parent_pointer()].erase(p.back());
+            j[p.parent_pointer()][renamed] = record[p];
+            out.push_back({"renamed " + p.to_string() + " to " + renamed, j.dump(), p});
+        }
+    }
+    for (const Pointer& p : deep) {
+        for (const auto& [form, nested] :
+             {std::pair{"arrays", DeepArrays()}, std::pair{"objects", DeepObjects()}}) {
+            json j = record;
+            j[p] = "@@deep@@";
+            std::string t = j.dump();
+            t.replace(t.find("\"@@deep@@\""), 10, nested);
+            out.push_back({std::string("deep ") + form + " at " + p.to_string(), t, p});
+        }
+    }
+    return out;
+}
+
+// Whether a value of the record may differ after loading the spoilt text: the spoilt value
+// itself and what it holds; a tray piece's whole grid when a cell of it is spoilt (the piece
+// takes its shape's own); a list that leaves an unreadable element out (a tray piece whose shape
+// is unreadable, an id) when one of its elements is spoilt, as those after it move up.
+bool MayChange(const Pointer& leaf, const Pointer& spoilt) {
+    if (Within(leaf, spoilt)) return true;
+    for (const Pointer& list :
+         {Pointer("/shapeDataList"), Pointer("/unblockIdList"), Pointer("/ignoreBlockIdList")}) {
+        if (!Within(spoilt, list) || spoilt == list) continue;
+        Pointer element = spoilt;
+        while (element.parent_pointer() != list) element = element.parent_pointer();
+        if (Within(spoilt, element / "blockArr")) return Within(leaf, element / "blockArr");
+        return (spoilt == element || spoilt == element / "shapeID") && Within(leaf, list);
+    }
+    return false;
+}
+
+class SaveRecoveryTest : public SaveTest {
+  protected:
+    static GameDataManager2* Mgr() { return GameDataManager2::Instance(); }
+
+    /// The record of `type` as the game holds it after loading the store.
+    static json Loaded(DataType type) {
+        if (type == DataType::GameSituation)
+            return Mgr()->InitData(type, GameSituation::MakeDefault(3)).ToJson();
+        Mgr()->InitGameDataManager2();
+        return type == DataType::UserInfo ? Mgr()->userInfo_Cache.ToJson() : Mgr()->adInfo_Cache.ToJson();
+    }
+    /// Loads again as the next start of the game would.
+    static json LoadedAgain(DataType type) {
+        KQ::Util::SingletonRegistry::ResetAllForTests();
+        return Loaded(type);
+    }
+
+    /// The copies kept for `key`: "<key>.corrupt…" keys and their texts.
+    std::map<std::string, std::string> Copies(const std::string& key) const {
+        std::map<std::string, std::string> out;
+        for (const auto& [k, v] : store->Values())
+            if (k.rfind(key + ".corrupt", 0) == 0) out[k] = v;
+        return out;
+    }
+};
+
+TEST_F(SaveRecoveryTest, EveryCorruptionKeepsTheTextAsideAndEveryOtherFieldItsValue) {
+    struct Record {
+        DataType type;
+        json played;
+        std::function<bool(const Pointer&)> attack;
+        std::vector<Pointer> deep;
+    };
+    const auto everything = [](const Pointer&) { return true; };
+    const Record records[] = {
+        {DataType::UserInfo,
+         PlayedUser(),
+         everything,
+         {Pointer(""), Pointer("/coin"), Pointer("/coin/val"), Pointer("/userSoundInfo/sfxOn"),
+          Pointer("/toyIdList")}},
+        {DataType::AdInfo, PlayedAd(), everything, {Pointer(""), Pointer("/gameEndCount")}},
+        // the board's cells only in the two columns that hold blocks
+        {DataType::GameSituation,
+         PlayedGame(),
+         [](const Pointer& p) {
+             const std::string s = p.to_string();
+             if (s.rfind("/boardData/", 0) != 0 || s.size() <= 12) return true;  // the grid, its columns
+             return Within(p, Pointer("/boardData/2")) || Within(p, Pointer("/boardData/9"));
+         },
+         {Pointer(""), Pointer("/boardData"), Pointer("/boardData/2/5"), Pointer("/shapeDataList/0/blockArr"),
+          Pointer("/saveInGameData/currScore"), Pointer("/nextLineDic")}},
+    };
+    for (const Record& rec : records) {
+        const std::string key = DataTypeName(rec.type);
+        const std::vector<Pointer> leaves = Leaves(rec.played);
+        for (const Spoilt& s : Corruptions(rec.played, rec.attack, rec.deep)) {
+            SCOPED_TRACE(key + ": " + s.what);
+            SetUp();
+            store->SetString(key, s.text);
+            engine::LogCapture log;
+            const json loaded = Loaded(rec.type);
+
+            // the text was not taken as it stands: it is kept, once, exactly
+            const auto copies = Copies(key);
+            ASSERT_EQ(copies.size(), 1u);
+            EXPECT_EQ(copies.begin()->second, s.text);
+            EXPECT_EQ(log.Count(copies.begin()->first), 1);
+            // nothing else of the record changed
+            for (const Pointer& leaf : leaves) {
+                if (MayChange(leaf, s.at)) continue;
+                ASSERT_TRUE(loaded.contains(leaf)) << leaf.to_string() << " was lost";
+                EXPECT_EQ(loaded[leaf], rec.played[leaf]) << leaf.to_string();
+            }
+            // the mended record was stored: the next start takes it as it stands
+            log.Clear();
+            EXPECT_EQ(LoadedAgain(rec.type), loaded);
+            EXPECT_EQ(Copies(key), copies);
+            EXPECT_EQ(log.Count(".corrupt"), 0);
+            TearDown();
+        }
+    }
+}
+
+TEST_F(SaveRecoveryTest, AnUnreadableFieldTakesItsDefault) {
+    const auto spoil = [](json j, const std::function<void(json&)>& f) {
+        f(j);
+        return j.dump();
+    };
+    const json user = PlayedUser(), game = PlayedGame();
+    struct Case {
+        const char* name;
+        DataType type;
+        std::string text;
+        std::function<void(json&)> expected;  // what loading gives, from the played record
+        bool copied;
+    };
+    const Case cases[] = {
+        {"coins null", DataType::UserInfo, spoil(user, [](json& j) { j["coin"] = nullptr; }),
+         [](json& j) { j["coin"]["val"] = 100; }, true},
+        {"an older record without the effects switch", DataType::UserInfo,
+         spoil(user, [](json& j) { j["userSoundInfo"].erase("sfxOn"); }),
+         [](json& j) { j["userSoundInfo"]["sfxOn"] = true; }, false},
+        {"a toy slot without its block count", DataType::UserInfo,
+         spoil(user, [](json& j) { j["toyIdList"][0].erase("curBlockCount"); }),
+         [](json& j) { j["toyIdList"][0]["curBlockCount"] = 0; }, false},
+        {"a toy slot of cell type 9", DataType::UserInfo,
+         spoil(user, [](json& j) { j["toyIdList"][0]["cellType"] = 9; }),
+         [](json& j) { j["toyIdList"][0]["cellType"] = 2; }, true},
+        {"best score under a flipped bit", DataType::UserInfo,
+         spoil(user,
+               [](json& j) {
+                   j["lighScore"] = j["highScore"];
+                   j.erase("highScore");
+               }),
+         [](json& j) { j["highScore"]["val"] = 0; }, true},
+        {"coins twice, the first kept", DataType::UserInfo, R"({"coin":{"val":1},)" + user.dump().substr(1),
+         [](json& j) { j["coin"]["val"] = 1; }, true},
+        {"a 9 x 10 board", DataType::GameSituation, spoil(game, [](json& j) { j["boardData"].erase(0); }),
+         [](json& j) { j["boardData"] = GameSituation::MakeDefault(3).ToJson()["boardData"]; }, true},
+        {"board null", DataType::GameSituation, spoil(game, [](json& j) { j["boardData"] = nullptr; }),
+         [](json& j) { j["boardData"] = GameSituation::MakeDefault(3).ToJson()["boardData"]; }, true},
+        {"a column of 11 cells", DataType::GameSituation,
+         spoil(game, [](json& j) { j["boardData"][2].push_back(j["boardData"][2][0]); }),
+         [](json& j) {
+             for (auto& cell : j["boardData"][2]) cell = {{"onBlockType", 0}, {"shapeID", 0}};
+         },
+         true},
+        {"a landed block of shape 20", DataType::GameSituation,
+         spoil(game, [](json& j) { j["boardData"][2][5]["shapeID"] = 20; }),
+         [](json& j) { j["boardData"][2][5]["shapeID"] = 0; }, true},
+        {"a cell of block type 7", DataType::GameSituation,
+         spoil(game, [](json& j) { j["boardData"][9][0]["onBlockType"] = 7; }),
+         [](json& j) { j["boardData"][9][0]["onBlockType"] = 0; }, true},
+        {"an older record without the score", DataType::GameSituation,
+         spoil(game, [](json& j) { j["saveInGameData"].erase("currScore"); }),
+         [](json& j) { j["saveInGameData"]["currScore"] = 0; }, false},
+        {"change items left null", DataType::GameSituation,
+         spoil(game, [](json& j) { j["saveInGameData"]["leftChangeItemCount"] = nullptr; }),
+         [](json& j) { j["saveInGameData"]["leftChangeItemCount"] = 3; }, true},
+        {"a piece that is no turn of its shape", DataType::GameSituation,
+         spoil(game,
+               [](json& j) {
+                   j["shapeDataList"][0]["blockArr"] = {{true, true}, {true, true}};
+               }),
+         [](json& j) {
+             j["shapeDataList"][0]["blockArr"] = {{true, true}, {false, true}};
+         },
+         true},
+        {"a piece of an unknown shape", DataType::GameSituation,
+         spoil(game, [](json& j) { j["shapeDataList"][0]["shapeID"] = 20; }),
+         [](json& j) { j["shapeDataList"].erase(0); }, true},
+        {"a piece short of a block type", DataType::GameSituation,
+         spoil(game, [](json& j) { j["shapeDataList"][0]["onBlockTypes"].erase(2); }),
+         [](json& j) {
+             j["shapeDataList"][0]["onBlockTypes"] = {1, 1, 1};
+         },
+         true},
+        {"four pieces in the tray", DataType::GameSituation,
+         spoil(game,
+               [](json& j) {
+                   j["shapeDataList"].push_back(j["shapeDataList"][0]);
+                   j["shapeDataList"].push_back(j["shapeDataList"][1]);
+               }),
+         [](json& j) { j["shapeDataList"].push_back(j["shapeDataList"][0]); }, true},
+        {"games ended as text", DataType::AdInfo,
+         spoil(PlayedAd(), [](json& j) { j["gameEndCount"]["val"] = "7"; }),
+         [](json& j) { j["gameEndCount"]["val"] = 0; }, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        const std::string key = DataTypeName(c.type);
+        store->SetString(key, c.text);
+        json expected = c.type == DataType::UserInfo ? user : c.type == DataType::AdInfo ? PlayedAd() : game;
+        c.expected(expected);
+        EXPECT_EQ(Loaded(c.type), expected);
+        EXPECT_EQ(Copies(key).size(), c.copied ? 1u : 0u);
+        TearDown();
+    }
+}
+
+TEST_F(SaveRecoveryTest, EveryCopyIsKept) {
+    json first = PlayedUser(), second = PlayedUser();
+    first["coin"] = nullptr;  // the coins are in this one
+    second["block"] = "37";
+    store->SetString("UserInfo", first.dump());
+    Loaded(DataType::UserInfo);
+    store->SetString("UserInfo", second.dump());
+    engine::LogCapture log;
+    LoadedAgain(DataType::UserInfo);
+    EXPECT_TRUE(log.Contains("UserInfo.corrupt.2"));
+    // the game stopped before the mended record was stored: the same text is not kept twice
+    store->SetString("UserInfo", second.dump());
+    LoadedAgain(DataType::UserInfo);
+    const std::map<std::string, std::string> expected{{"UserInfo.corrupt", first.dump()},
+                                                      {"UserInfo.corrupt.2", second.dump()}};
+    EXPECT_EQ(Copies("UserInfo"), expected);
+}
+
+}  // namespace
+}  // namespace KQ::Test
