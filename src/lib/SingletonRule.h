@@ -98,6 +98,14 @@ class SingletonRule : public Base {
         return Stored(s);
     }
 
+    /// The instance when one is stored now, else nullptr; never searches nor makes one (for
+    /// objects that let go of the instance while they are torn down).
+    static T* Existing() {
+        State& s = GetState();
+        std::lock_guard<std::recursive_mutex> g(s.lock);
+        return Stored(s);
+    }
+
     /// True once an object of this type has been destroyed.
     static bool IsQuit() { return GetState().isQuit; }
 

@@ -94,7 +94,11 @@ TEST_F(SaveFileScenario, ExportThenImportRoundTripsAndABadFileChangesNothing) {
     changed["UserInfo"]["coin"]["val"] = 4321;
     ASSERT_EQ(Run("--import-save " + Write("good.json", changed.dump()).string() + " --frames 1", out), 0)
         << out;
-    EXPECT_EQ(Exported("after.json"), changed);
+    // the run stamps the time it went away (wall clock) into the ad record: that one field may differ
+    json after = Exported("after.json");
+    after["AdInfo"].erase("outDateTime");
+    changed["AdInfo"].erase("outDateTime");
+    EXPECT_EQ(after, changed);
 }
 
 TEST_F(SaveFileScenario, ABadFileStopsTheImportWithOneClearLine) {

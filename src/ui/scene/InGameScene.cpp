@@ -34,13 +34,14 @@ constexpr float kTraySlotPitch = 360;
 InGameScene::InGameScene() : KQ::Base::SceneBase("InGameScene") {}
 
 InGameScene::~InGameScene() {
-    // the controller outlives the screen: it must not keep pointers into it
-    if (ingameController) {
-        ingameController->gameBoard = nullptr;
-        ingameController->shapeGenerator = nullptr;
-        ingameController->topArea = nullptr;
+    // the controller outlives the screen (unless the whole tree goes): it must not keep
+    // pointers into it
+    if (auto* controller = InGameController::Existing(); controller && controller == ingameController) {
+        controller->gameBoard = nullptr;
+        controller->shapeGenerator = nullptr;
+        controller->topArea = nullptr;
     }
-    if (auto* popups = KQ::UI::PopupManager::Instance()) popups->SetAllCancelShpaesHook({});
+    if (auto* popups = KQ::UI::PopupManager::Existing()) popups->SetAllCancelShpaesHook({});
 }
 
 void InGameScene::BuildLayout() {
