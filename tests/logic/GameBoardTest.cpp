@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "logic/BoardRules.h"
 #include "logic/BoardTextFixture.h"
 #include "logic/BoomBlock.h"
 #include "logic/GameBoard.h"
@@ -10,53 +11,16 @@
 namespace KQ::Logic::Test {
 namespace {
 
-using Rows = std::vector<std::string>;
-
-const Rows kEmpty(10, "..........");
+const Rows& kEmpty = kEmptyRows;
 
 class GameBoardTest : public BoardTextFixture {};
 
-// ---------------------------------------------------------------- geometry of a drag
+// ---------------------------------------------------------------- preview and landing
 
-TEST_F(GameBoardTest, TargetCellOfEvenAndOddShapes) {
-    // Cells are 96 units with a 6 unit gap: pitch 102.
-    const IntVec2 c{4, 4};
-    const engine::Vec2 cp = board->GetBoardLocalPosByPos(c);
-    struct Case {
-        IntVec2 size;
-        engine::Vec2 offset;
-        IntVec2 expect;
-    } cases[] = {
-        {{2, 1}, {0, 0}, {4, 4}},     // 2 wide on the centre: that cell and the one to its right
-        {{2, 1}, {-1, 0}, {3, 4}},    // left of the centre: the one to its left
-        {{1, 2}, {0, 0}, {4, 3}},     // 2 high on the centre: that cell and the one above it
-        {{1, 2}, {0, -1}, {4, 4}},    // below the centre: the one below
-        {{3, 3}, {20, -20}, {3, 3}},  // odd sizes centre on the nearest cell
-        {{4, 4}, {0, 0}, {3, 2}},
-    };
-    for (const Case& k : cases)
-        EXPECT_EQ(board->GetCloseBoardBlockMinPos(k.size, cp + k.offset, cp, c), k.expect)
-            << k.size.x << "x" << k.size.y << " offset " << k.offset.x << "," << k.offset.y;
-}
-
-TEST_F(GameBoardTest, BorderCellsAllowFiftyUnitsBeyondTheHalfCell) {
+TEST_F(GameBoardTest, PreviewShowsNothingBeyondTheBorderSlack) {
     const float half = board->boardBlockRect.width / 2;
     ASSERT_FLOAT_EQ(half, 48);
-    struct Case {
-        IntVec2 cell;
-        engine::Vec2 offset;
-        bool inside;
-    } cases[] = {
-        {{0, 4}, {-(half + 49), 0}, true}, {{0, 4}, {-(half + 50), 0}, false},
-        {{4, 0}, {0, half + 49}, true},    {{4, 0}, {0, half + 50}, false},
-        {{9, 9}, {half + 50, 0}, false},   {{4, 4}, {half + 200, 0}, true},  // inner cells are always inside
-    };
-    for (const Case& k : cases) {
-        const engine::Vec2 cp = board->GetBoardLocalPosByPos(k.cell);
-        EXPECT_EQ(board->IsInSideBoard(cp + k.offset, cp, k.cell), k.inside)
-            << k.cell.ToString() << k.offset.x << "," << k.offset.y;
-    }
-    // Through the preview: a plain block hanging 98 units left of cell (0, 4) shows nothing.
+    // A plain block hanging 98 units left of cell (0, 4) shows nothing; 97 units is still inside.
     auto shape = MakeShape({"#"}, 2);
     const engine::Vec2 cp = board->GetBoardLocalPosByPos({0, 4});
     board->UpdateShape(shape, 2, board->TransformPoint(cp + engine::Vec2{-(half + 50), 0}));
@@ -65,18 +29,9 @@ TEST_F(GameBoardTest, BorderCellsAllowFiftyUnitsBeyondTheHalfCell) {
     board->UpdateShape(shape, 2, board->TransformPoint(cp + engine::Vec2{-(half + 49), 0}));
     EXPECT_FALSE(board->isExceptionBlock);
     EXPECT_TRUE(board->boardBlocks[0][4]->shadowImage->ActiveSelf());
+    EXPECT_EQ(board->_closeBoardBlockMinPos, (IntVec2{0, 4}));
+    pool->PushBlock(shape[0][0]);
 }
-
-TEST_F(GameBoardTest, NearestCellTiesKeepTheEarlierCell) {
-    const engine::Vec2 a = board->GetBoardLocalPosByPos({3, 5});
-    const engine::Vec2 right = board->GetBoardLocalPosByPos({4, 5});
-    const engine::Vec2 below = board->GetBoardLocalPosByPos({3, 6});
-    EXPECT_EQ(board->GetCloseBoardBlockPos((a + right) * 0.5f), (IntVec2{3, 5}));
-    EXPECT_EQ(board->GetCloseBoardBlockPos((a + below) * 0.5f), (IntVec2{3, 5}));
-    EXPECT_EQ(board->GetCloseBoardBlockPos(a + engine::Vec2{52, 0}), (IntVec2{4, 5}));
-}
-
-// ---------------------------------------------------------------- preview and landing
 
 TEST_F(GameBoardTest, OverlappingShapeShowsNoPreviewAndDoesNotLand) {
     Rows before = kEmpty;
@@ -89,6 +44,7 @@ TEST_F(GameBoardTest, OverlappingShapeShowsNoPreviewAndDoesNotLand) {
     EXPECT_FALSE(board->boardBlocks[3][4]->shadowImage->ActiveSelf());
     EXPECT_EQ(Read(), before);
     EXPECT_EQ(ReadSaved(), before);
+    EXPECT_TRUE(ViewsFollowTheBoard());
     // A locked cell refuses as well.
     board->AllLockBoard({IntVec2{6, 6}}, true);
     EXPECT_FALSE(Drop(shape, {5, 6}, 2));
@@ -107,6 +63,8 @@ TEST_F(GameBoardTest, LandingWritesGridAndRecordAndResetsTheTarget) {
     after[9] = "..NN......";
     EXPECT_EQ(Read(), after);
     EXPECT_EQ(ReadSaved(), after);
+    EXPECT_TRUE(ViewsFollowTheBoard());
+    EXPECT_EQ(board->onBoard[3][9], shape[1][1]);  // the shape's own blocks now lie on the board
     EXPECT_EQ(board->saveBlockData[3][9].shapeID, 7);
     EXPECT_EQ(board->lastBlockPosList, (std::vector<IntVec2>{{2, 8}, {2, 9}, {3, 9}}));
     EXPECT_EQ(board->_closeBoardBlockMinPos, IntVec2::None());
@@ -194,141 +152,62 @@ TEST_F(GameBoardTest, LookupsRejectCellsOutsideTheBoard) {
 
 // ---------------------------------------------------------------- the clear
 
-struct ClearCase {
-    const char* name;
-    Rows before;
-    Rows shape;
-    IntVec2 target;
-    Rows after;
-    int rows, cols, booms, crossBooms;
-};
+TEST_F(GameBoardTest, ClearThroughTheBoardFollowsTheRulesAndReturnsTheBlocks) {
+    // Row 3 fills: its layer block loses its layer, its boom block sweeps column 9 and reaches a
+    // second boom block, which sweeps row 7.
+    const Rows before = WithColumn(BoardRows({{3, ".NNNNLNNNB"}, {7, "NN.N.NNNN."}}), 9, "N.N-.N.BN.");
+    Load(before, 1);
+    // the same clear on the value alone
+    BoardState expected = board->GetBoardState();
+    ASSERT_TRUE(BoardRules::Land(expected, {{{0, 3}, OnBlockType::NormalBlock, 3}}));
+    const ClearResult expectedResult = BoardRules::CheckBoardFullLines(expected);
+    ASSERT_EQ(expectedResult.booms.size(), 2u);
 
-Rows Board(std::initializer_list<std::pair<int, const char*>> rows) {
-    Rows b = kEmpty;
-    for (auto& [y, text] : rows) b[y] = text;
-    return b;
-}
+    auto* firstBoom = dynamic_cast<BoomBlock*>(board->onBoard[9][3]);
+    ASSERT_NE(firstBoom, nullptr);
+    auto shape = MakeShape({"#"}, 3);
+    ASSERT_TRUE(Drop(shape, {0, 3}, 3));
 
-Rows Column(Rows b, int x, const char* text) {
-    for (int y = 0; y < 10; ++y)
-        if (text[y] != '-') b[y][x] = text[y];
-    return b;
-}
-
-const ClearCase kClearCases[] = {
-    {"no full line", Board({{9, "NNN......."}}), {"#"}, {3, 9}, Board({{9, "NNNN......"}}), 0, 0, 0, 0},
-    {"row and column cross",
-     Column(Board({{3, "NNNNN.NNNN"}, {8, "N........."}}), 5, "NNN-NNNNNN"),
-     {"#"},
-     {5, 3},
-     Board({{8, "N........."}}),
-     1,
-     1,
-     0,
-     0},
-    {"two rows at once",
-     Board({{0, ".NNNNNNNNN"}, {1, ".NNNNNNNNN"}, {2, "N........."}}),
-     {"#", "#"},
-     {0, 0},
-     Board({{2, "N........."}}),
-     2,
-     0,
-     0,
-     0},
-    {"layer at a crossing loses one layer",
-     Column(Board({{3, "NNNN.LNNNN"}}), 5, "NNN-.NNNNN"),
-     {"#.", ".#"},
-     {4, 3},
-     Board({{3, ".....N...."}}),
-     1,
-     1,
-     0,
-     0},
-    {"layer stripped by its row, destroyed by a boom sweep of its column",
-     Column(Board({{3, ".NNNNLNNNN"}, {7, ".NNNNBNNNN"}}), 5, "N--------N"),
-     {"#", ".", ".", ".", "#"},
-     {0, 3},
-     kEmpty,
-     2,
-     0,
-     1,
-     0},
-    {"boom at a crossing counts once",
-     Column(Board({{3, "NNNN.BNNNN"}, {6, "N........N"}}), 5, "NNN-.NNNNN"),
-     {"#.", ".#"},
-     {4, 3},
-     Board({{6, "N........N"}}),
-     1,
-     1,
-     1,
-     1},
-    {"boom in a full row sweeps its column",
-     Column(Board({{0, ".NNBNNNNNN"}}), 3, "-NN.NN..NN"),
-     {"#"},
-     {0, 0},
-     kEmpty,
-     1,
-     0,
-     1,
-     0},
-    {"boom in a full column sweeps its row",
-     Column(Board({{4, "N..N.N...N"}}), 6, ".NNNBNNNNN"),
-     {"#"},
-     {6, 0},
-     kEmpty,
-     0,
-     1,
-     1,
-     0},
-    {"chain: a swept boom explodes across the sweep",
-     Column(Board({{3, ".NBNNNNNNN"}, {8, "N.B....N.N"}}), 2, "NN.-N.NN-N"),
-     {"#"},
-     {0, 3},
-     kEmpty,
-     1,
-     0,
-     2,
-     0},
-    {"layer hit by two sweeps is destroyed",
-     Column(Column(Board({{0, ".NNNBNNNNB"}, {5, "N...L...N."}}), 4, "-N.N-N..N."), 9, "-..NNB.N.."),
-     {"#"},
-     {0, 0},
-     kEmpty,
-     1,
-     0,
-     3,
-     0},
-};
-
-class BoardClearTest : public BoardTextFixture, public ::testing::WithParamInterface<ClearCase> {};
-
-TEST_P(BoardClearTest, BoardAfterTheDrop) {
-    const ClearCase& k = GetParam();
-    Load(k.before);
-    auto shape = MakeShape(k.shape, 3);
-    ASSERT_TRUE(Drop(shape, k.target, 3)) << k.name;
-    EXPECT_EQ(Read(), k.after) << k.name;
-    EXPECT_EQ(ReadSaved(), WithoutLocks(k.after)) << k.name;
-    EXPECT_EQ(static_cast<int>(board->horizontalLines.size()), k.rows) << k.name;
-    EXPECT_EQ(static_cast<int>(board->verticalLines.size()), k.cols) << k.name;
-    EXPECT_EQ(board->specialBlockCount, k.booms) << k.name;
-    EXPECT_EQ(static_cast<int>(board->crossBoomPosList.size()), k.crossBooms) << k.name;
-    EXPECT_EQ(starLines, k.rows + k.cols == 0 ? -1 : k.rows + k.cols + k.booms) << k.name;
+    EXPECT_EQ(board->GetBoardState(), expected);
+    EXPECT_EQ(board->GetLastClearResult(), expectedResult);
+    EXPECT_TRUE(ViewsFollowTheBoard());
+    EXPECT_EQ(ReadSaved(), Read());
+    EXPECT_EQ(board->horizontalLines, std::vector<int>{3});
+    EXPECT_EQ(board->specialBlockCount, 2);
+    EXPECT_EQ(starLines, 1 + 2);
+    // The boom block heard how it went off; it is back in the pool.
+    EXPECT_TRUE(firstBoom->isUsed);
+    EXPECT_EQ(firstBoom->_laserBoomDir, BoomDir::Width);
+    EXPECT_FALSE(firstBoom->ActiveSelf());
+    // The stripped layer block stays and shows the colour of the drop.
+    auto* layer = dynamic_cast<LayerBlock*>(board->onBoard[5][3]);
+    ASSERT_NE(layer, nullptr);
+    EXPECT_EQ(layer->shapeID, 3);
+    EXPECT_FALSE(layer->isLayer2Ani);
+    EXPECT_EQ(board->GetBoardState().At({5, 3}).shapeID, 1);  // its saved colour stays
     // Removed blocks are back in the pool at once; nothing stays parked.
-    EXPECT_EQ(static_cast<int>(pool->blockList.size()), BlocksOnBoard()) << k.name;
+    EXPECT_EQ(static_cast<int>(pool->blockList.size()), BlocksOnBoard());
     for (auto& col : board->animationBoard)
-        for (auto* b : col) EXPECT_EQ(b, nullptr) << k.name;
-    EXPECT_EQ(board->IsClear(), k.after == kEmpty) << k.name;
+        for (auto* b : col) EXPECT_EQ(b, nullptr);
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, BoardClearTest, ::testing::ValuesIn(kClearCases));
+TEST_F(GameBoardTest, LandingThatClearsEverythingLeavesAClearBoard) {
+    Load(BoardRows({{9, "NNNNNNNNN."}}));
+    auto shape = MakeShape({"#"}, 3);
+    ASSERT_TRUE(Drop(shape, {9, 9}, 3));
+    EXPECT_TRUE(board->IsClear());
+    EXPECT_EQ(ReadSaved(), kEmpty);
+    EXPECT_TRUE(pool->blockList.empty());
+    EXPECT_EQ(starLines, 1);
+}
 
 TEST_F(GameBoardTest, StrippedLayerIsSavedPlainAndClearsLikeAPlainBlockLater) {
-    Load(Board({{9, "LNNNNNNNN."}}), 1);
+    Load(BoardRows({{9, "LNNNNNNNN."}}), 1);
     auto shape = MakeShape({"#"}, 6);
     ASSERT_TRUE(Drop(shape, {9, 9}, 6));
     auto* layer = dynamic_cast<LayerBlock*>(board->onBoard[0][9]);
     ASSERT_NE(layer, nullptr);
+    EXPECT_EQ(board->GetBoardState().At({0, 9}).layers, 0);
     EXPECT_EQ(board->saveBlockData[0][9].onBlockType, OnBlockType::NormalBlock);
     EXPECT_EQ(board->saveBlockData[0][9].shapeID, 1);  // the saved colour is not changed
     EXPECT_EQ(layer->shapeID, 6);                      // it shows the colour of the drop that stripped it
@@ -342,14 +221,11 @@ TEST_F(GameBoardTest, StrippedLayerIsSavedPlainAndClearsLikeAPlainBlockLater) {
     EXPECT_EQ(board->onBoard[0][9]->shapeID, 1);
 
     // Without a restore, a later full line removes the stripped block like a plain one.
-    Load(Board({{9, "LNNNNNNNN."}}), 1);
+    Load(BoardRows({{9, "LNNNNNNNN."}}), 1);
     auto first = MakeShape({"#"}, 6);
     ASSERT_TRUE(Drop(first, {9, 9}, 6));
-    ASSERT_EQ(Read(), Board({{9, "N........."}}));
-    for (int x = 1; x < 9; ++x) {
-        board->InitBlock({x, 9}, OnBlockType::NormalBlock, 1);
-        board->saveBlockData[x][9] = {OnBlockType::NormalBlock, 1};
-    }
+    ASSERT_EQ(Read(), BoardRows({{9, "N........."}}));
+    for (int x = 1; x < 9; ++x) board->InitBlock({x, 9}, OnBlockType::NormalBlock, 1);
     auto second = MakeShape({"#"}, 2);
     ASSERT_TRUE(Drop(second, {9, 9}, 2));
     EXPECT_EQ(Read(), kEmpty);
@@ -357,7 +233,7 @@ TEST_F(GameBoardTest, StrippedLayerIsSavedPlainAndClearsLikeAPlainBlockLater) {
 }
 
 TEST_F(GameBoardTest, BoomRestoredFromARecordIsFresh) {
-    Load(Board({{2, "..B......."}}), 4);
+    Load(BoardRows({{2, "..B......."}}), 4);
     auto* boom = dynamic_cast<BoomBlock*>(board->onBoard[2][2]);
     ASSERT_NE(boom, nullptr);
     EXPECT_FALSE(boom->isUsed);
@@ -366,7 +242,7 @@ TEST_F(GameBoardTest, BoomRestoredFromARecordIsFresh) {
 }
 
 TEST_F(GameBoardTest, ReleaseReturnsEveryBlockAndEmptiesTheRecord) {
-    Load(Board({{0, "NBL......."}, {5, "NNNN......"}}));
+    Load(BoardRows({{0, "NBL......."}, {5, "NNNN......"}}));
     EXPECT_EQ(pool->blockList.size(), 7u);
     const int normalsWaiting = pool->normalBlockPool->GetCurPoolCount();
     board->Release();
