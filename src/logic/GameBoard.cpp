@@ -59,6 +59,9 @@ void GameBoard::PreInit() {
     boardActionDic[BoardActionAni::BreakBlock] = std::make_unique<LineBreakAction>(this);
     boardActionDic[BoardActionAni::Revive] = std::make_unique<ReviveAction>(this);
     SpawnBoardBlocks();
+    // replacing the member drops the subscription of an earlier PreInit
+    pauseSubscription_ = engine::Engine::Get().onApplicationPause.Add(
+        [this](bool isFocusOut) { OnApplicationPause(isFocusOut); });
 }
 
 void GameBoard::SpawnBoardBlocks() {

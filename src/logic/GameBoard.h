@@ -144,6 +144,8 @@ class GameBoard : public KQ::Base::KQObject {
     const BoardState& GetBoardState() const { return boardState_; }
     /// What the last clear did (lines, every cell changed, every boom pass), for its animation.
     const ClearResult& GetLastClearResult() const { return lastClearResult_; }
+    /// Coming back from the background: clears the preview and sends every shape back to the
+    /// tray. PreInit subscribes it to the application's pause notice.
     void OnApplicationPause(bool isFocusOut);
 
     // ---- placement (bound to the shapes by the generator) ----
@@ -257,6 +259,7 @@ class GameBoard : public KQ::Base::KQObject {
 
     BoardState boardState_;
     ClearResult lastClearResult_;
+    engine::Subscription pauseSubscription_;
 };
 
 }  // namespace KQ::Logic

@@ -1,5 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "engine/PrefStore.h"
 #include "logic/BoardRules.h"
 #include "logic/BoardTextFixture.h"
 #include "logic/BoomBlock.h"
@@ -7,6 +14,8 @@
 #include "logic/InGameController.h"
 #include "logic/LayerBlock.h"
 #include "logic/NormalBlock.h"
+#include "logic/ShapeFixture.h"
+#include "save/GameSituation.h"
 
 namespace KQ::Logic::Test {
 namespace {
@@ -233,12 +242,24 @@ TEST_F(GameBoardTest, StrippedLayerIsSavedPlainAndClearsLikeAPlainBlockLater) {
 }
 
 TEST_F(GameBoardTest, BoomRestoredFromARecordIsFresh) {
+    // A boom block goes off in a clear and goes back to the pool used.
+    Load(BoardRows({{0, ".NNNNBNNNN"}}), 2);
+    auto* exploded = dynamic_cast<BoomBlock*>(board->onBoard[5][0]);
+    ASSERT_NE(exploded, nullptr);
+    auto shape = MakeShape({"#"}, 3);
+    ASSERT_TRUE(Drop(shape, {0, 0}, 3));
+    ASSERT_TRUE(exploded->isUsed);
+    ASSERT_FALSE(exploded->ActiveSelf());
+    exploded->isAnimated = true;  // as the break animation leaves it
+
+    // A saved board with a boom block gets that same block from the pool, fresh.
     Load(BoardRows({{2, "..B......."}}), 4);
     auto* boom = dynamic_cast<BoomBlock*>(board->onBoard[2][2]);
-    ASSERT_NE(boom, nullptr);
+    ASSERT_EQ(boom, exploded);
     EXPECT_FALSE(boom->isUsed);
     EXPECT_FALSE(boom->isAnimated);
     EXPECT_EQ(boom->shapeID, 4);
+    EXPECT_EQ(boom->frontImage->GetSprite(), BlockBase::GetSkinSprite(OnBlockType::BoomBlock, 4));
 }
 
 TEST_F(GameBoardTest, ReleaseReturnsEveryBlockAndEmptiesTheRecord) {
@@ -324,6 +345,159 @@ TEST_F(GameBoardTest, PoolsHaveTheirNamesAndSizesAndGrowByTen) {
     pool->ReleaseDynamicBlockPool();
     EXPECT_TRUE(pool->blockList.empty());
     EXPECT_EQ(pool->boomBlockPool->GetCurPoolCount(), 20);
+}
+
+}  // namespace
+}  // namespace KQ::Logic::Test
+
+// ---------------------------------------------------------------- with the tray and the controller
+
+namespace KQ::Logic::Test {
+namespace {
+
+// Counts the stores of the game record.
+class CountingPrefStore : public engine::MemoryPrefStore {
+  public:
+    void SetString(const std::string& key, const std::string& value) override {
+        if (key == "GameSituation") ++gameStores;
+        engine::MemoryPrefStore::SetString(key, value);
+    }
+    int gameStores = 0;
+};
+
+SaveShapeData TrayPiece(int shapeID, const Rows& rows) {
+    SaveShapeData s;
+    s.shapeID = shapeID;
+    s.blockArr.assign(rows[0].size(), std::vector<bool>(rows.size(), false));
+    for (size_t r = 0; r < rows.size(); ++r)
+        for (size_t c = 0; c < rows[r].size(); ++c)
+            if (rows[r][c] == '#') {
+                s.blockArr[c][r] = true;
+                s.onBlockTypes.push_back(OnBlockType::NormalBlock);
+            }
+    return s;
+}
+
+// A board and a one-slot tray under a running in-game controller; the catalogue is "#", "##",
+// "###", all of them unlocked.
+class GameBoardPlayTest : public KQ::Test::ShapeScreenTest {
+  protected:
+    void SetUp() override {
+        ShapeScreenTest::SetUp();
+        auto owned = std::make_unique<CountingPrefStore>();
+        store = owned.get();
+        engine::PrefStore::Install(std::move(owned));
+        Setting().ignoreBlockIDs = {};  // every kind counts for the can-land list
+        Build(1);
+        controller = InGameController::Instance();
+        controller->gameBoard = board;
+        controller->shapeGenerator = gen;
+        controller->gameSituation_Cache = KQ::GameSituation::MakeDefault(Setting().changeCount);
+    }
+    void TearDown() override {
+        controller->isInit = false;
+        controller->gameBoard = nullptr;
+        controller->shapeGenerator = nullptr;
+        ShapeScreenTest::TearDown();
+        engine::PrefStore::Install(std::make_unique<engine::MemoryPrefStore>());
+    }
+    /// Starts the game with one tray piece of the catalogue; every cell but `free` holds a block.
+    void StartOn(const Rows& piece, const std::vector<IntVec2>& free) {
+        Start({TrayPiece(static_cast<int>(piece[0].size()) - 1, piece)});
+        for (int y = 0; y < 10; ++y)
+            for (int x = 0; x < 10; ++x)
+                if (std::find(free.begin(), free.end(), IntVec2{x, y}) == free.end())
+                    board->InitBlock({x, y}, OnBlockType::NormalBlock, 2);
+        controller->isInit = true;
+    }
+    bool AnyShadow() const {
+        for (auto& col : board->boardBlocks)
+            for (auto* cell : col)
+                if (cell->shadowImage->ActiveSelf()) return true;
+        return false;
+    }
+
+    CountingPrefStore* store = nullptr;
+    InGameController* controller = nullptr;
+};
+
+TEST_F(GameBoardPlayTest, ComingBackFromTheBackgroundEndsADragAndItsPreview) {
+    StartOn({"#"}, {{4, 6}, {0, 0}});
+    Shape* s = gen->shapeList.at(0);
+    const engine::Vec2 cell = board->GetBoardTrsPosByPos({4, 6}).XY();
+    Down(CentreOf(*s));
+    Move(CentreOf(*s) + engine::Vec2(0, 100));
+    Frames(1);
+    Move(cell - engine::Vec2(0, s->fingerShowHeight));
+    Frames(1);
+    ASSERT_TRUE(s->isDragging);
+    ASSERT_TRUE(board->boardBlocks[4][6]->shadowImage->ActiveSelf());
+
+    engine::Engine::Get().NotifyPause(true);
+    EXPECT_TRUE(s->isDragging);  // going away alone changes nothing
+    engine::Engine::Get().NotifyPause(false);
+    EXPECT_FALSE(s->isDragging);
+    EXPECT_FALSE(AnyShadow());
+    EXPECT_EQ(board->_closeBoardBlockMinPos, IntVec2::None());
+
+    // The finger moves on and lifts over the free cell: the piece is back in its slot, unlanded.
+    Move(cell - engine::Vec2(0, s->fingerShowHeight) + engine::Vec2(30, 0));
+    Up(cell - engine::Vec2(0, s->fingerShowHeight));
+    RunFor(0.5f);
+    EXPECT_FALSE(AnyShadow());
+    EXPECT_EQ(s->LocalPosition().XY(), gen->SlotPos(0));
+    EXPECT_FALSE(board->GetBoardState().HasBlock({4, 6}));
+    EXPECT_EQ(board->GetBlockByOnBoard({4, 6}), nullptr);
+}
+
+TEST_F(GameBoardPlayTest, ASecondPreInitDoesNotDoubleThePauseHandler) {
+    auto& pause = engine::Engine::Get().onApplicationPause;
+    const size_t afterFirst = pause.Count();
+    board->PreInit();
+    EXPECT_EQ(pause.Count(), afterFirst);
+    controller->gameBoard = nullptr;
+    gen->gameBoard = nullptr;
+    board->Destroy();
+    Frames(1);
+    EXPECT_EQ(pause.Count(), afterFirst - 1);  // and it goes with the board
+}
+
+TEST_F(GameBoardPlayTest, GameOverTestStoresTheGameUnlessNothingCouldLand) {
+    struct Case {
+        const char* name;
+        Rows piece;
+        std::vector<IntVec2> free;
+        KQ::GameEndState state;
+        bool forced;
+        int stores;  // stores of the game record by the test and the game-over flow it starts
+    } cases[] = {
+        {"a tray piece fits", {"#"}, {{0, 0}}, KQ::GameEndState::None, false, 1},
+        {"no tray piece fits, a catalogue kind could",
+         {"##"},
+         {{0, 0}},
+         KQ::GameEndState::ReviveBoard,
+         false,
+         2},
+        {"nothing could land", {"##"}, {}, KQ::GameEndState::ReviveBoard, true, 1},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        controller->isInit = false;
+        gen->Release();
+        board->Release();
+        KQ::Logic::InGameData::Instance()->ResetInGameData(KQ::SaveInGameData{});
+        StartOn(k.piece, k.free);
+        store->gameStores = 0;
+        board->CheckGameOver(gen->shapeList, true);
+        auto* data = KQ::Logic::InGameData::Instance();
+        EXPECT_EQ(data->gameEndState, k.state);
+        EXPECT_EQ(data->isCounted, k.forced);
+        EXPECT_EQ(store->gameStores, k.stores);
+        const auto stored = nlohmann::json::parse(store->GetString("GameSituation"));
+        EXPECT_EQ(stored["boardData"][0][0]["onBlockType"], k.free.empty() ? 1 : 0);
+        EXPECT_EQ(stored["boardData"][9][9]["onBlockType"], 1);
+        controller->StopAllCo();
+    }
 }
 
 }  // namespace
