@@ -27,6 +27,7 @@
 #include "lib/GameUtil.h"
 #include "lib/SingletonRegistry.h"
 #include "logic/BoardBlock.h"
+#include "logic/BoardRules.h"
 #include "logic/DynamicOnBoardBlockPool.h"
 #include "logic/GameBoard.h"
 #include "logic/InGameController.h"
@@ -165,10 +166,7 @@ struct Scene {
             error = "the saved tray was not resumed";
             return false;
         }
-        int onBoard = 0;
-        for (auto& col : board->onBoard)
-            for (auto* b : col) onBoard += b ? 1 : 0;
-        if (onBoard != 50) {
+        if (board->GetBoardState().BlockCount() != 50) {
             error = "the saved board was not resumed";
             return false;
         }
@@ -228,10 +226,7 @@ void BM_UpdateShapeDragFrame(benchmark::State& state) {
 
     board->UpdateShape(shape);
     std::vector<int> vertical, horizontal;
-    for (const IntVec2& q : board->previewPosList)
-        board->onBoard[q.x][q.y] = shape->blockArr[q.x - kTarget.x][q.y - kTarget.y];
-    board->GetFullLines(vertical, horizontal);
-    for (const IntVec2& q : board->previewPosList) board->onBoard[q.x][q.y] = nullptr;
+    KQ::Logic::BoardRules::GetFullLines(board->GetBoardState(), board->previewPosList, vertical, horizontal);
     if (board->isExceptionBlock || !(board->_closeBoardBlockMinPos == kTarget) ||
         board->previewPosList.size() != 3 || horizontal.size() != 1 || !vertical.empty()) {
         state.SkipWithError("the held bar does not preview a completed row");

@@ -1,7 +1,6 @@
 #include "logic/BoomBlock.h"
 
 #include "engine/Tween.h"
-#include "logic/GameBoard.h"
 #include "services/effects/EffectManager.h"
 #include "services/sound/SoundManager.h"
 
@@ -107,24 +106,10 @@ engine::Routine BoomBlock::BreakBlock(std::function<void()> Complete, float dela
     if (blockFade) blockFade->SetActive(false);
 }
 
-void BoomBlock::OnDestoryBlock(GameBoard* gameBoard, IntVec2 /*boardSize*/, IntVec2 basePos,
-                               BoomDir boomDir) {
-    if (isUsed) return;
-    gameBoard->specialBlockCount += 1;
-    _laserBoomDir = boomDir;
+void BoomBlock::ShowClearHit(const ClearResult::Cell& hit) {
+    if (hit.change != ClearResult::Change::Exploded) return;
     isUsed = true;
-    if (boomDir == BoomDir::Width || boomDir == BoomDir::Both) {
-        for (int k = 1; k <= 10; ++k) {
-            gameBoard->DestroyBlock({basePos.x, basePos.y + k}, BoomDir::Height, false, false);
-            gameBoard->DestroyBlock({basePos.x, basePos.y - k}, BoomDir::Height, false, false);
-        }
-    }
-    if (boomDir == BoomDir::Height || boomDir == BoomDir::Both) {
-        for (int k = 1; k <= 10; ++k) {
-            gameBoard->DestroyBlock({basePos.x + k, basePos.y}, BoomDir::Width, false, false);
-            gameBoard->DestroyBlock({basePos.x - k, basePos.y}, BoomDir::Width, false, false);
-        }
-    }
+    _laserBoomDir = hit.boomDir;
 }
 
 void BoomBlock::ShowDone() {

@@ -4,13 +4,12 @@
 #include <memory>
 
 #include "engine/ParticleEmitter.h"
-#include "logic/IDestorySpecialBlock.h"
 #include "logic/IShowingBlock.h"
 #include "logic/OnBoardBlock.h"
 
 namespace KQ::Logic {
 
-class BoomBlock : public OnBoardBlock, public IDestorySpecialBlock, public IShowingBlock {
+class BoomBlock : public OnBoardBlock, public IShowingBlock {
   public:
     explicit BoomBlock(std::string name = "BoomBlock");
     /// Builds a fresh boom block of `size` layout units (the pool's template).
@@ -25,6 +24,8 @@ class BoomBlock : public OnBoardBlock, public IDestorySpecialBlock, public IShow
     engine::ParticleEmitter* spawnGlowParticle = nullptr;
     engine::ParticleEmitter* spawnLandParticle = nullptr;
     engine::ParticleEmitter* spawnTwinkleParticle = nullptr;
+    /// The logical clear made it go off (told by the board); a fresh block is unused.
+    bool isUsed = false;
     /// The break animation has already taken it as a source.
     bool isAnimated = false;
     /// How the logical clear reached it; chooses the explosion effects.
@@ -39,7 +40,8 @@ class BoomBlock : public OnBoardBlock, public IDestorySpecialBlock, public IShow
     engine::Routine BreakBlock(std::function<void()> Complete, float delay, bool isForced,
                                bool isRevive) override;
 
-    void OnDestoryBlock(GameBoard* gameBoard, IntVec2 boardSize, IntVec2 basePos, BoomDir boomDir) override;
+    /// Going off (Exploded) marks it used and keeps the way it went off for the effects.
+    void ShowClearHit(const ClearResult::Cell& hit) override;
     void ShowWill() override {}
     void ShowDone() override;
 };

@@ -1,18 +1,15 @@
 #pragma once
-// A boom block waiting to explode in the logical clear.
+// A boom block waiting to go off in the logical clear: its cell and how the clear reached it.
 #include "types/IntVec2.h"
 #include "types/OnBlockType.h"
 
 namespace KQ::Logic {
 
-class IDestorySpecialBlock;
-
 struct BoomInfo {
-    IDestorySpecialBlock* specBlock = nullptr;
     IntVec2 boomPos;
     /// How it was reached.
     BoomDir boomDir = BoomDir::Width;
-    /// Set once it has exploded.
+    /// Set once its pass has handled it.
     bool isUsed = false;
 };
 

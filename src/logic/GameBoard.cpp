@@ -1,7 +1,6 @@
 #include "logic/GameBoard.h"
 
 #include <algorithm>
-#include <bit>
 #include <stdexcept>
 
 #include "engine/Engine.h"
@@ -10,11 +9,8 @@
 #include "engine/Tween.h"
 #include "lib/GameUtil.h"
 #include "logic/DynamicOnBoardBlockPool.h"
-#include "logic/IDestorySpecialBlock.h"
-#include "logic/IDisruptSpecialBlock.h"
 #include "logic/InGameController.h"
 #include "logic/InGameData.h"
-#include "logic/LayerBlock.h"
 #include "logic/LineBreakAction.h"
 #include "logic/ReviveAction.h"
 #include "logic/Shape.h"
@@ -24,7 +20,6 @@
 namespace KQ::Logic {
 
 namespace {
-constexpr float kBorderSlack = 50.f;
 constexpr float kRotateHintDelay = 4.f;
 const char* const kRotateHintName = "PlayRotateAllIconAnimation";
 
@@ -60,10 +55,14 @@ void GameBoard::PreInit() {
     blockAnimRoutine.clear();
     endAniBlock.clear();
     previewPosList.clear();
+    lastClearResult_ = {};
     boardActionDic.clear();
     boardActionDic[BoardActionAni::BreakBlock] = std::make_unique<LineBreakAction>(this);
     boardActionDic[BoardActionAni::Revive] = std::make_unique<ReviveAction>(this);
     SpawnBoardBlocks();
+    // replacing the member drops the subscription of an earlier PreInit
+    pauseSubscription_ = engine::Engine::Get().onApplicationPause.Add(
+        [this](bool isFocusOut) { OnApplicationPause(isFocusOut); });
     dumpSubscription_ = engine::StateDump::Add([this](nlohmann::json& out) { WriteDump(out); });
 }
 
@@ -106,7 +105,7 @@ void GameBoard::SpawnBoardBlocks() {
     boardBlocks.assign(w, std::vector<BoardBlock*>(h, nullptr));
     onBoard.assign(w, std::vector<OnBoardBlock*>(h, nullptr));
     animationBoard.assign(w, std::vector<OnBoardBlock*>(h, nullptr));
-    if (saveBlockData.size() != w) saveBlockData.assign(w, std::vector<SaveBlockData>(h));
+    boardState_ = BoardState(boardSize.x, boardSize.y);
     for (int y = 0; y < boardSize.y; ++y) {
         for (int x = 0; x < boardSize.x; ++x) {
             auto owned = blockPrefab();
@@ -115,7 +114,6 @@ void GameBoard::SpawnBoardBlocks() {
             cell->SetName(std::to_string(y * boardSize.x + x));
             cell->InitBlock(engine::Color::White());
             boardBlocks[x][y] = cell;  // placed below, once the template size is known
-            onBoard[x][y] = nullptr;
         }
     }
     const engine::Vec2 size = boardBlocks[0][0]->RectSize();
@@ -126,6 +124,7 @@ void GameBoard::SpawnBoardBlocks() {
     });
     boardBlockRect.x += GetBoardLocalPosByPos({0, 0}).x;
     boardBlockRect.y += GetBoardLocalPosByPos({0, 0}).y;
+    WriteSaveBlockData();
 }
 
 void GameBoard::InitGameBoard(const SaveBoardGrid& record) {
@@ -138,33 +137,49 @@ void GameBoard::InitGameBoard(const SaveBoardGrid& record) {
     isTutorial = false;
     isBoardAnimating = false;
     _closeBoardBlockMinPos = IntVec2::None();
-    saveBlockData = record;
+    // a view left from an earlier board does not belong to this one
+    ForEachCell([this](IntVec2 p) {
+        if (OnBoardBlock* stale = onBoard[p.x][p.y]) blockPool->PushBlock(stale, true);
+        onBoard[p.x][p.y] = nullptr;
+    });
+    boardState_ = BoardState::FromRecord(record);
     // A board left locked by the tutorial must not refuse the real game.
     AllLockBoard(false);
     ForEachCell([this](IntVec2 p) {
-        const SaveBlockData& cell = saveBlockData[p.x][p.y];
-        if (cell.onBlockType != OnBlockType::None) InitBlock(p, cell.onBlockType, cell.shapeID);
+        const BoardState::Cell& cell = boardState_.At(p);
+        if (!cell.HasBlock()) return;
+        if (OnBoardBlock* block = blockPool->GetBlock(cell.kind))
+            PlaceView(p, block);
+        else
+            boardState_.Remove(p);  // a kind without blocks cannot lie on the board
     });
+    WriteSaveBlockData();
 }
 
 void GameBoard::InitBlock(IntVec2 pos, OnBlockType blockType, int shapeID) {
     CheckInside(pos, "InitBlock");
     OnBoardBlock* block = blockPool->GetBlock(blockType);
     if (!block) return;
+    boardState_.Put(pos, blockType, shapeID);
+    PlaceView(pos, block);
+    WriteSaveBlockData();
+}
+
+void GameBoard::PlaceView(IntVec2 pos, OnBoardBlock* block) {
     block->SetParent(onBlockTrs, false);
     const engine::Vec2 c = GetBoardLocalPosByPos(pos);
     block->SetLocalPosition({c.x, c.y, 0});
     block->SetLocalRotationZ(0);
+    const int shapeID = boardState_.At(pos).shapeID;
     block->InitOnBoardBlock(shapeID, BlockBase::GetSkinSprite(OnBlockType::NormalBlock, shapeID), fallingTrs);
-    if (OnBoardBlock* old = onBoard[pos.x][pos.y]) blockPool->PushBlock(old, true);
+    if (OnBoardBlock* old = onBoard[pos.x][pos.y]; old && old != block) blockPool->PushBlock(old, true);
     onBoard[pos.x][pos.y] = block;
 }
 
 void GameBoard::InitForTutorial(const std::vector<std::vector<int>>& shapeIdData) {
     SetBoardByBoardData(shapeIdData, {});
     isTutorial = true;
-    saveBlockData.assign(static_cast<size_t>(boardSize.x),
-                         std::vector<SaveBlockData>(static_cast<size_t>(boardSize.y)));
+    WriteSaveBlockData();
 }
 
 void GameBoard::SetBoardByBoardData(const std::vector<std::vector<int>>& shapeIdData,
@@ -189,14 +204,18 @@ void GameBoard::SetBoardByBoardData(const std::vector<std::vector<int>>& shapeId
 }
 
 void GameBoard::AllLockBoard(bool isLock) {
+    boardState_.SetAllLocked(isLock);
     for (auto& col : boardBlocks)
         for (auto* cell : col)
             if (cell) cell->isLocked = isLock;
 }
 
 void GameBoard::AllLockBoard(const std::vector<IntVec2>& posArr, bool isLock) {
-    for (const IntVec2& p : posArr)
-        if (IsOnBoard(p) && boardBlocks[p.x][p.y]) boardBlocks[p.x][p.y]->isLocked = isLock;
+    for (const IntVec2& p : posArr) {
+        if (!IsOnBoard(p) || !boardState_.IsOnBoard(p)) continue;
+        boardState_.SetLocked(p, isLock);
+        if (boardBlocks[p.x][p.y]) boardBlocks[p.x][p.y]->isLocked = isLock;
+    }
 }
 
 void GameBoard::Release() {
@@ -214,15 +233,17 @@ void GameBoard::Release() {
     }
     endAniBlock.clear();
     ForEachCell([this](IntVec2 p) {
-        if (!saveBlockData.empty()) saveBlockData[p.x][p.y].onBlockType = OnBlockType::None;
-        if (OnBoardBlock* block = onBoard[p.x][p.y])
-            blockPool->PushBlock(block, true);
-        else if (OnBoardBlock* parked = animationBoard[p.x][p.y])
-            blockPool->PushBlock(parked, true);
+        OnBoardBlock* block = onBoard[p.x][p.y];
+        OnBoardBlock* parked = animationBoard[p.x][p.y];
+        if (block) blockPool->PushBlock(block, true);
+        if (parked && parked != block) blockPool->PushBlock(parked, true);
         onBoard[p.x][p.y] = nullptr;
         animationBoard[p.x][p.y] = nullptr;
         boardBlocks[p.x][p.y]->DisableShadow();
+        if (boardState_.IsOnBoard(p)) boardState_.Remove(p);
     });
+    WriteSaveBlockData();
+    lastClearResult_ = {};
     previewPosList.clear();
     _closeBoardBlockMinPos = IntVec2::None();
     isBoardAnimating = false;
@@ -233,6 +254,16 @@ void GameBoard::OnApplicationPause(bool isFocusOut) {
     if (!RunningController()) return;
     ClearBoardAndBlockColor();
     if (shapeGenerator) shapeGenerator->AllCancelShpaes();
+}
+
+void GameBoard::WriteSaveBlockData() {
+    if (isTutorial) {
+        // the tutorial never touches the saved game
+        saveBlockData.assign(static_cast<size_t>(boardSize.x),
+                             std::vector<SaveBlockData>(static_cast<size_t>(boardSize.y)));
+        return;
+    }
+    boardState_.WriteRecord(saveBlockData);
 }
 
 // ---------------------------------------------------------------- placement
@@ -248,39 +279,38 @@ void GameBoard::CheckingBoard(Shape* shape) {
 
 void GameBoard::UpdateShape(const BlockGrid& shapeBlocks, int shapeID, engine::Vec2 shapeWorldPos) {
     const engine::Vec2 p = InverseTransformPoint(shapeWorldPos);
-    const IntVec2 c = GetCloseBoardBlockPos(p);
+    const BoardRules::Geometry geometry = GetGeometry();
+    const IntVec2 c = BoardRules::NearestCell(geometry, p);
     isExceptionBlock = true;
     if (isBoardAnimating) return;
     ClearBoardAndBlockColor();
-    const engine::Vec2 cPos = GetBoardLocalPosByPos(c);
-    if (!IsInSideBoard(p, cPos, c)) return;
+    const engine::Vec2 cPos = BoardRules::CellCentre(geometry, c);
+    if (!BoardRules::IsInside(geometry, p, cPos, c)) return;
     const IntVec2 size{static_cast<int>(shapeBlocks.size()),
                        shapeBlocks.empty() ? 0 : static_cast<int>(shapeBlocks[0].size())};
-    const IntVec2 t = GetCloseBoardBlockMinPos(size, p, cPos, c);
+    const IntVec2 t = BoardRules::TargetTopLeft(size, p, cPos, c);
     _closeBoardBlockMinPos = t;
-    if (!IsCorrectBlockOnBoard(shapeBlocks, t)) return;
+    if (!BoardRules::FitsAt(boardState_, shapeBlocks, t)) return;
 
     previewPosList.clear();
     const engine::SpritePtr sprite = BlockBase::GetSkinSprite(OnBlockType::NormalBlock, shapeID);
     for (int j = 0; j < size.y; ++j) {
         for (int i = 0; i < size.x; ++i) {
-            OnBoardBlock* block = shapeBlocks[i][j];
-            if (!block) continue;
+            if (!shapeBlocks[i][j]) continue;
             const IntVec2 q = t + IntVec2{i, j};
-            onBoard[q.x][q.y] = block;
             previewPosList.push_back(q);
             boardBlocks[q.x][q.y]->EnableShadow(sprite);
         }
     }
+    // the lines the drop would fill, with the shape in place, take the shape's colour
     std::vector<int> vertical, horizontal;
-    GetFullLines(vertical, horizontal);
+    BoardRules::GetFullLines(boardState_, previewPosList, vertical, horizontal);
     for (int x : vertical)
         for (int y = 0; y < boardSize.y; ++y)
             if (OnBoardBlock* b = onBoard[x][y]) b->SetSprite(sprite, shapeID);
     for (int y : horizontal)
         for (int x = 0; x < boardSize.x; ++x)
             if (OnBoardBlock* b = onBoard[x][y]) b->SetSprite(sprite, shapeID);
-    for (const IntVec2& q : previewPosList) onBoard[q.x][q.y] = nullptr;
     isExceptionBlock = false;
 }
 
@@ -294,16 +324,22 @@ bool GameBoard::CheckingBoard(const BlockGrid& shapeBlocks) {
         return false;
     }
     if (isExceptionBlock) return false;
+
+    const IntVec2 t = _closeBoardBlockMinPos;
+    const int w = static_cast<int>(shapeBlocks.size());
+    const int h = shapeBlocks.empty() ? 0 : static_cast<int>(shapeBlocks[0].size());
+    std::vector<BoardRules::PlacedBlock> placed;
+    for (int j = 0; j < h; ++j)
+        for (int i = 0; i < w; ++i)
+            if (OnBoardBlock* block = shapeBlocks[i][j])
+                placed.push_back({t + IntVec2{i, j}, block->blockType, block->shapeID});
     // The target was checked by the last preview; the board cannot have changed since, but a
     // grid that does not fit must never overwrite blocks.
-    if (!IsCorrectBlockOnBoard(shapeBlocks, _closeBoardBlockMinPos)) return false;
+    if (!BoardRules::Land(boardState_, placed)) return false;
 
     KQ::SoundManager::Instance()->PlayEffect(KQ::EffectSound::LandBlock);
     lastBlockPosList.clear();
     boomAniPosList.clear();
-    const IntVec2 t = _closeBoardBlockMinPos;
-    const int w = static_cast<int>(shapeBlocks.size());
-    const int h = shapeBlocks.empty() ? 0 : static_cast<int>(shapeBlocks[0].size());
     for (int j = 0; j < h; ++j) {
         for (int i = 0; i < w; ++i) {
             OnBoardBlock* block = shapeBlocks[i][j];
@@ -312,88 +348,44 @@ bool GameBoard::CheckingBoard(const BlockGrid& shapeBlocks) {
             const engine::Vec2 c = GetBoardLocalPosByPos(q);
             block->AttachBoard(onBlockTrs, {c.x, c.y, 0});
             onBoard[q.x][q.y] = block;
-            saveBlockData[q.x][q.y].onBlockType = block->blockType;
-            saveBlockData[q.x][q.y].shapeID = block->shapeID;
             boardBlocks[q.x][q.y]->DisableShadow();
             lastBlockPosList.push_back(q);
         }
     }
     _closeBoardBlockMinPos = IntVec2::None();
+    WriteSaveBlockData();
     const bool cleared = CheckBoardFullLines();
     KQ::Logic::InGameData::Instance()->AddScoreBlock(static_cast<int32_t>(lastBlockPosList.size()), cleared);
     return true;
 }
 
+BoardRules::Geometry GameBoard::GetGeometry() const {
+    const engine::Vec2 size = boardBlocks.empty() || boardBlocks[0].empty() || !boardBlocks[0][0]
+                                  ? engine::Vec2{96, 96}
+                                  : boardBlocks[0][0]->RectSize();
+    return {boardSize, size, blockMargin};
+}
+
 IntVec2 GameBoard::GetCloseBoardBlockPos(engine::Vec2 shapePos) const {
-    auto sqr = [&](IntVec2 cell) {
-        const engine::Vec2 d = GetBoardLocalPosByPos(cell) - shapePos;
-        return d.x * d.x + d.y * d.y;
-    };
-    IntVec2 best{0, 0};
-    float bestDist = sqr(best);
-    for (int y = 0; y < boardSize.y; ++y) {
-        for (int x = 0; x < boardSize.x; ++x) {
-            const float d = sqr({x, y});
-            if (d < bestDist) {
-                bestDist = d;
-                best = {x, y};
-            }
-        }
-    }
-    return best;
+    return BoardRules::NearestCell(GetGeometry(), shapePos);
 }
 
 bool GameBoard::IsInSideBoard(engine::Vec2 shapePos, engine::Vec2 closeBoardTrsPos,
                               IntVec2 closeBoardPos) const {
-    if (closeBoardPos.x > 0 && closeBoardPos.x < boardSize.x - 1 && closeBoardPos.y > 0 &&
-        closeBoardPos.y < boardSize.y - 1)
-        return true;
-    return std::abs(shapePos.x - closeBoardTrsPos.x) < boardBlockRect.width / 2 + kBorderSlack &&
-           std::abs(shapePos.y - closeBoardTrsPos.y) < boardBlockRect.height / 2 + kBorderSlack;
+    return BoardRules::IsInside(GetGeometry(), shapePos, closeBoardTrsPos, closeBoardPos);
 }
 
 IntVec2 GameBoard::GetCloseBoardBlockMinPos(IntVec2 shapeArrSize, engine::Vec2 shapePos,
                                             engine::Vec2 closeBoardTrsPos, IntVec2 closeBoardPos) const {
-    const int sw = shapeArrSize.x;
-    const int sh = shapeArrSize.y;
-    const float dx = shapePos.x - closeBoardTrsPos.x;
-    const float dy = shapePos.y - closeBoardTrsPos.y;
-    IntVec2 t;
-    if (sw % 2 == 1)
-        t.x = closeBoardPos.x - (sw - 1) / 2;
-    else
-        t.x = dx >= 0 ? closeBoardPos.x - sw / 2 + 1 : closeBoardPos.x - sw / 2;
-    if (sh % 2 == 1)
-        t.y = closeBoardPos.y - (sh - 1) / 2;
-    else
-        t.y = dy < 0 ? closeBoardPos.y - sh / 2 + 1 : closeBoardPos.y - sh / 2;
-    return t;
+    return BoardRules::TargetTopLeft(shapeArrSize, shapePos, closeBoardTrsPos, closeBoardPos);
 }
-
-namespace {
-
-// Every marked cell of the grid (blocks or flags, [column][row]) on the board, unlocked and empty.
-template <class Grid>
-bool FitsWithTopLeftAt(const GameBoard& board, const Grid& shapeArr, IntVec2 t) {
-    for (size_t i = 0; i < shapeArr.size(); ++i) {
-        for (size_t j = 0; j < shapeArr[i].size(); ++j) {
-            if (!shapeArr[i][j]) continue;
-            const IntVec2 q = t + IntVec2{static_cast<int>(i), static_cast<int>(j)};
-            if (!board.IsOnBoard(q) || board.boardBlocks[q.x][q.y]->isLocked || board.onBoard[q.x][q.y])
-                return false;
-        }
-    }
-    return true;
-}
-
-}  // namespace
 
 bool GameBoard::IsCorrectBlockOnBoard(const BlockGrid& shapeArr, IntVec2 t) const {
-    return FitsWithTopLeftAt(*this, shapeArr, t);
+    return BoardRules::FitsAt(boardState_, shapeArr, t);
 }
 
 bool GameBoard::IsCorrectBlockOnBoard(const FlagGrid& shapeArr, IntVec2 t) const {
-    return FitsWithTopLeftAt(*this, shapeArr, t);
+    return BoardRules::FitsAt(boardState_, shapeArr, t);
 }
 
 void GameBoard::ClearBoardAndBlockColor() {
@@ -410,13 +402,7 @@ OnBoardBlock* GameBoard::GetOnBoardBlock(OnBlockType blockType) {
 }
 
 engine::Vec2 GameBoard::GetBoardLocalPosByPos(IntVec2 pos) const {
-    const engine::Vec2 size =
-        boardBlocks.empty() || !boardBlocks[0][0] ? engine::Vec2{96, 96} : boardBlocks[0][0]->RectSize();
-    const float px = size.x + blockMargin;
-    const float py = size.y + blockMargin;
-    const float x0 = -(boardSize.x - 1) * px / 2;
-    const float y0 = (boardSize.y - 1) * py / 2;
-    return {x0 + pos.x * px, y0 - pos.y * py};
+    return BoardRules::CellCentre(GetGeometry(), pos);
 }
 
 engine::Vec3 GameBoard::GetBoardTrsPosByPos(IntVec2 pos) const {
@@ -441,24 +427,16 @@ bool GameBoard::IsOnBoard(IntVec2 pos) const {
 // ---------------------------------------------------------------- full lines
 
 void GameBoard::GetFullLines(std::vector<int>& vertical, std::vector<int>& horizontal) const {
-    vertical.clear();
-    horizontal.clear();
-    for (int y = 0; y < boardSize.y; ++y) {
-        bool full = true;
-        for (int x = 0; x < boardSize.x && full; ++x) full = onBoard[x][y] != nullptr;
-        if (full) horizontal.push_back(y);
-    }
-    for (int x = 0; x < boardSize.x; ++x) {
-        bool full = true;
-        for (int y = 0; y < boardSize.y && full; ++y) full = onBoard[x][y] != nullptr;
-        if (full) vertical.push_back(x);
-    }
+    BoardRules::GetFullLines(boardState_, vertical, horizontal);
 }
 
 bool GameBoard::CheckBoardFullLines() {
     specialBlockCount = 0;
     GetFullLines(verticalLines, horizontalLines);
-    if (verticalLines.empty() && horizontalLines.empty()) return false;
+    if (verticalLines.empty() && horizontalLines.empty()) {
+        lastClearResult_ = {};
+        return false;
+    }
     ForEachCell([this](IntVec2 p) {
         if (OnBoardBlock* b = onBoard[p.x][p.y]) b->InitBeforeCheck();
     });
@@ -473,65 +451,45 @@ bool GameBoard::CheckBoardFullLines() {
 
 void GameBoard::ClearFullLines() {
     boomBlockList.clear();
-    crossBoomPosList.clear();
-    for (int y : horizontalLines)
-        for (int x = 0; x < boardSize.x; ++x) DestroyBlock({x, y}, BoomDir::Width, true, false);
-    for (int x : verticalLines)
-        for (int y = 0; y < boardSize.y; ++y) DestroyBlock({x, y}, BoomDir::Height, true, false);
+    lastClearResult_ = BoardRules::ClearFullLines(boardState_, horizontalLines, verticalLines);
+    specialBlockCount = lastClearResult_.specialBlockCount;
+    crossBoomPosList = lastClearResult_.crossBoomPosList;
+    FollowClear(lastClearResult_);
+    WriteSaveBlockData();
 
-    while (!boomBlockList.empty()) {
-        std::vector<BoomInfo> distinct;
-        for (const BoomInfo& info : boomBlockList) {
-            auto taken = std::find_if(distinct.begin(), distinct.end(),
-                                      [&](const BoomInfo& d) { return d.boomPos == info.boomPos; });
-            if (taken == distinct.end()) {
-                distinct.push_back(info);
-                continue;
-            }
-            taken->boomDir = BoomDir::Both;
-            crossBoomPosList.push_back(taken->boomPos);
-        }
-        boomBlockList.clear();
-        for (BoomInfo& info : distinct) {
-            info.specBlock->OnDestoryBlock(this, boardSize, info.boomPos, info.boomDir);
-            info.isUsed = true;
-            onBoard[info.boomPos.x][info.boomPos.y] = nullptr;
-        }
-    }
-
-    const int lines = static_cast<int>(horizontalLines.size() + verticalLines.size());
+    const int lines = lastClearResult_.LineCount();
     KQ::Logic::InGameData::Instance()->AddScoreLine(lines, specialBlockCount);
     OnCheckGetStar.Invoke(lines + specialBlockCount);
 }
 
-void GameBoard::DestroyBlock(IntVec2 destroyPos, BoomDir boomDir, bool isFirstBreak, bool isDeleteForce) {
-    if (!IsOnBoard(destroyPos)) return;
-    OnBoardBlock* block = onBoard[destroyPos.x][destroyPos.y];
-    if (!block) return;
-    animationBoard[destroyPos.x][destroyPos.y] = block;
-    SaveBlockData& record = saveBlockData[destroyPos.x][destroyPos.y];
-    if (!isDeleteForce) {
-        if (auto* layer = dynamic_cast<IDisruptSpecialBlock*>(block)) {
-            if (isFirstBreak && layer->isBreaked) return;
-            if (!layer->OnDisruptBlock(isFirstBreak)) {
-                record.onBlockType = layer->savingBlockType;
-                return;
-            }
-        } else if (auto* boom = dynamic_cast<IDestorySpecialBlock*>(block)) {
-            boomBlockList.push_back({boom, destroyPos, boomDir, false});
-            record.onBlockType = OnBlockType::None;
-            return;
-        }
+ClearResult GameBoard::DestroyBlock(IntVec2 destroyPos, BoomDir boomDir, bool isFirstBreak,
+                                    bool isDeleteForce) {
+    if (!IsOnBoard(destroyPos) || !boardState_.IsOnBoard(destroyPos)) return {};
+    ClearResult result =
+        BoardRules::DestroyBlock(boardState_, destroyPos, boomDir, isFirstBreak, isDeleteForce);
+    specialBlockCount += result.specialBlockCount;
+    crossBoomPosList.insert(crossBoomPosList.end(), result.crossBoomPosList.begin(),
+                            result.crossBoomPosList.end());
+    FollowClear(result);
+    WriteSaveBlockData();
+    return result;
+}
+
+void GameBoard::FollowClear(const ClearResult& result) {
+    for (const ClearResult::Cell& hit : result.cells) {
+        const IntVec2 p = hit.pos;
+        OnBoardBlock* view = onBoard[p.x][p.y];
+        if (!view) continue;
+        view->ShowClearHit(hit);
+        // parked for the break animation; a block parked earlier and off the board is done
+        if (OnBoardBlock* old = animationBoard[p.x][p.y]; old && old != view) blockPool->PushBlock(old, true);
+        animationBoard[p.x][p.y] = view;
+        if (hit.change != ClearResult::Change::Stripped) onBoard[p.x][p.y] = nullptr;
     }
-    record.onBlockType = OnBlockType::None;
-    onBoard[destroyPos.x][destroyPos.y] = nullptr;
 }
 
 bool GameBoard::IsClear() const {
-    for (const auto& col : onBoard)
-        for (auto* b : col)
-            if (b) return false;
-    return true;
+    return boardState_.IsClear();
 }
 
 // ---------------------------------------------------------------- fits and game over
@@ -554,19 +512,11 @@ bool GameBoard::IsOverlapedShape(const KQ::Sdb::ArrayLayout& shapeArrayLayout, i
 }
 
 bool GameBoard::BlockOverlaped(const BlockGrid& curShapeArr, IntVec2 boardMinPos) const {
-    return BlockOverlaped(ToFlagGrid(curShapeArr), boardMinPos);
+    return BoardRules::Overlaps(boardState_, curShapeArr, boardMinPos);
 }
 
 bool GameBoard::BlockOverlaped(const FlagGrid& curShapeArr, IntVec2 boardMinPos) const {
-    for (size_t i = 0; i < curShapeArr.size(); ++i) {
-        for (size_t j = 0; j < curShapeArr[i].size(); ++j) {
-            if (!curShapeArr[i][j]) continue;
-            const IntVec2 q = boardMinPos + IntVec2{static_cast<int>(i), static_cast<int>(j)};
-            // A cell off the board counts as taken: a grid never fits hanging over the edge.
-            if (!IsOnBoard(q) || onBoard[q.x][q.y]) return true;
-        }
-    }
-    return false;
+    return BoardRules::Overlaps(boardState_, curShapeArr, boardMinPos);
 }
 
 bool GameBoard::IsOverlapedShape(const BlockGrid& shapeArr) const {
@@ -574,49 +524,19 @@ bool GameBoard::IsOverlapedShape(const BlockGrid& shapeArr) const {
 }
 
 bool GameBoard::IsOverlapedShape(const FlagGrid& shapeArr, int rotCount) const {
-    return FitsSomewhere(GetTakenRows(), ShapeFootprint::Orientations(shapeArr, rotCount));
+    return BoardRules::CanLand(boardState_, shapeArr, rotCount);
 }
 
 GameBoard::TakenRows GameBoard::GetTakenRows() const {
-    TakenRows taken;
-    taken.width = boardSize.x;
-    taken.height = boardSize.y;
-    for (int x = 0; x < boardSize.x; ++x)
-        for (int y = 0; y < boardSize.y; ++y)
-            if (onBoard[x][y]) taken.rows[y] |= std::uint64_t{1} << x;
-    return taken;
+    return BoardRules::GetTakenRows(boardState_);
 }
 
 bool GameBoard::FitsSomewhere(const TakenRows& taken, const ShapeFootprint& shape) {
-    // The whole grid, empty border cells included, must lie on the board: its left column may
-    // stand on columns 0 .. width − shape.width, its top row on rows 0 .. height − shape.height.
-    if (shape.width > taken.width || shape.height > taken.height) return false;
-    const int spanX = taken.width - shape.width + 1;  // 1 .. 64
-    const std::uint64_t startColumns = spanX == 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << spanX) - 1;
-    const int rowCount = static_cast<int>(shape.rows.size());
-    for (int y = 0; y <= taken.height - shape.height; ++y) {
-        // Bit x of `blocked`: the grid with its left column on x meets a taken cell. A filled
-        // cell b of row r meets one for every x whose bit x + b is set in board row y + r.
-        std::uint64_t blocked = 0;
-        for (int r = 0; r < rowCount && (blocked & startColumns) != startColumns; ++r) {
-            std::uint64_t cells = shape.rows[r];
-            if (!cells) continue;
-            // a row below the board (only a column taller than column 0 reaches it) is taken
-            if (y + r >= taken.height) {
-                blocked = ~std::uint64_t{0};
-                break;
-            }
-            const std::uint64_t boardRow = taken.rows[y + r];
-            for (; cells; cells &= cells - 1) blocked |= boardRow >> std::countr_zero(cells);
-        }
-        if (~blocked & startColumns) return true;
-    }
-    return false;
+    return BoardRules::FitsSomewhere(taken, shape);
 }
 
 bool GameBoard::FitsSomewhere(const TakenRows& taken, const std::vector<ShapeFootprint>& orientations) {
-    return std::any_of(orientations.begin(), orientations.end(),
-                       [&taken](const ShapeFootprint& fp) { return FitsSomewhere(taken, fp); });
+    return BoardRules::FitsSomewhere(taken, orientations);
 }
 
 bool GameBoard::IsOverlapedShape(Shape* shape) const {
@@ -641,8 +561,7 @@ void GameBoard::CheckGameOver(const std::vector<Shape*>& currShapes, bool isCall
 }
 
 void GameBoard::CheckNoLandNoRotate(const std::vector<FlagGrid>& currShapes) {
-    const bool anyFits = std::any_of(currShapes.begin(), currShapes.end(),
-                                     [this](const FlagGrid& g) { return IsOverlapedShape(g, 1); });
+    const bool anyFits = BoardRules::AnyFitsAsItLies(boardState_, currShapes);
     lastNoLandNoRotate = !anyFits;
     auto& engineRef = engine::Engine::Get();
     engineRef.CancelInvoke(this, kRotateHintName);
@@ -663,8 +582,7 @@ void GameBoard::CheckNoLandNoRotate(const std::vector<FlagGrid>& currShapes) {
 void GameBoard::CheckGameOver(const std::vector<FlagGrid>& currShapes, bool isCallBack) {
     CheckNoLandNoRotate(currShapes);
     // Each grid is tried in its four quarter turns on a copy: the tray shapes are not turned.
-    lastFitShapeCount = static_cast<int>(std::count_if(
-        currShapes.begin(), currShapes.end(), [this](const FlagGrid& g) { return IsOverlapedShape(g, 4); }));
+    lastFitShapeCount = BoardRules::CountFitInAnyTurn(boardState_, currShapes);
     bool haveCanLand = true;
     if (shapeGenerator) {
         shapeGenerator->UpdateCanLandShapeData();
@@ -673,12 +591,15 @@ void GameBoard::CheckGameOver(const std::vector<FlagGrid>& currShapes, bool isCa
     if (!isCallBack) return;
     auto* controller = RunningController();
     if (!controller) return;
-    if (lastFitShapeCount == 0) {
-        if (!haveCanLand) {
+    switch (BoardRules::JudgeGameOver(lastFitShapeCount, haveCanLand)) {
+        case BoardRules::GameOverVerdict::ForcedEnd:
             controller->OnGameOver(true, false);
             return;
-        }
-        controller->OnGameOver(false, false);
+        case BoardRules::GameOverVerdict::GameOver:
+            controller->OnGameOver(false, false);
+            break;
+        case BoardRules::GameOverVerdict::Play:
+            break;
     }
     controller->SaveInGameData();
 }
@@ -700,9 +621,9 @@ void GameBoard::BreakParkedBlocks() {
         OnBoardBlock* parked = animationBoard[p.x][p.y];
         if (!parked) return;
         animationBoard[p.x][p.y] = nullptr;
+        // only a stripped block is parked and still lying on the board
         if (onBoard[p.x][p.y] == parked) {
-            if (auto* layer = dynamic_cast<LayerBlock*>(parked); layer && layer->isLayer2Ani)
-                layer->ApplyStrippedLook();
+            parked->ApplyStrippedLook();
             return;
         }
         blockPool->PushBlock(parked, true);
@@ -721,11 +642,6 @@ void GameBoard::RemoveEndAniBlock(OnBoardBlock* onBlock) {
 }
 
 // ---------------------------------------------------------------- helpers
-
-void GameBoard::ForEachCell(const std::function<void(IntVec2)>& fn) const {
-    for (int y = 0; y < boardSize.y; ++y)
-        for (int x = 0; x < boardSize.x; ++x) fn({x, y});
-}
 
 void GameBoard::CheckInside(IntVec2 pos, const char* what) const {
     if (!IsOnBoard(pos))

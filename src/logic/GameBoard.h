@@ -1,13 +1,13 @@
 #pragma once
-// The 10 x 10 playing field: the background cells, the blocks lying on the board, the board's
-// saved record, the preview and landing of dragged shapes, the full-line clear with its layer
-// and boom rules, and the game-over test.
+// The 10 x 10 playing field on the play screen. It owns the board as one value (BoardState), runs
+// the rules on it (BoardRules: preview, landing, full-line clear, game-over test), writes the
+// saved record from it and makes its views follow it: the background cells and the pooled block
+// nodes lying on the board.
 //
 // Cells are IntVec2 (x = column from the left, y = row from the top); every grid is [x][y].
-// Positions of the pure helpers (GetCloseBoardBlockPos, IsInSideBoard, ...) are in the board's
+// Positions of the drag helpers (GetCloseBoardBlockPos, IsInSideBoard, ...) are in the board's
 // own local units: cell (x, y) is centred at (x0 + x*(w+m), y0 - y*(h+m)), the grid centred on
 // the board's origin, row 0 on top.
-#include <array>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -22,7 +22,10 @@
 #include "logic/BoardActionAni.h"
 #include "logic/BoardActionBase.h"
 #include "logic/BoardBlock.h"
+#include "logic/BoardRules.h"
+#include "logic/BoardState.h"
 #include "logic/BoomInfo.h"
+#include "logic/ClearResult.h"
 #include "logic/OnBoardBlock.h"
 #include "logic/ShapeFootprint.h"
 #include "logic/SourceBlockData.h"
@@ -49,15 +52,11 @@ class GameBoard : public KQ::Base::KQObject {
     using SaveBoardGrid = std::vector<std::vector<SaveBlockData>>;  // [x][y]
     using BoardBlockTemplate = std::function<std::unique_ptr<BoardBlock>()>;
 
-    /// Widest and tallest board the fit scan handles (a row of cells is one 64-bit mask).
-    static constexpr int kMaxBoardSide = 64;
-    /// The board's taken cells, one mask per row: bit x of rows[y] is set when a block lies on
-    /// (x, y). An empty locked cell is free, as in BlockOverlaped.
-    struct TakenRows {
-        int width = 0;
-        int height = 0;
-        std::array<std::uint64_t, kMaxBoardSide> rows{};
-    };
+    /// Widest and tallest board the rules handle (a row of cells is one 64-bit mask).
+    static constexpr int kMaxBoardSide = BoardState::kMaxSide;
+    /// The board's taken cells, one mask per row (an empty locked cell is free, as in
+    /// BlockOverlaped).
+    using TakenRows = BoardRules::TakenRows;
 
     explicit GameBoard(std::string name = "GameBoard");
     ~GameBoard() override;
@@ -81,11 +80,13 @@ class GameBoard : public KQ::Base::KQObject {
     engine::Event<int> OnCheckGetStar;
 
     // ---- state ----
+    /// Background cells (views; their isLocked shows the board value's lock).
     std::vector<std::vector<BoardBlock*>> boardBlocks;
+    /// The block node lying on each cell: it follows the board value (a node wherever a block is).
     BlockGrid onBoard;
     /// Blocks removed by the last clear, kept for their break animation.
     BlockGrid animationBoard;
-    /// The board's saved record, written live by landings, clears and block replacement.
+    /// The board's saved record, written from the board value after every change to it.
     SaveBoardGrid saveBlockData;
     /// Cells filled by the last landed shape, in landing order.
     std::vector<IntVec2> lastBlockPosList;
@@ -93,7 +94,8 @@ class GameBoard : public KQ::Base::KQObject {
     std::vector<int> verticalLines;
     std::vector<int> horizontalLines;
     std::vector<SourceBlockData> boomAniPosList;
-    /// Boom blocks waiting to explode.
+    /// Boom blocks waiting to explode; they wait only inside a clear (BoardRules), so this is
+    /// empty between clears.
     std::vector<BoomInfo> boomBlockList;
     std::vector<IntVec2> holeAnimationList;
     /// Rectangle of cell (0, 0), in the board's units.
@@ -121,9 +123,10 @@ class GameBoard : public KQ::Base::KQObject {
     // ---- life cycle ----
     void PreInit() override;
     void SpawnBoardBlocks();
-    /// Starts a game on the given record (copied; the board writes into its copy from now on).
+    /// Starts a game on the given record: the board value is built from it (no cell locked) and
+    /// saveBlockData is written from the value from now on.
     void InitGameBoard(const SaveBoardGrid& saveBlockData);
-    /// Puts a block of `blockType` on `pos` (the saved record is not written).
+    /// Puts a block of `blockType` on `pos`; the saved record follows the board.
     void InitBlock(IntVec2 pos, OnBlockType blockType, int shapeID);
     /// Tutorial board from rows of text (element [row][column]); the saved game is untouched.
     void InitForTutorial(const std::vector<std::vector<int>>& shapeIdData);
@@ -137,7 +140,13 @@ class GameBoard : public KQ::Base::KQObject {
     /// board before calling it.
     void Release() override;
     /// The live saved record.
-    SaveBoardGrid& GetSaveBoardData() { return saveBlockData; }
+    const SaveBoardGrid& GetSaveBoardData() const { return saveBlockData; }
+    /// The board itself; every rule reads and changes this one value.
+    const BoardState& GetBoardState() const { return boardState_; }
+    /// What the last clear did (lines, every cell changed, every boom pass), for its animation.
+    const ClearResult& GetLastClearResult() const { return lastClearResult_; }
+    /// Coming back from the background: clears the preview and sends every shape back to the
+    /// tray. PreInit subscribes it to the application's pause notice.
     void OnApplicationPause(bool isFocusOut);
     /// The dump's "board" (10 strings, row 0 first: . N B L) and "boardShapes" (shape ids, -1
     /// on empty cells), from the saved grid.
@@ -154,6 +163,8 @@ class GameBoard : public KQ::Base::KQObject {
     /// Returns whether the blocks landed (they then belong to the board).
     bool CheckingBoard(const BlockGrid& shapeBlocks);
 
+    /// Cell size, gap and board size, for the drag geometry of the rules.
+    BoardRules::Geometry GetGeometry() const;
     /// Nearest cell to a point in board units; ties keep the earlier cell in row-by-row order.
     IntVec2 GetCloseBoardBlockPos(engine::Vec2 shapePos) const;
     bool IsInSideBoard(engine::Vec2 shapePos, engine::Vec2 closeBoardTrsPos, IntVec2 closeBoardPos) const;
@@ -185,8 +196,9 @@ class GameBoard : public KQ::Base::KQObject {
     bool CheckBoardFullLines();
     /// The logical clear of the lines found by the last check.
     void ClearFullLines();
-    /// Removes or hits the block on one cell (cells outside the board are ignored).
-    void DestroyBlock(IntVec2 destroyPos, BoomDir boomDir, bool isFirstBreak, bool isDeleteForce);
+    /// Removes or hits the block on one cell (cells outside the board are ignored); a boom block
+    /// it reaches goes off at once. The removed blocks are parked for their animation.
+    ClearResult DestroyBlock(IntVec2 destroyPos, BoomDir boomDir, bool isFirstBreak, bool isDeleteForce);
     /// True when no cell holds a block.
     bool IsClear() const;
 
@@ -237,8 +249,22 @@ class GameBoard : public KQ::Base::KQObject {
 
   private:
     engine::Subscription dumpSubscription_;
-    void ForEachCell(const std::function<void(IntVec2)>& fn) const;
+    template <class Fn>
+    void ForEachCell(Fn&& fn) const {
+        for (int y = 0; y < boardSize.y; ++y)
+            for (int x = 0; x < boardSize.x; ++x) fn(IntVec2{x, y});
+    }
     void CheckInside(IntVec2 pos, const char* what) const;
+    /// Puts a pooled block node on a cell of the board (the value is not touched).
+    void PlaceView(IntVec2 pos, OnBoardBlock* block);
+    /// The views follow a clear: changed blocks hear of it, removed ones are parked.
+    void FollowClear(const ClearResult& result);
+    /// The one writer of saveBlockData: the board value, or an empty record while the tutorial runs.
+    void WriteSaveBlockData();
+
+    BoardState boardState_;
+    ClearResult lastClearResult_;
+    engine::Subscription pauseSubscription_;
 };
 
 }  // namespace KQ::Logic

@@ -28,7 +28,6 @@ std::unique_ptr<OnBoardBlock> LayerBlock::Create(engine::Vec2 size) {
 
 void LayerBlock::InitOnBoardBlock(int newShapeID, engine::SpritePtr sprite, engine::Node* fallingParent) {
     OnBoardBlock::InitOnBoardBlock(newShapeID, std::move(sprite), fallingParent);
-    savingBlockType = blockType;
     if (frontImage) {
         frontImage->SetSprite(GetSkinSprite(OnBlockType::LayerBlock2, newShapeID));
         frontImage->SetSizeDelta({102, 102});
@@ -60,7 +59,6 @@ void LayerBlock::ReleaseBlock() {
 void LayerBlock::InitBeforeCheck() {
     isLayer2Ani = false;
     isDestoryAni = false;
-    isBreaked = false;
     isFirstBreaked = false;
 }
 
@@ -71,25 +69,21 @@ engine::Routine LayerBlock::BreakBlock(std::function<void()> Complete, float del
     co_await OnBoardBlock::BreakBlock(std::move(Complete), delay, isForced, isRevive);
 }
 
-bool LayerBlock::OnDisruptBlock(bool isFirstBreak) {
-    if (isFirstBreak) isBreaked = true;
-    const int before = currBlockingCnt;
-    currBlockingCnt -= 1;
-    if (before == 1) {
+void LayerBlock::ShowClearHit(const ClearResult::Cell& hit) {
+    if (hit.change == ClearResult::Change::Stripped) {
         isLayer2Ani = true;
-        savingBlockType = OnBlockType::NormalBlock;
-        return false;
+        currBlockingCnt = hit.was.layers - 1;
+    } else {
+        isDestoryAni = true;
+        currBlockingCnt = 0;
     }
-    isDestoryAni = true;
-    savingBlockType = OnBlockType::None;
-    return true;
 }
 
 bool LayerBlock::BreakLayerBlock(bool isFirstBreak) {
     if (isFirstBreak) {
         if (isFirstBreaked) return true;
         isFirstBreaked = true;
-        if (!isLayer2Ani) return savingBlockType != OnBlockType::None;
+        if (!isLayer2Ani) return !isDestoryAni;
     } else if (!isLayer2Ani) {
         return false;
     }

@@ -7,6 +7,7 @@
 #include "engine/AnimationPlayer.h"
 #include "engine/Routine.h"
 #include "logic/BlockBase.h"
+#include "logic/ClearResult.h"
 
 namespace KQ::Logic {
 
@@ -37,6 +38,11 @@ class OnBoardBlock : public BlockBase {
     virtual void SetSprite(engine::SpritePtr sprite, int spriteShapeId);
     /// Called on every block before a clear; nothing here.
     virtual void InitBeforeCheck() {}
+    /// Shows one change the logical clear made to the block's cell (the board tells it in the
+    /// order of the clear; a block may hear twice). Nothing here.
+    virtual void ShowClearHit(const ClearResult::Cell& /*hit*/) {}
+    /// Takes the look of a block the clear stripped, which stays on the board. Nothing here.
+    virtual void ApplyStrippedLook() {}
     /// The break of the block, ending with Complete. The fall is added with the board
     /// animations; for now the block is done at once.
     virtual engine::Routine BreakBlock(std::function<void()> Complete, float delay, bool isForced,

@@ -1,6 +1,6 @@
 #pragma once
-// A board for rule tests, written and read as rows of text, row 0 first, one character per
-// column: '.' empty, 'N' normal, 'B' boom, 'L' layer, '#' an empty locked cell.
+// A play-screen board (engine, block pool, GameBoard) for integration tests, set up and read as
+// rows of text (BoardText.h): '.' empty, 'N' normal, 'B' boom, 'L' layer, '#' an empty locked cell.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -9,18 +9,16 @@
 #include "engine/Engine.h"
 #include "engine/Resources.h"
 #include "lib/SingletonRegistry.h"
+#include "logic/BoardText.h"
 #include "logic/DynamicOnBoardBlockPool.h"
 #include "logic/GameBoard.h"
 #include "logic/InGameData.h"
-#include "logic/LayerBlock.h"
 #include "sdb/GameScoreSetting.h"
 
 namespace KQ::Logic::Test {
 
 class BoardTextFixture : public ::testing::Test {
   protected:
-    using Rows = std::vector<std::string>;
-
     void SetUp() override {
         engine::Engine::Get().Reset();
         KQ::Util::SingletonRegistry::ResetAllForTests();
@@ -50,63 +48,32 @@ class BoardTextFixture : public ::testing::Test {
         board->Release();
         GameBoard::SaveBoardGrid record = EmptyRecord();
         for (int y = 0; y < 10; ++y)
-            for (int x = 0; x < 10; ++x) {
-                const char c = rows[y][x];
-                OnBlockType t = c == 'N'   ? OnBlockType::NormalBlock
-                                : c == 'B' ? OnBlockType::BoomBlock
-                                : c == 'L' ? OnBlockType::LayerBlock2
-                                           : OnBlockType::None;
-                record[x][y] = {t, shapeID};
-            }
+            for (int x = 0; x < 10; ++x) record[x][y] = {KindOf(rows[y][x]), shapeID};
         board->InitGameBoard(record);
         for (int y = 0; y < 10; ++y)
             for (int x = 0; x < 10; ++x)
                 if (rows[y][x] == '#') board->AllLockBoard({IntVec2{x, y}}, true);
     }
 
-    static char Letter(OnBlockType t) {
-        switch (t) {
-            case OnBlockType::NormalBlock:
-                return 'N';
-            case OnBlockType::BoomBlock:
-                return 'B';
-            case OnBlockType::LayerBlock2:
-                return 'L';
-            default:
-                return '.';
-        }
-    }
-
-    /// The board as the player sees it (a stripped layer block reads as 'N').
-    Rows Read() const {
-        Rows rows(10, std::string(10, '.'));
-        for (int y = 0; y < 10; ++y)
-            for (int x = 0; x < 10; ++x) {
-                OnBoardBlock* b = board->onBoard[x][y];
-                if (!b) {
-                    if (board->boardBlocks[x][y]->isLocked) rows[y][x] = '#';
-                    continue;
-                }
-                OnBlockType t = b->blockType;
-                if (auto* layer = dynamic_cast<LayerBlock*>(b)) t = layer->savingBlockType;
-                rows[y][x] = Letter(t);
-            }
-        return rows;
-    }
+    /// The board value as text (a stripped layer block reads as 'N').
+    Rows Read() const { return RowsOf(board->GetBoardState()); }
 
     /// The saved record written the same way (locks are not saved).
-    Rows ReadSaved() const {
-        Rows rows(10, std::string(10, '.'));
-        for (int y = 0; y < 10; ++y)
-            for (int x = 0; x < 10; ++x) rows[y][x] = Letter(board->saveBlockData[x][y].onBlockType);
-        return rows;
-    }
+    Rows ReadSaved() const { return RowsOfRecord(board->saveBlockData); }
 
-    static Rows WithoutLocks(Rows rows) {
-        for (auto& r : rows)
-            for (auto& c : r)
-                if (c == '#') c = '.';
-        return rows;
+    /// A block node lies exactly where the board value holds a block, and every background cell
+    /// shows the value's lock.
+    ::testing::AssertionResult ViewsFollowTheBoard() const {
+        const BoardState& value = board->GetBoardState();
+        for (int y = 0; y < 10; ++y)
+            for (int x = 0; x < 10; ++x) {
+                const BoardState::Cell& c = value.At({x, y});
+                if ((board->onBoard[x][y] != nullptr) != c.HasBlock())
+                    return ::testing::AssertionFailure() << "block node at " << IntVec2{x, y}.ToString();
+                if (board->boardBlocks[x][y]->isLocked != c.locked)
+                    return ::testing::AssertionFailure() << "lock at " << IntVec2{x, y}.ToString();
+            }
+        return ::testing::AssertionSuccess();
     }
 
     /// A shape grid [column][row] from rows ('#' a plain block, 'L' a layer block), blocks taken

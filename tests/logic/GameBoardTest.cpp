@@ -1,62 +1,35 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "engine/PrefStore.h"
+#include "logic/BoardRules.h"
 #include "logic/BoardTextFixture.h"
 #include "logic/BoomBlock.h"
 #include "logic/GameBoard.h"
 #include "logic/InGameController.h"
 #include "logic/LayerBlock.h"
 #include "logic/NormalBlock.h"
+#include "logic/ShapeFixture.h"
+#include "save/GameSituation.h"
 
 namespace KQ::Logic::Test {
 namespace {
 
-using Rows = std::vector<std::string>;
-
-const Rows kEmpty(10, "..........");
+const Rows& kEmpty = kEmptyRows;
 
 class GameBoardTest : public BoardTextFixture {};
 
-// ---------------------------------------------------------------- geometry of a drag
+// ---------------------------------------------------------------- preview and landing
 
-TEST_F(GameBoardTest, TargetCellOfEvenAndOddShapes) {
-    // Cells are 96 units with a 6 unit gap: pitch 102.
-    const IntVec2 c{4, 4};
-    const engine::Vec2 cp = board->GetBoardLocalPosByPos(c);
-    struct Case {
-        IntVec2 size;
-        engine::Vec2 offset;
-        IntVec2 expect;
-    } cases[] = {
-        {{2, 1}, {0, 0}, {4, 4}},     // 2 wide on the centre: that cell and the one to its right
-        {{2, 1}, {-1, 0}, {3, 4}},    // left of the centre: the one to its left
-        {{1, 2}, {0, 0}, {4, 3}},     // 2 high on the centre: that cell and the one above it
-        {{1, 2}, {0, -1}, {4, 4}},    // below the centre: the one below
-        {{3, 3}, {20, -20}, {3, 3}},  // odd sizes centre on the nearest cell
-        {{4, 4}, {0, 0}, {3, 2}},
-    };
-    for (const Case& k : cases)
-        EXPECT_EQ(board->GetCloseBoardBlockMinPos(k.size, cp + k.offset, cp, c), k.expect)
-            << k.size.x << "x" << k.size.y << " offset " << k.offset.x << "," << k.offset.y;
-}
-
-TEST_F(GameBoardTest, BorderCellsAllowFiftyUnitsBeyondTheHalfCell) {
+TEST_F(GameBoardTest, PreviewShowsNothingBeyondTheBorderSlack) {
     const float half = board->boardBlockRect.width / 2;
     ASSERT_FLOAT_EQ(half, 48);
-    struct Case {
-        IntVec2 cell;
-        engine::Vec2 offset;
-        bool inside;
-    } cases[] = {
-        {{0, 4}, {-(half + 49), 0}, true}, {{0, 4}, {-(half + 50), 0}, false},
-        {{4, 0}, {0, half + 49}, true},    {{4, 0}, {0, half + 50}, false},
-        {{9, 9}, {half + 50, 0}, false},   {{4, 4}, {half + 200, 0}, true},  // inner cells are always inside
-    };
-    for (const Case& k : cases) {
-        const engine::Vec2 cp = board->GetBoardLocalPosByPos(k.cell);
-        EXPECT_EQ(board->IsInSideBoard(cp + k.offset, cp, k.cell), k.inside)
-            << k.cell.ToString() << k.offset.x << "," << k.offset.y;
-    }
-    // Through the preview: a plain block hanging 98 units left of cell (0, 4) shows nothing.
+    // A plain block hanging 98 units left of cell (0, 4) shows nothing; 97 units is still inside.
     auto shape = MakeShape({"#"}, 2);
     const engine::Vec2 cp = board->GetBoardLocalPosByPos({0, 4});
     board->UpdateShape(shape, 2, board->TransformPoint(cp + engine::Vec2{-(half + 50), 0}));
@@ -65,18 +38,9 @@ TEST_F(GameBoardTest, BorderCellsAllowFiftyUnitsBeyondTheHalfCell) {
     board->UpdateShape(shape, 2, board->TransformPoint(cp + engine::Vec2{-(half + 49), 0}));
     EXPECT_FALSE(board->isExceptionBlock);
     EXPECT_TRUE(board->boardBlocks[0][4]->shadowImage->ActiveSelf());
+    EXPECT_EQ(board->_closeBoardBlockMinPos, (IntVec2{0, 4}));
+    pool->PushBlock(shape[0][0]);
 }
-
-TEST_F(GameBoardTest, NearestCellTiesKeepTheEarlierCell) {
-    const engine::Vec2 a = board->GetBoardLocalPosByPos({3, 5});
-    const engine::Vec2 right = board->GetBoardLocalPosByPos({4, 5});
-    const engine::Vec2 below = board->GetBoardLocalPosByPos({3, 6});
-    EXPECT_EQ(board->GetCloseBoardBlockPos((a + right) * 0.5f), (IntVec2{3, 5}));
-    EXPECT_EQ(board->GetCloseBoardBlockPos((a + below) * 0.5f), (IntVec2{3, 5}));
-    EXPECT_EQ(board->GetCloseBoardBlockPos(a + engine::Vec2{52, 0}), (IntVec2{4, 5}));
-}
-
-// ---------------------------------------------------------------- preview and landing
 
 TEST_F(GameBoardTest, OverlappingShapeShowsNoPreviewAndDoesNotLand) {
     Rows before = kEmpty;
@@ -89,6 +53,7 @@ TEST_F(GameBoardTest, OverlappingShapeShowsNoPreviewAndDoesNotLand) {
     EXPECT_FALSE(board->boardBlocks[3][4]->shadowImage->ActiveSelf());
     EXPECT_EQ(Read(), before);
     EXPECT_EQ(ReadSaved(), before);
+    EXPECT_TRUE(ViewsFollowTheBoard());
     // A locked cell refuses as well.
     board->AllLockBoard({IntVec2{6, 6}}, true);
     EXPECT_FALSE(Drop(shape, {5, 6}, 2));
@@ -107,6 +72,8 @@ TEST_F(GameBoardTest, LandingWritesGridAndRecordAndResetsTheTarget) {
     after[9] = "..NN......";
     EXPECT_EQ(Read(), after);
     EXPECT_EQ(ReadSaved(), after);
+    EXPECT_TRUE(ViewsFollowTheBoard());
+    EXPECT_EQ(board->onBoard[3][9], shape[1][1]);  // the shape's own blocks now lie on the board
     EXPECT_EQ(board->saveBlockData[3][9].shapeID, 7);
     EXPECT_EQ(board->lastBlockPosList, (std::vector<IntVec2>{{2, 8}, {2, 9}, {3, 9}}));
     EXPECT_EQ(board->_closeBoardBlockMinPos, IntVec2::None());
@@ -194,141 +161,62 @@ TEST_F(GameBoardTest, LookupsRejectCellsOutsideTheBoard) {
 
 // ---------------------------------------------------------------- the clear
 
-struct ClearCase {
-    const char* name;
-    Rows before;
-    Rows shape;
-    IntVec2 target;
-    Rows after;
-    int rows, cols, booms, crossBooms;
-};
+TEST_F(GameBoardTest, ClearThroughTheBoardFollowsTheRulesAndReturnsTheBlocks) {
+    // Row 3 fills: its layer block loses its layer, its boom block sweeps column 9 and reaches a
+    // second boom block, which sweeps row 7.
+    const Rows before = WithColumn(BoardRows({{3, ".NNNNLNNNB"}, {7, "NN.N.NNNN."}}), 9, "N.N-.N.BN.");
+    Load(before, 1);
+    // the same clear on the value alone
+    BoardState expected = board->GetBoardState();
+    ASSERT_TRUE(BoardRules::Land(expected, {{{0, 3}, OnBlockType::NormalBlock, 3}}));
+    const ClearResult expectedResult = BoardRules::CheckBoardFullLines(expected);
+    ASSERT_EQ(expectedResult.booms.size(), 2u);
 
-Rows Board(std::initializer_list<std::pair<int, const char*>> rows) {
-    Rows b = kEmpty;
-    for (auto& [y, text] : rows) b[y] = text;
-    return b;
-}
+    auto* firstBoom = dynamic_cast<BoomBlock*>(board->onBoard[9][3]);
+    ASSERT_NE(firstBoom, nullptr);
+    auto shape = MakeShape({"#"}, 3);
+    ASSERT_TRUE(Drop(shape, {0, 3}, 3));
 
-Rows Column(Rows b, int x, const char* text) {
-    for (int y = 0; y < 10; ++y)
-        if (text[y] != '-') b[y][x] = text[y];
-    return b;
-}
-
-const ClearCase kClearCases[] = {
-    {"no full line", Board({{9, "NNN......."}}), {"#"}, {3, 9}, Board({{9, "NNNN......"}}), 0, 0, 0, 0},
-    {"row and column cross",
-     Column(Board({{3, "NNNNN.NNNN"}, {8, "N........."}}), 5, "NNN-NNNNNN"),
-     {"#"},
-     {5, 3},
-     Board({{8, "N........."}}),
-     1,
-     1,
-     0,
-     0},
-    {"two rows at once",
-     Board({{0, ".NNNNNNNNN"}, {1, ".NNNNNNNNN"}, {2, "N........."}}),
-     {"#", "#"},
-     {0, 0},
-     Board({{2, "N........."}}),
-     2,
-     0,
-     0,
-     0},
-    {"layer at a crossing loses one layer",
-     Column(Board({{3, "NNNN.LNNNN"}}), 5, "NNN-.NNNNN"),
-     {"#.", ".#"},
-     {4, 3},
-     Board({{3, ".....N...."}}),
-     1,
-     1,
-     0,
-     0},
-    {"layer stripped by its row, destroyed by a boom sweep of its column",
-     Column(Board({{3, ".NNNNLNNNN"}, {7, ".NNNNBNNNN"}}), 5, "N--------N"),
-     {"#", ".", ".", ".", "#"},
-     {0, 3},
-     kEmpty,
-     2,
-     0,
-     1,
-     0},
-    {"boom at a crossing counts once",
-     Column(Board({{3, "NNNN.BNNNN"}, {6, "N........N"}}), 5, "NNN-.NNNNN"),
-     {"#.", ".#"},
-     {4, 3},
-     Board({{6, "N........N"}}),
-     1,
-     1,
-     1,
-     1},
-    {"boom in a full row sweeps its column",
-     Column(Board({{0, ".NNBNNNNNN"}}), 3, "-NN.NN..NN"),
-     {"#"},
-     {0, 0},
-     kEmpty,
-     1,
-     0,
-     1,
-     0},
-    {"boom in a full column sweeps its row",
-     Column(Board({{4, "N..N.N...N"}}), 6, ".NNNBNNNNN"),
-     {"#"},
-     {6, 0},
-     kEmpty,
-     0,
-     1,
-     1,
-     0},
-    {"chain: a swept boom explodes across the sweep",
-     Column(Board({{3, ".NBNNNNNNN"}, {8, "N.B....N.N"}}), 2, "NN.-N.NN-N"),
-     {"#"},
-     {0, 3},
-     kEmpty,
-     1,
-     0,
-     2,
-     0},
-    {"layer hit by two sweeps is destroyed",
-     Column(Column(Board({{0, ".NNNBNNNNB"}, {5, "N...L...N."}}), 4, "-N.N-N..N."), 9, "-..NNB.N.."),
-     {"#"},
-     {0, 0},
-     kEmpty,
-     1,
-     0,
-     3,
-     0},
-};
-
-class BoardClearTest : public BoardTextFixture, public ::testing::WithParamInterface<ClearCase> {};
-
-TEST_P(BoardClearTest, BoardAfterTheDrop) {
-    const ClearCase& k = GetParam();
-    Load(k.before);
-    auto shape = MakeShape(k.shape, 3);
-    ASSERT_TRUE(Drop(shape, k.target, 3)) << k.name;
-    EXPECT_EQ(Read(), k.after) << k.name;
-    EXPECT_EQ(ReadSaved(), WithoutLocks(k.after)) << k.name;
-    EXPECT_EQ(static_cast<int>(board->horizontalLines.size()), k.rows) << k.name;
-    EXPECT_EQ(static_cast<int>(board->verticalLines.size()), k.cols) << k.name;
-    EXPECT_EQ(board->specialBlockCount, k.booms) << k.name;
-    EXPECT_EQ(static_cast<int>(board->crossBoomPosList.size()), k.crossBooms) << k.name;
-    EXPECT_EQ(starLines, k.rows + k.cols == 0 ? -1 : k.rows + k.cols + k.booms) << k.name;
+    EXPECT_EQ(board->GetBoardState(), expected);
+    EXPECT_EQ(board->GetLastClearResult(), expectedResult);
+    EXPECT_TRUE(ViewsFollowTheBoard());
+    EXPECT_EQ(ReadSaved(), Read());
+    EXPECT_EQ(board->horizontalLines, std::vector<int>{3});
+    EXPECT_EQ(board->specialBlockCount, 2);
+    EXPECT_EQ(starLines, 1 + 2);
+    // The boom block heard how it went off; it is back in the pool.
+    EXPECT_TRUE(firstBoom->isUsed);
+    EXPECT_EQ(firstBoom->_laserBoomDir, BoomDir::Width);
+    EXPECT_FALSE(firstBoom->ActiveSelf());
+    // The stripped layer block stays and shows the colour of the drop.
+    auto* layer = dynamic_cast<LayerBlock*>(board->onBoard[5][3]);
+    ASSERT_NE(layer, nullptr);
+    EXPECT_EQ(layer->shapeID, 3);
+    EXPECT_FALSE(layer->isLayer2Ani);
+    EXPECT_EQ(board->GetBoardState().At({5, 3}).shapeID, 1);  // its saved colour stays
     // Removed blocks are back in the pool at once; nothing stays parked.
-    EXPECT_EQ(static_cast<int>(pool->blockList.size()), BlocksOnBoard()) << k.name;
+    EXPECT_EQ(static_cast<int>(pool->blockList.size()), BlocksOnBoard());
     for (auto& col : board->animationBoard)
-        for (auto* b : col) EXPECT_EQ(b, nullptr) << k.name;
-    EXPECT_EQ(board->IsClear(), k.after == kEmpty) << k.name;
+        for (auto* b : col) EXPECT_EQ(b, nullptr);
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, BoardClearTest, ::testing::ValuesIn(kClearCases));
+TEST_F(GameBoardTest, LandingThatClearsEverythingLeavesAClearBoard) {
+    Load(BoardRows({{9, "NNNNNNNNN."}}));
+    auto shape = MakeShape({"#"}, 3);
+    ASSERT_TRUE(Drop(shape, {9, 9}, 3));
+    EXPECT_TRUE(board->IsClear());
+    EXPECT_EQ(ReadSaved(), kEmpty);
+    EXPECT_TRUE(pool->blockList.empty());
+    EXPECT_EQ(starLines, 1);
+}
 
 TEST_F(GameBoardTest, StrippedLayerIsSavedPlainAndClearsLikeAPlainBlockLater) {
-    Load(Board({{9, "LNNNNNNNN."}}), 1);
+    Load(BoardRows({{9, "LNNNNNNNN."}}), 1);
     auto shape = MakeShape({"#"}, 6);
     ASSERT_TRUE(Drop(shape, {9, 9}, 6));
     auto* layer = dynamic_cast<LayerBlock*>(board->onBoard[0][9]);
     ASSERT_NE(layer, nullptr);
+    EXPECT_EQ(board->GetBoardState().At({0, 9}).layers, 0);
     EXPECT_EQ(board->saveBlockData[0][9].onBlockType, OnBlockType::NormalBlock);
     EXPECT_EQ(board->saveBlockData[0][9].shapeID, 1);  // the saved colour is not changed
     EXPECT_EQ(layer->shapeID, 6);                      // it shows the colour of the drop that stripped it
@@ -342,14 +230,11 @@ TEST_F(GameBoardTest, StrippedLayerIsSavedPlainAndClearsLikeAPlainBlockLater) {
     EXPECT_EQ(board->onBoard[0][9]->shapeID, 1);
 
     // Without a restore, a later full line removes the stripped block like a plain one.
-    Load(Board({{9, "LNNNNNNNN."}}), 1);
+    Load(BoardRows({{9, "LNNNNNNNN."}}), 1);
     auto first = MakeShape({"#"}, 6);
     ASSERT_TRUE(Drop(first, {9, 9}, 6));
-    ASSERT_EQ(Read(), Board({{9, "N........."}}));
-    for (int x = 1; x < 9; ++x) {
-        board->InitBlock({x, 9}, OnBlockType::NormalBlock, 1);
-        board->saveBlockData[x][9] = {OnBlockType::NormalBlock, 1};
-    }
+    ASSERT_EQ(Read(), BoardRows({{9, "N........."}}));
+    for (int x = 1; x < 9; ++x) board->InitBlock({x, 9}, OnBlockType::NormalBlock, 1);
     auto second = MakeShape({"#"}, 2);
     ASSERT_TRUE(Drop(second, {9, 9}, 2));
     EXPECT_EQ(Read(), kEmpty);
@@ -357,16 +242,28 @@ TEST_F(GameBoardTest, StrippedLayerIsSavedPlainAndClearsLikeAPlainBlockLater) {
 }
 
 TEST_F(GameBoardTest, BoomRestoredFromARecordIsFresh) {
-    Load(Board({{2, "..B......."}}), 4);
+    // A boom block goes off in a clear and goes back to the pool used.
+    Load(BoardRows({{0, ".NNNNBNNNN"}}), 2);
+    auto* exploded = dynamic_cast<BoomBlock*>(board->onBoard[5][0]);
+    ASSERT_NE(exploded, nullptr);
+    auto shape = MakeShape({"#"}, 3);
+    ASSERT_TRUE(Drop(shape, {0, 0}, 3));
+    ASSERT_TRUE(exploded->isUsed);
+    ASSERT_FALSE(exploded->ActiveSelf());
+    exploded->isAnimated = true;  // as the break animation leaves it
+
+    // A saved board with a boom block gets that same block from the pool, fresh.
+    Load(BoardRows({{2, "..B......."}}), 4);
     auto* boom = dynamic_cast<BoomBlock*>(board->onBoard[2][2]);
-    ASSERT_NE(boom, nullptr);
+    ASSERT_EQ(boom, exploded);
     EXPECT_FALSE(boom->isUsed);
     EXPECT_FALSE(boom->isAnimated);
     EXPECT_EQ(boom->shapeID, 4);
+    EXPECT_EQ(boom->frontImage->GetSprite(), BlockBase::GetSkinSprite(OnBlockType::BoomBlock, 4));
 }
 
 TEST_F(GameBoardTest, ReleaseReturnsEveryBlockAndEmptiesTheRecord) {
-    Load(Board({{0, "NBL......."}, {5, "NNNN......"}}));
+    Load(BoardRows({{0, "NBL......."}, {5, "NNNN......"}}));
     EXPECT_EQ(pool->blockList.size(), 7u);
     const int normalsWaiting = pool->normalBlockPool->GetCurPoolCount();
     board->Release();
@@ -448,6 +345,160 @@ TEST_F(GameBoardTest, PoolsHaveTheirNamesAndSizesAndGrowByTen) {
     pool->ReleaseDynamicBlockPool();
     EXPECT_TRUE(pool->blockList.empty());
     EXPECT_EQ(pool->boomBlockPool->GetCurPoolCount(), 20);
+}
+
+}  // namespace
+}  // namespace KQ::Logic::Test
+
+// ---------------------------------------------------------------- with the tray and the controller
+
+namespace KQ::Logic::Test {
+namespace {
+
+// Counts the stores of the game record.
+class CountingPrefStore : public engine::MemoryPrefStore {
+  public:
+    void SetString(const std::string& key, const std::string& value) override {
+        if (key == "GameSituation") ++gameStores;
+        engine::MemoryPrefStore::SetString(key, value);
+    }
+    int gameStores = 0;
+};
+
+SaveShapeData TrayPiece(int shapeID, const Rows& rows) {
+    SaveShapeData s;
+    s.shapeID = shapeID;
+    s.blockArr.assign(rows[0].size(), std::vector<bool>(rows.size(), false));
+    for (size_t r = 0; r < rows.size(); ++r)
+        for (size_t c = 0; c < rows[r].size(); ++c)
+            if (rows[r][c] == '#') {
+                s.blockArr[c][r] = true;
+                s.onBlockTypes.push_back(OnBlockType::NormalBlock);
+            }
+    return s;
+}
+
+// A board and a one-slot tray under a running in-game controller; the catalogue is "#", "##",
+// "###", all of them unlocked.
+class GameBoardPlayTest : public KQ::Test::ShapeScreenTest {
+  protected:
+    void SetUp() override {
+        ShapeScreenTest::SetUp();
+        auto owned = std::make_unique<CountingPrefStore>();
+        store = owned.get();
+        engine::PrefStore::Install(std::move(owned));
+        Setting().ignoreBlockIDs = {};  // every kind counts for the can-land list
+        Build(1);
+        controller = InGameController::Instance();
+        controller->gameBoard = board;
+        controller->shapeGenerator = gen;
+        controller->inGameData = KQ::Logic::InGameData::Instance();
+        controller->gameSituation_Cache = KQ::GameSituation::MakeDefault(Setting().changeCount);
+    }
+    void TearDown() override {
+        controller->isInit = false;
+        controller->gameBoard = nullptr;
+        controller->shapeGenerator = nullptr;
+        ShapeScreenTest::TearDown();
+        engine::PrefStore::Install(std::make_unique<engine::MemoryPrefStore>());
+    }
+    /// Starts the game with one tray piece of the catalogue; every cell but `free` holds a block.
+    void StartOn(const Rows& piece, const std::vector<IntVec2>& free) {
+        Start({TrayPiece(static_cast<int>(piece[0].size()) - 1, piece)});
+        for (int y = 0; y < 10; ++y)
+            for (int x = 0; x < 10; ++x)
+                if (std::find(free.begin(), free.end(), IntVec2{x, y}) == free.end())
+                    board->InitBlock({x, y}, OnBlockType::NormalBlock, 2);
+        controller->isInit = true;
+    }
+    bool AnyShadow() const {
+        for (auto& col : board->boardBlocks)
+            for (auto* cell : col)
+                if (cell->shadowImage->ActiveSelf()) return true;
+        return false;
+    }
+
+    CountingPrefStore* store = nullptr;
+    InGameController* controller = nullptr;
+};
+
+TEST_F(GameBoardPlayTest, ComingBackFromTheBackgroundEndsADragAndItsPreview) {
+    StartOn({"#"}, {{4, 6}, {0, 0}});
+    Shape* s = gen->shapeList.at(0);
+    const engine::Vec2 cell = board->GetBoardTrsPosByPos({4, 6}).XY();
+    Down(CentreOf(*s));
+    Move(CentreOf(*s) + engine::Vec2(0, 100));
+    Frames(1);
+    Move(cell - engine::Vec2(0, s->fingerShowHeight));
+    Frames(1);
+    ASSERT_TRUE(s->isDragging);
+    ASSERT_TRUE(board->boardBlocks[4][6]->shadowImage->ActiveSelf());
+
+    engine::Engine::Get().NotifyPause(true);
+    EXPECT_TRUE(s->isDragging);  // going away alone changes nothing
+    engine::Engine::Get().NotifyPause(false);
+    EXPECT_FALSE(s->isDragging);
+    EXPECT_FALSE(AnyShadow());
+    EXPECT_EQ(board->_closeBoardBlockMinPos, IntVec2::None());
+
+    // The finger moves on and lifts over the free cell: the piece is back in its slot, unlanded.
+    Move(cell - engine::Vec2(0, s->fingerShowHeight) + engine::Vec2(30, 0));
+    Up(cell - engine::Vec2(0, s->fingerShowHeight));
+    RunFor(0.5f);
+    EXPECT_FALSE(AnyShadow());
+    EXPECT_EQ(s->LocalPosition().XY(), gen->SlotPos(0));
+    EXPECT_FALSE(board->GetBoardState().HasBlock({4, 6}));
+    EXPECT_EQ(board->GetBlockByOnBoard({4, 6}), nullptr);
+}
+
+TEST_F(GameBoardPlayTest, ASecondPreInitDoesNotDoubleThePauseHandler) {
+    auto& pause = engine::Engine::Get().onApplicationPause;
+    const size_t afterFirst = pause.Count();
+    board->PreInit();
+    EXPECT_EQ(pause.Count(), afterFirst);
+    controller->gameBoard = nullptr;
+    gen->gameBoard = nullptr;
+    board->Destroy();
+    Frames(1);
+    EXPECT_EQ(pause.Count(), afterFirst - 1);  // and it goes with the board
+}
+
+TEST_F(GameBoardPlayTest, GameOverTestStoresTheGameUnlessNothingCouldLand) {
+    struct Case {
+        const char* name;
+        Rows piece;
+        std::vector<IntVec2> free;
+        KQ::GameEndState state;
+        bool forced;
+        int stores;  // stores of the game record by the test and the game-over flow it starts
+    } cases[] = {
+        {"a tray piece fits", {"#"}, {{0, 0}}, KQ::GameEndState::None, false, 1},
+        {"no tray piece fits, a catalogue kind could",
+         {"##"},
+         {{0, 0}},
+         KQ::GameEndState::ReviveBoard,
+         false,
+         2},
+        {"nothing could land", {"##"}, {}, KQ::GameEndState::ReviveBoard, true, 1},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        controller->isInit = false;
+        gen->Release();
+        board->Release();
+        KQ::Logic::InGameData::Instance()->ResetInGameData(KQ::SaveInGameData{});
+        StartOn(k.piece, k.free);
+        store->gameStores = 0;
+        board->CheckGameOver(gen->shapeList, true);
+        auto* data = KQ::Logic::InGameData::Instance();
+        EXPECT_EQ(data->gameEndState, k.state);
+        EXPECT_EQ(data->isCounted, k.forced);
+        EXPECT_EQ(store->gameStores, k.stores);
+        const auto stored = nlohmann::json::parse(store->GetString("GameSituation"));
+        EXPECT_EQ(stored["boardData"][0][0]["onBlockType"], k.free.empty() ? 1 : 0);
+        EXPECT_EQ(stored["boardData"][9][9]["onBlockType"], 1);
+        controller->StopAllCo();
+    }
 }
 
 }  // namespace
