@@ -17,18 +17,14 @@
 #include <vector>
 
 #include "engine/Audio.h"
-#include "engine/Canvas.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "engine/PrefStore.h"
 #include "engine/Random.h"
 #include "engine/Resources.h"
 #include "engine/Screen.h"
-#include "lib/GameUtil.h"
 #include "lib/SingletonRegistry.h"
-#include "logic/BoardBlock.h"
 #include "logic/BoardRules.h"
-#include "logic/DynamicOnBoardBlockPool.h"
 #include "logic/GameBoard.h"
 #include "logic/InGameController.h"
 #include "logic/InGameData.h"
@@ -41,6 +37,8 @@
 #include "sdb/SdbLoader.h"
 #include "services/skin/SkinManager.h"
 #include "services/sound/SoundManager.h"
+#include "ui/popup/PopupManager.h"
+#include "ui/scene/InGameScene.h"
 
 namespace {
 
@@ -83,8 +81,7 @@ SaveShapeData TrayPiece(int shapeID, const std::vector<std::string>& rows) {
 
 struct Scene {
     std::filesystem::path dir;
-    engine::Canvas* canvas = nullptr;
-    KQ::Logic::DynamicOnBoardBlockPool* pool = nullptr;
+    KQ::Scene::InGameScene* scene = nullptr;
     GameBoard* board = nullptr;
     ShapeGenerator* generator = nullptr;
     InGameController* controller = nullptr;
@@ -131,35 +128,16 @@ struct Scene {
         game.saveInGameData->breakLineCount = 37;
         KQ::GameDataManager2::Instance()->SaveDataToJson(KQ::DataType::GameSituation, game);
 
-        // the play screen's layout
+        // the play screen, built and wired as the game builds it
         auto* ui = eng.Root().AddChild<engine::Node>("UI");
-        canvas = ui->AddChild<engine::Canvas>("PlayCanvas", engine::Vec2{1080, 1920},
-                                              KQ::Util::GameUtil::GetScaleMatch());
-        pool = canvas->AddChild<KQ::Logic::DynamicOnBoardBlockPool>();
-        pool->SetActive(false);
-        board = canvas->AddChild<GameBoard>();
-        board->SetAnchoredPosition({0, 120});
-        board->blockPrefab = [] { return KQ::Logic::BoardBlock::Create({96, 96}); };
-        board->blockMargin = 6;
-        board->blockPool = pool;
-        generator = canvas->AddChild<ShapeGenerator>();
-        generator->SetAnchoredPosition({0, -600});
-        generator->SetSizeDelta({260, 260});
-        generator->shapePrefab = [] { return KQ::Logic::Shape::CreateDefault(260); };
-        generator->gameBoard = board;
-        generator->blockPool = pool;
-        board->shapeGenerator = generator;
-        auto* falling = canvas->AddChild<engine::Node>("Falling");
-        board->fallingTrs = falling;
-        generator->fallingTrs = falling;
-
-        controller = InGameController::Instance();
-        controller->gameBoard = board;
-        controller->shapeGenerator = generator;
-        controller->PreInit();
-        generator->PreInit();
-        controller->InitData();
-        controller->PlayGame(false, false);
+        KQ::UI::PopupManager::Instance()->CreatePopupLayer(*ui);
+        KQ::UI::PopupManager::Instance()->InitPopupManager();
+        scene = ui->AddChild<KQ::Scene::InGameScene>();
+        scene->PreInit();
+        scene->Open();
+        board = scene->Board();
+        generator = scene->Generator();
+        controller = scene->ingameController;
         for (int i = 0; i < 60; ++i) eng.RunFrame(1.f / 60.f);  // the slide-ins end
 
         if (generator->shapeList.size() != 3 || generator->shapeList[0]->shapeID != 3) {
@@ -174,10 +152,6 @@ struct Scene {
     }
 
     void TearDown() {
-        if (controller) {
-            controller->gameBoard = nullptr;
-            controller->shapeGenerator = nullptr;
-        }
         engine::Engine::Get().Reset();
         KQ::Util::SingletonRegistry::ResetAllForTests();
         engine::PrefStore::Install(std::make_unique<engine::MemoryPrefStore>());

@@ -20,15 +20,13 @@
 namespace KQ::Logic {
 
 namespace {
+// No tray piece fits as it lies: the rotate-all hint plays after this long.
 constexpr float kRotateHintDelay = 4.f;
-const char* const kRotateHintName = "PlayRotateAllIconAnimation";
-
-// The in-game controller while a game runs on it; the board reports nothing otherwise.
-InGameController* RunningController() {
-    auto* controller = InGameController::Instance();
-    return controller && controller->isInit ? controller : nullptr;
-}
 }  // namespace
+
+InGameController* GameBoard::RunningController() const {
+    return inGameController && inGameController->isInit ? inGameController : nullptr;
+}
 
 GameBoard::GameBoard(std::string name) : KQ::Base::KQObject(std::move(name)) {
     blockPrefab = [] { return BoardBlock::Create(); };
@@ -42,6 +40,7 @@ GameBoard::~GameBoard() {
 
 void GameBoard::PreInit() {
     KQ::Base::KQObject::PreInit();
+    if (!inGameData) inGameData = InGameData::Instance();
     if (!boardBGTrs) boardBGTrs = AddChild<engine::Node>("BoardBG");
     if (!onBlockTrs) onBlockTrs = AddChild<engine::Node>("OnBlock");
     if (!fallingTrs) fallingTrs = AddChild<engine::Node>("Falling");
@@ -355,7 +354,7 @@ bool GameBoard::CheckingBoard(const BlockGrid& shapeBlocks) {
     _closeBoardBlockMinPos = IntVec2::None();
     WriteSaveBlockData();
     const bool cleared = CheckBoardFullLines();
-    KQ::Logic::InGameData::Instance()->AddScoreBlock(static_cast<int32_t>(lastBlockPosList.size()), cleared);
+    inGameData->AddScoreBlock(static_cast<int32_t>(lastBlockPosList.size()), cleared);
     return true;
 }
 
@@ -458,7 +457,7 @@ void GameBoard::ClearFullLines() {
     WriteSaveBlockData();
 
     const int lines = lastClearResult_.LineCount();
-    KQ::Logic::InGameData::Instance()->AddScoreLine(lines, specialBlockCount);
+    inGameData->AddScoreLine(lines, specialBlockCount);
     OnCheckGetStar.Invoke(lines + specialBlockCount);
 }
 
@@ -563,9 +562,8 @@ void GameBoard::CheckGameOver(const std::vector<Shape*>& currShapes, bool isCall
 void GameBoard::CheckNoLandNoRotate(const std::vector<FlagGrid>& currShapes) {
     const bool anyFits = BoardRules::AnyFitsAsItLies(boardState_, currShapes);
     lastNoLandNoRotate = !anyFits;
-    auto& engineRef = engine::Engine::Get();
-    engineRef.CancelInvoke(this, kRotateHintName);
     auto* controller = RunningController();
+    if (controller) controller->CancelRotateAllHint();
     if (anyFits) {
         if (controller) controller->NoLandNoRotate = false;
         return;
@@ -573,9 +571,7 @@ void GameBoard::CheckNoLandNoRotate(const std::vector<FlagGrid>& currShapes) {
     engine::Log::Info("NO ROTATE AND NO LAND~~~!!");
     if (controller) {
         controller->NoLandNoRotate = true;
-        engineRef.Invoke(this, kRotateHintName, kRotateHintDelay, [] {
-            if (auto* c = RunningController()) c->PlayRotateAllIconAnimation();
-        });
+        controller->ScheduleRotateAllHint(kRotateHintDelay);
     }
 }
 

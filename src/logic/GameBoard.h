@@ -42,6 +42,8 @@ class SpecialGauge;
 namespace KQ::Logic {
 
 class DynamicOnBoardBlockPool;
+class InGameController;
+class InGameData;
 class Shape;
 class ShapeGenerator;
 
@@ -75,6 +77,11 @@ class GameBoard : public KQ::Base::KQObject {
     ShapeGenerator* shapeGenerator = nullptr;
     /// Parent that destroyed blocks fall into.
     engine::Node* fallingTrs = nullptr;
+    /// Wired by the play scene: the controller told of clearings, the game-over test and the
+    /// rotate-all hint (only while its game runs), and the counters that score landings and
+    /// clearings (PreInit takes the process-wide counters when unset).
+    InGameController* inGameController = nullptr;
+    InGameData* inGameData = nullptr;
 
     /// Told the cleared lines plus exploded boom blocks after each clear.
     engine::Event<int> OnCheckGetStar;
@@ -248,6 +255,8 @@ class GameBoard : public KQ::Base::KQObject {
     static FlagGrid RotateRight(const FlagGrid& grid);
 
   private:
+    /// The wired controller while its game runs; the board reports nothing otherwise.
+    InGameController* RunningController() const;
     engine::Subscription dumpSubscription_;
     template <class Fn>
     void ForEachCell(Fn&& fn) const {

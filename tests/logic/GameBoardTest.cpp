@@ -299,14 +299,19 @@ TEST_F(GameBoardTest, PieceThatFitsOnlyTurnedKeepsTheGameButRaisesTheHint) {
     board->CheckNoLandNoRotate(std::vector<GameBoard::FlagGrid>{one});
     EXPECT_FALSE(board->lastNoLandNoRotate);
 
-    // While a game runs the flag goes to the in-game controller.
+    // While a game runs the flag goes to the in-game controller, which schedules the rotate-all
+    // hint and drops it once a piece fits again.
     auto* controller = InGameController::Instance();
+    board->inGameController = controller;
     controller->isInit = true;
     board->CheckNoLandNoRotate(std::vector<GameBoard::FlagGrid>{bar4});
     EXPECT_TRUE(controller->NoLandNoRotate);
+    EXPECT_TRUE(controller->IsRotateAllHintScheduled());
     board->CheckNoLandNoRotate(std::vector<GameBoard::FlagGrid>{one});
     EXPECT_FALSE(controller->NoLandNoRotate);
+    EXPECT_FALSE(controller->IsRotateAllHintScheduled());
     controller->isInit = false;
+    board->inGameController = nullptr;
 }
 
 TEST_F(GameBoardTest, TurningRightIsClockwise) {
@@ -393,6 +398,7 @@ class GameBoardPlayTest : public KQ::Test::ShapeScreenTest {
         controller->gameBoard = board;
         controller->shapeGenerator = gen;
         controller->inGameData = KQ::Logic::InGameData::Instance();
+        board->inGameController = controller;
         controller->gameSituation_Cache = KQ::GameSituation::MakeDefault(Setting().changeCount);
     }
     void TearDown() override {

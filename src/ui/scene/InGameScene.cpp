@@ -144,6 +144,8 @@ void InGameScene::PreInit() {
     ingameController->inGameData = data;
     board_->blockPool = pool_;
     board_->shapeGenerator = generator_;
+    board_->inGameController = ingameController;
+    board_->inGameData = data;
     generator_->gameBoard = board_;
     generator_->blockPool = pool_;
     generator_->inGameController = ingameController;
