@@ -142,6 +142,7 @@ void InGameScene::PreInit() {
     ingameController->shapeGenerator = generator_;
     ingameController->topArea = topArea_;
     ingameController->inGameData = data;
+    topArea_->inGameData = data;
     board_->blockPool = pool_;
     board_->shapeGenerator = generator_;
     board_->inGameController = ingameController;
@@ -166,7 +167,6 @@ engine::Routine InGameScene::ShowWill() {
     statusText_->SetText("");
     newGameButton_->SetActive(false);
     ingameController->InitData();
-    ShowLines(InGameData::Instance()->breakLineCount);
     co_await SceneBase::ShowWill();
 }
 
@@ -174,11 +174,13 @@ void InGameScene::ShowDone() {
     SceneBase::ShowDone();
     ingameController->PlayGame(isTutorialPlayed, false);
     isTutorialPlayed = false;
+    ShowLines(ingameController->inGameData->breakLineCount);  // the resumed game's total
 }
 
 void InGameScene::StartGame(bool isReset) {
     if (isReset) startAniRoutine = RestartCo(startAniRoutine, ShowWill(), "ShowWill");
     ingameController->PlayGame(false, isReset);
+    ShowLines(ingameController->inGameData->breakLineCount);
 }
 
 void InGameScene::DismissDone() {

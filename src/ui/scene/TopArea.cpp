@@ -12,7 +12,7 @@ void TopArea::InitTopArea(int32_t highScore, int32_t currScore) {
     Init();
     bestScore = highScore;
     shownScore = currScore;
-    KQ::Logic::InGameData::Instance()->isBestScore = false;
+    if (inGameData) inGameData->isBestScore = false;
     ShowTexts();
 }
 
@@ -23,8 +23,8 @@ void TopArea::SetScore(int32_t newScore, bool isClearLine, bool /*isShowAdding*/
 }
 
 void TopArea::SaveBestScore() {
-    auto* data = KQ::Logic::InGameData::Instance();
-    if (data->score <= bestScore) return;
+    auto* data = inGameData;
+    if (!data || data->score <= bestScore) return;
     data->isBestScore = true;
     auto* mgr = KQ::GameDataManager2::Instance();
     auto& user = mgr->userInfo_Cache;

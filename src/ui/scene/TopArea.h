@@ -6,6 +6,10 @@
 #include "engine/Text.h"
 #include "ui/base/KQObject.h"
 
+namespace KQ::Logic {
+class InGameData;
+}
+
 namespace KQ::UI {
 
 class TopArea : public KQ::Base::KQObject {
@@ -15,6 +19,8 @@ class TopArea : public KQ::Base::KQObject {
     /// Layout: the two numbers (either may be missing in tests).
     engine::Text* bestScoreText = nullptr;
     engine::Text* currScoreText = nullptr;
+    /// Wired by the play scene: the counters whose best-score marks it sets.
+    KQ::Logic::InGameData* inGameData = nullptr;
 
     /// At the start of a game on this screen: the stored best and the game's current score.
     void InitTopArea(int32_t highScore, int32_t currScore);

@@ -7,11 +7,13 @@
 
 #include "engine/PrefStore.h"
 #include "engine/StateDump.h"
+#include "engine/Text.h"
 #include "logic/GameBoard.h"
 #include "logic/InGameController.h"
 #include "logic/InGameData.h"
 #include "logic/ShapeGenerator.h"
 #include "save/GameDataManager2.h"
+#include "save/GameSituation.h"
 #include "services/skin/SkinManager.h"
 #include "ui/UiTestFixture.h"
 #include "ui/popup/PopupManager.h"
@@ -109,6 +111,24 @@ TEST_F(InGameSceneTest, WhenTheSceneGoesNothingPointsIntoIt) {
     EXPECT_FALSE(dump.contains("tray"));
     KQ::Logic::InGameData::Instance()->BreakLineCount(5);  // the scene's lines text is gone
     KQ::Logic::InGameData::Instance()->Score(7);
+}
+
+TEST_F(InGameSceneTest, AResumedGameShowsItsScoreAndLinesAtOnce) {
+    scene->DismissDone();
+    KQ::GameSituation game = KQ::GameSituation::MakeDefault(3);
+    game.saveInGameData->currScore = 1840;
+    game.saveInGameData->breakLineCount = 37;
+    KQ::GameDataManager2::Instance()->SaveDataToJson(KQ::DataType::GameSituation, game);
+
+    scene->Open();
+    RunFor(0.5f);
+    auto* canvas = scene->CanvasRoot();
+    auto text = [canvas](const char* path) {
+        auto* t = dynamic_cast<engine::Text*>(canvas->FindPath(path));
+        return t ? t->GetText() : std::string("(no text)");
+    };
+    EXPECT_EQ(text("TopArea/Score"), "1840");
+    EXPECT_EQ(text("Lines"), "Lines 37");
 }
 
 }  // namespace
