@@ -64,7 +64,7 @@ void InGameController::PreInit() {
 void InGameController::InitData() {
     // a fresh game from ResetGame waits in the cache for its first tray; the stored record is
     // still the finished game
-    if (!storeAfterDeal_)
+    if (!freshGamePending_)
         gameSituation_Cache =
             GameDataManager2::Instance()->InitData(DataType::GameSituation, defaultGameSituation);
     spawnBoomCount = gameSituation_Cache.spawnBoomCount ? gameSituation_Cache.spawnBoomCount->val : 0;
@@ -92,14 +92,14 @@ void InGameController::PlayGame(bool, bool) {
     gameSetting->ResetSpecialBlockCycle(nextLines);
     if (gameBoard) gameBoard->InitGameBoard(*gameSituation_Cache.boardData);
     // the board writes into its own copy of the grid; the record is refreshed from it on save
+    const bool dealsATray = gameSituation_Cache.shapeDataList->empty();
     if (shapeGenerator)
         shapeGenerator->InitShapeGenerator(*gameSituation_Cache.shapeDataList,
                                            *gameSituation_Cache.ignoreBlockIdList);
-    if (storeAfterDeal_) {
-        // the fresh game and its first tray, in one store
-        storeAfterDeal_ = false;
-        SaveInGameData();
-    }
+    // A fresh tray is stored at once (with a fresh game from ResetGame, in the same store): a
+    // kill from here on resumes the tray the player is shown.
+    freshGamePending_ = false;
+    if (dealsATray && shapeGenerator) SaveInGameData();
 
     isReseted = false;
     isLineClearAnimating = false;
@@ -237,7 +237,7 @@ void InGameController::OnReviveBoard() {
 
 void InGameController::ResetGame() {
     // ReleaseGame keeps the fresh game in the cache; PlayGame stores it with its first tray
-    storeAfterDeal_ = true;
+    freshGamePending_ = true;
     ReleaseGame(true);
     OnStartGameStartAni.Invoke(true);
     KQ::AdManager::Instance()->ShowInterstitial({}, KQ::InterPlacement::DefaultInter);
@@ -269,7 +269,7 @@ void InGameController::ReleaseGame(bool isReset) {
     if (isReseted)
         isReseted = false;
     else if (isReset)
-        ResetGameSituation(!storeAfterDeal_);
+        ResetGameSituation(!freshGamePending_);
     else
         SaveInGameData();
     if (topArea) topArea->Release();

@@ -128,8 +128,9 @@ class InGameController : public KQ::Util::Singleton<InGameController, KQ::Base::
     engine::Routine GameOverRoutine(bool foreceEnd, bool isPopupRespone);
     /// The fresh game in the cache and the best score kept; stored only when `store`.
     void ResetGameSituation(bool store);
-    /// Set by ResetGame: the fresh game is stored as soon as its tray is dealt.
-    bool storeAfterDeal_ = false;
+    /// Set by ResetGame: the fresh game waits in the cache (not stored) until PlayGame stores it
+    /// together with its first tray.
+    bool freshGamePending_ = false;
     engine::Subscription pauseSubscription_;
     engine::Subscription quitSubscription_;
     engine::Subscription lineCheckSubscription_;

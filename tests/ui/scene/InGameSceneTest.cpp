@@ -90,6 +90,17 @@ TEST_F(InGameSceneTest, ANewGameIsStoredOnceTogetherWithItsFirstTray) {
     EXPECT_EQ(store->gameStores.size(), 1u);
 }
 
+TEST_F(InGameSceneTest, TheFirstTrayOfAFreshGameIsStoredAtOnce) {
+    // nothing was stored before this start: the default game, then the tray dealt for it
+    ASSERT_FALSE(store->gameStores.empty());
+    const auto stored = nlohmann::json::parse(store->gameStores.back());
+    std::vector<int> storedIds, shownIds;
+    for (const auto& piece : stored["shapeDataList"]) storedIds.push_back(piece["shapeID"].get<int>());
+    for (auto* s : scene->Generator()->shapeList) shownIds.push_back(s->shapeID);
+    EXPECT_EQ(shownIds.size(), 3u);
+    EXPECT_EQ(storedIds, shownIds) << "a kill before the first placement would deal another tray";
+}
+
 TEST_F(InGameSceneTest, WhenTheSceneGoesNothingPointsIntoIt) {
     auto dump = engine::StateDump::Build();
     for (const char* field : {"board", "boardShapes", "tray", "score", "gameEndState", "coin", "popups"}) {
