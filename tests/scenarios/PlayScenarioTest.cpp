@@ -11,48 +11,18 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 
+#include "scenarios/ScenarioFixture.h"
+
 namespace fs = std::filesystem;
 
 namespace {
 
-class PlayScenario : public ::testing::Test {
+class PlayScenario : public KQ::Test::ScenarioTest {
   protected:
-    void SetUp() override {
-        dir_ = fs::path(testing::TempDir()) / ("blockyard-play-" + std::to_string(::getpid()) + "-" +
-                                               testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
-    }
-    void TearDown() override {
-        if (!HasFailure()) fs::remove_all(dir_);
-    }
-
-    fs::path Write(const std::string& name, const std::string& text) {
-        fs::path p = dir_ / name;
-        std::ofstream(p) << text;
-        return p;
-    }
-
     /// Runs the game headless with the arguments; returns the exit status, output in `output`.
     int Run(const std::string& args, std::string& output) {
-        std::string cmd = std::string(BLOCKYARD_EXE) + " --headless --seed 5 --data-dir " +
-                          (dir_ / "data").string() + " " + args + " 2>&1";
-        FILE* p = ::popen(cmd.c_str(), "r");
-        if (!p) return -1;
-        char buf[512];
-        output.clear();
-        while (size_t n = fread(buf, 1, sizeof buf, p)) output.append(buf, n);
-        int st = ::pclose(p);
-        return WIFEXITED(st) ? WEXITSTATUS(st) : -1;
+        return RunGame("--headless --seed 5 --data-dir " + (dir_ / "data").string() + " " + args, output);
     }
-
-    nlohmann::json ReadJson(const std::string& name) {
-        std::ifstream f(dir_ / name);
-        EXPECT_TRUE(f) << name;
-        return nlohmann::json::parse(f);
-    }
-
-    fs::path dir_;
 };
 
 // A board of rows of text ('.' empty, 'N' normal, 'L' layer, 'B' boom) and a tray of pieces as

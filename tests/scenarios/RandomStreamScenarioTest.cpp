@@ -10,43 +10,19 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
+#include "scenarios/ScenarioFixture.h"
+
 namespace fs = std::filesystem;
 
 namespace {
 
-class RandomStreamScenario : public ::testing::Test {
+class RandomStreamScenario : public KQ::Test::ScenarioTest {
   protected:
-    void SetUp() override {
-        dir_ = fs::path(testing::TempDir()) / ("blockyard-random-" + std::to_string(::getpid()) + "-" +
-                                               testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
-    }
-    void TearDown() override {
-        if (!HasFailure()) fs::remove_all(dir_);
-    }
-
     /// Runs a new game headless with the seed and frame time, plays the script; returns the exit
     /// status, output in `output`. Each run has its own store, so each deals its first tray anew.
     int Run(const std::string& tag, const std::string& args, std::string& output) {
-        std::string cmd = std::string(BLOCKYARD_EXE) + " --headless --data-dir " + (dir_ / tag).string() +
-                          " " + args + " 2>&1";
-        FILE* p = ::popen(cmd.c_str(), "r");
-        if (!p) return -1;
-        char buf[512];
-        output.clear();
-        while (size_t n = fread(buf, 1, sizeof buf, p)) output.append(buf, n);
-        int st = ::pclose(p);
-        return WIFEXITED(st) ? WEXITSTATUS(st) : -1;
+        return RunGame("--headless --data-dir " + (dir_ / tag).string() + " " + args, output);
     }
-
-    nlohmann::json ReadJson(const fs::path& file) {
-        std::ifstream f(file);
-        EXPECT_TRUE(f) << file;
-        return f ? nlohmann::json::parse(f) : nlohmann::json();
-    }
-
-    fs::path dir_;
 };
 
 constexpr int kDeals = 4;

@@ -11,41 +11,18 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/PrefStore.h"
+#include "scenarios/ScenarioFixture.h"
 
 namespace fs = std::filesystem;
 using json = nlohmann::json;
 
 namespace {
 
-class SaveFileScenario : public ::testing::Test {
+class SaveFileScenario : public KQ::Test::ScenarioTest {
   protected:
-    void SetUp() override {
-        dir_ = fs::path(testing::TempDir()) / ("blockyard-savefile-" + std::to_string(::getpid()) + "-" +
-                                               testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
-    }
-    void TearDown() override {
-        if (!HasFailure()) fs::remove_all(dir_);
-    }
-
-    fs::path Write(const std::string& name, const std::string& text) {
-        fs::path p = dir_ / name;
-        std::ofstream(p, std::ios::binary) << text;
-        return p;
-    }
-
     /// Runs the game headless on the test's store; returns the exit status, output in `output`.
     int Run(const std::string& args, std::string& output) {
-        std::string cmd = std::string(BLOCKYARD_EXE) + " --headless --seed 5 --data-dir " +
-                          (dir_ / "data").string() + " " + args + " 2>&1";
-        FILE* p = ::popen(cmd.c_str(), "r");
-        if (!p) return -1;
-        char buf[512];
-        output.clear();
-        while (size_t n = fread(buf, 1, sizeof buf, p)) output.append(buf, n);
-        int st = ::pclose(p);
-        return WIFEXITED(st) ? WEXITSTATUS(st) : -1;
+        return RunGame("--headless --seed 5 --data-dir " + (dir_ / "data").string() + " " + args, output);
     }
 
     /// What --export-save writes now.
@@ -61,8 +38,6 @@ class SaveFileScenario : public ::testing::Test {
         engine::SqlitePrefStore store(engine::SqlitePrefStore::DefaultFile(dir_ / "data"));
         store.SetString(key, text);
     }
-
-    fs::path dir_;
 };
 
 std::string Deep(const std::string& open, const std::string& inner, const std::string& close) {
