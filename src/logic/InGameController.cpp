@@ -43,7 +43,7 @@ void InGameController::PreInit() {
     KQObject::PreInit();
     gameSetting = KQ::Sdb::SdbInstance<KQ::Sdb::GameSetting>::Get();
     commonSetting = KQ::Sdb::SdbInstance<KQ::Sdb::CommonSetting>::Get();
-    if (!inGameData) inGameData = inGameData;
+    if (!inGameData) inGameData = InGameData::Instance();
     auto* data = inGameData;
     data->PreInitInGameData(gameSetting->gameScoreSetting, topArea, commonSetting->interIntervalStartInGame,
                             commonSetting->interIntervalInGame);
