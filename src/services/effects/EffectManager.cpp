@@ -6,4 +6,8 @@ void EffectManager::FireEffect(EffectType particleType, engine::Vec2 spawnPos, f
     firedEffects.push_back({particleType, spawnPos, rotation});
 }
 
+void EffectManager::PlayScoreEffect(engine::Vec2 spawnPos, int32_t /*score*/) {
+    firedEffects.push_back({EffectType::Score_Effect, spawnPos, 0});
+}
+
 }  // namespace KQ
