@@ -5,6 +5,7 @@
 
 #include "engine/Engine.h"
 #include "engine/Log.h"
+#include "engine/Random.h"
 #include "engine/StateDump.h"
 #include "engine/Tween.h"
 #include "lib/GameUtil.h"
@@ -643,6 +644,41 @@ void GameBoard::CheckInside(IntVec2 pos, const char* what) const {
     if (!IsOnBoard(pos))
         throw std::out_of_range(std::string("GameBoard::") + what + ": cell outside the board " +
                                 pos.ToString());
+}
+
+// ---------------------------------------------------------------- boom drop
+
+IntVec2 GameBoard::GetRandomPosByNormalBlock() {
+    std::vector<IntVec2> normals;
+    ForEachCell([this, &normals](IntVec2 p) {
+        if (saveBlockData[p.x][p.y].onBlockType == OnBlockType::NormalBlock) normals.push_back(p);
+    });
+    if (normals.empty()) throw std::runtime_error("GameBoard: no plain block to turn into a boom block");
+    return normals[static_cast<size_t>(engine::Random::Range(0, static_cast<int>(normals.size())))];
+}
+
+void GameBoard::ReplaceBlock(OnBlockType replaceType, IntVec2 pos) {
+    if (!boardState_.HasBlock(pos)) return;
+    boardState_.Put(pos, replaceType, boardState_.At(pos).shapeID);
+    WriteSaveBlockData();
+}
+
+bool GameBoard::PlayReplaceBlockAni(OnBoardBlock* replaceBlock, IntVec2 pos, bool isInitReplace) {
+    if (!replaceBlock || !IsOnBoard(pos)) return false;
+    OnBoardBlock* old = onBoard[pos.x][pos.y];
+    if (!old) return false;
+    onBoard[pos.x][pos.y] = nullptr;
+    replaceBlock->SetParent(onBlockTrs, false);
+    const engine::Vec2 c = GetBoardLocalPosByPos(pos);
+    replaceBlock->SetLocalPosition({c.x, c.y, 0});
+    replaceBlock->SetLocalRotationZ(0);
+    replaceBlock->SetLocalScale({1, 1, 1});
+    if (isInitReplace)
+        replaceBlock->InitOnBoardBlock(
+            old->shapeID, BlockBase::GetSkinSprite(OnBlockType::NormalBlock, old->shapeID), fallingTrs);
+    onBoard[pos.x][pos.y] = replaceBlock;
+    blockPool->PushBlock(old, true);
+    return true;
 }
 
 }  // namespace KQ::Logic

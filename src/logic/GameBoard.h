@@ -274,6 +274,26 @@ class GameBoard : public KQ::Base::KQObject {
     BoardState boardState_;
     ClearResult lastClearResult_;
     engine::Subscription pauseSubscription_;
+
+  public:
+    // ---------------------------------------------------------------- boom drop
+    // The special gauge turns a plain block into a boom block of the same colour: the controller
+    // picks the cell, the board value (and with it the saved record) takes the boom block at
+    // once, and the view is swapped when the gauge's star arrives.
+
+    /// A cell picked uniformly, from the rules stream, among the cells saved as NormalBlock (rows
+    /// from the top, columns from the left). Throws std::runtime_error when there is none.
+    IntVec2 GetRandomPosByNormalBlock();
+    /// When a block lies on `pos`, the board holds a block of `replaceType` there from now on,
+    /// with the same shape id, and the saved record follows. The block node on the cell is left
+    /// as it is until PlayReplaceBlockAni.
+    void ReplaceBlock(OnBlockType replaceType, IntVec2 pos);
+    /// When a block node lies on `pos`: `replaceBlock` (from the block pool) takes its place at
+    /// the centre of the cell under the block layer and the old node goes back to the pool. With
+    /// `isInitReplace` the new block is first initialised with the old block's shape id and the
+    /// skin's plain sprite for it. Returns whether the swap happened (when it did not, the caller
+    /// still owns `replaceBlock`).
+    bool PlayReplaceBlockAni(OnBoardBlock* replaceBlock, IntVec2 pos, bool isInitReplace);
 };
 
 }  // namespace KQ::Logic

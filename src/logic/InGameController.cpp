@@ -1,12 +1,18 @@
 #include "logic/InGameController.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "engine/Clock.h"
 #include "engine/Engine.h"
+#include "engine/Image.h"
 #include "engine/Log.h"
+#include "engine/ParticleEmitter.h"
+#include "engine/Tween.h"
 #include "lib/GameUtil.h"
+#include "logic/DynamicOnBoardBlockPool.h"
 #include "logic/GameBoard.h"
+#include "logic/IShowingBlock.h"
 #include "logic/InGameData.h"
 #include "logic/ShapeGenerator.h"
 #include "save/GameDataManager2.h"
@@ -339,6 +345,102 @@ void InGameController::OnApplicationQuit() {
         mgr->SaveCache(DataType::AdInfo);
     }
     if (isInit) SaveInGameData();
+}
+
+// ---------------------------------------------------------------- the special gauge's boom drop
+
+namespace {
+// The boom block of a drop, from the pool: it lands on its cell when the star arrives, or at once
+// when the drop is stopped half way (the board value already holds it); it goes back to the pool
+// when the board has let go of the cell meanwhile (the game was released).
+struct PendingDrop {
+    GameBoard* board = nullptr;
+    OnBoardBlock* boom = nullptr;
+    OnBoardBlock* old = nullptr;
+    IntVec2 pos;
+    PendingDrop(GameBoard* b, OnBoardBlock* block, OnBoardBlock* replaced, IntVec2 p)
+        : board(b), boom(block), old(replaced), pos(p) {}
+    PendingDrop(const PendingDrop&) = delete;
+    PendingDrop& operator=(const PendingDrop&) = delete;
+    ~PendingDrop() { Land(); }
+    /// Returns whether the block now lies on the cell.
+    bool Land() {
+        OnBoardBlock* block = std::exchange(boom, nullptr);
+        if (!block) return false;
+        if (board->IsOnBoard(pos) && board->GetBlockByOnBoard(pos) == old &&
+            board->PlayReplaceBlockAni(block, pos, false)) {
+            block->SetActive(true);
+            return true;
+        }
+        board->blockPool->PushBlock(block, true);
+        return false;
+    }
+};
+
+// The star is put out when nothing comes of the drop.
+void PutOutStar(engine::Image* starImage, engine::ParticleEmitter* spawnPs) {
+    if (starImage) starImage->SetActive(false);
+    if (spawnPs) spawnPs->Stop();
+}
+}  // namespace
+
+engine::Routine InGameController::UseAbility(engine::Node* starImageTrs, engine::Image* starImage,
+                                             engine::ParticleEmitter* spawnPs, float moveTime) {
+    engine::Log::Info("USE Ability!");
+    isAbilityTurn = true;
+    GameBoard* board = gameBoard;
+    if (!board || !board->blockPool) {
+        PutOutStar(starImage, spawnPs);
+        co_return;
+    }
+
+    IntVec2 pos{2, 3};
+    if (!inGameData->isTutorial) {
+        try {
+            pos = board->GetRandomPosByNormalBlock();
+        } catch (const std::exception&) {
+            engine::Log::Info("CATCH!!");
+            PutOutStar(starImage, spawnPs);
+            co_return;
+        }
+    }
+    OnBoardBlock* old = board->IsOnBoard(pos) ? board->GetBlockByOnBoard(pos) : nullptr;
+    if (!old) {
+        PutOutStar(starImage, spawnPs);
+        co_return;
+    }
+
+    // The drop is decided: the board and the emptied gauge are stored together now, so a kill
+    // during the star's flight keeps the earned block.
+    board->ReplaceBlock(OnBlockType::BoomBlock, pos);
+    SaveInGameData();
+
+    OnBoardBlock* boom = board->GetOnBoardBlock(OnBlockType::BoomBlock);
+    if (!boom) {
+        PutOutStar(starImage, spawnPs);
+        co_return;
+    }
+    PendingDrop drop(board, boom, old, pos);
+    const engine::Vec3 target = board->GetBoardTrsPosByPos(pos);
+    // the old block's shape id and sprite: the boom block keeps its colour
+    boom->InitOnBoardBlock(old->shapeID, old->oriSprite, board->fallingTrs);
+    boom->SetParent(fallingParent ? fallingParent : board->fallingTrs, false);
+    boom->SetLocalScale({1, 1, 1});
+    boom->SetLocalRotationZ(0);
+    boom->SetPosition(target);
+    boom->SetActive(false);
+    auto* showing = dynamic_cast<IShowingBlock*>(boom);
+    if (showing) showing->ShowWill();
+
+    KQ::SoundManager::Instance()->PlayEffect(KQ::EffectSound::SpawnBoomBlock_1);
+    if (starImageTrs) {
+        engine::Tweens::MoveX(starImageTrs, target.x, moveTime).SetEase(engine::Ease::OutQuad);
+        co_await engine::Tweens::MoveY(starImageTrs, target.y, moveTime).SetEase(engine::Ease::OutQuad);
+    }
+
+    KQ::SoundManager::Instance()->PlayEffect(KQ::EffectSound::SpawnBoomBlock_2);
+    PutOutStar(starImage, spawnPs);
+    if (drop.Land() && showing) showing->ShowDone();
 }
 
 }  // namespace KQ::Logic

@@ -33,6 +33,10 @@
 #include "types/CongTextType.h"
 #include "ui/base/KQObject.h"
 
+namespace engine {
+class Image;
+class ParticleEmitter;
+}  // namespace engine
 namespace KQ::Sdb {
 struct GameSetting;
 struct CommonSetting;
@@ -123,6 +127,18 @@ class InGameController : public KQ::Util::Singleton<InGameController, KQ::Base::
 
     /// The shape ids the user record has announced (its unblockIdList itself).
     std::vector<int32_t>& UnlockShapeList();
+
+    // ---- the special gauge's boom drop ----
+    /// Parent of the blocks that fly over the board: the boom block the gauge drops waits there,
+    /// hidden, while the star flies. The board's falling parent when unset.
+    engine::Node* fallingParent = nullptr;
+    /// Run by the full gauge (SpecialGauge::MaxRoutine): a random plain block (cell (2, 3) in the
+    /// tutorial) becomes a boom block of its colour. The board value and the saved game take it
+    /// at once, in one store with the emptied gauge; the star (`starImageTrs`, shown by
+    /// `starImage`, followed by `spawnPs`) then flies there over `moveTime` seconds and the new
+    /// block appears. With no plain block nothing is dropped ("CATCH!!") and the star goes out.
+    engine::Routine UseAbility(engine::Node* starImageTrs, engine::Image* starImage,
+                               engine::ParticleEmitter* spawnPs, float moveTime);
 
   private:
     engine::Routine GameOverRoutine(bool foreceEnd, bool isPopupRespone);
