@@ -151,6 +151,7 @@ std::unique_ptr<CongText> CongText::Create() {
     };
     cong->hightScoreSource =
         MakeWord(HighScorePlate(), "New best!", Color::Hex(0xFFFFFF), Color::Hex(0x8A1020));
+    cong->hightScoreSource.fontSize = 124;  // inside the gold plate
     return cong;
 }
 
@@ -159,6 +160,15 @@ void CongText::PreInit() {
     currIdx = 0;
     shownType = CongTextType::None;
     if (textImage) textImage->SetActive(false);
+}
+
+void CongText::Release() {
+    KQObject::Release();
+    if (textImage) {
+        engine::Tweens::KillAll(textImage);
+        textImage->SetActive(false);
+    }
+    shownType = CongTextType::None;
 }
 
 CongTextType CongText::Showing() const {

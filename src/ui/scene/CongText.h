@@ -45,6 +45,8 @@ class CongText : public KQ::Base::KQObject {
     /// Shows the word for `textType` with its sound and ends when it has faded out (about 1.65 s).
     /// Start it through RestartCo: a new word replaces the one on screen.
     engine::Routine ShowCongText(KQ::UI::CongTextType textType);
+    /// Leaving the play screen: the word goes at once. Stop the running ShowCongText first.
+    void Release() override;
 
     /// The kind of word on screen (None when nothing shows).
     KQ::UI::CongTextType Showing() const;

@@ -74,7 +74,7 @@ TEST_F(CongTextTest, CommonWordsTakeTurnsAndTheHighScoreWordKeepsTheirPlace) {
     EXPECT_EQ(EffectCount("HighScoreText"), 1);
 }
 
-TEST_F(CongTextTest, ANewWordDuringTheFadeShowsInFullAndLetsTheBoardBeTouched) {
+TEST_F(CongTextTest, ANewWordDuringTheFadeShowsInFullLetsTheBoardBeTouchedAndGoesAtRelease) {
     // a button under the word, as the board lies under it
     auto* under = canvas->AddChild<engine::Button>("Under", engine::SpriteCanvas::White());
     under->SetSizeDelta({400, 200});
@@ -93,6 +93,12 @@ TEST_F(CongTextTest, ANewWordDuringTheFadeShowsInFullAndLetsTheBoardBeTouched) {
     Tap(CentreOf(*under));
     EXPECT_EQ(clicks, 1);
     EXPECT_EQ(cong->currIdx, 1) << "the high score does not take a common word's turn";
+
+    // leaving the screen mid-word: the controller stops the routine, the word goes with it
+    host.StopCo(co);
+    cong->Release();
+    EXPECT_FALSE(cong->textImage->ActiveSelf());
+    EXPECT_TRUE(Cong().is_null());
 }
 
 TEST_F(CongTextTest, EveryWordIsDrawnOverItsPlate) {
