@@ -1,47 +1,79 @@
 #pragma once
-// The score view above the board: the best score and the current score. The play scene gives
-// it its two texts; the scoring and the line-clear routine tell it the score to show.
+// The score view above the board: the best score and the current score, each in a ScoreCell,
+// and the pause button. The scoring and the line-clear routine tell it the score to show; at the
+// end of a game it stores a new best score.
 #include <cstdint>
+#include <functional>
+#include <memory>
 
+#include "engine/Event.h"
 #include "engine/Text.h"
 #include "ui/base/KQObject.h"
 
+namespace KQ::Base {
+class ButtonBase;
+}
 namespace KQ::Logic {
 class InGameData;
 }
 
 namespace KQ::UI {
 
+class ScoreCell;
+
 class TopArea : public KQ::Base::KQObject {
   public:
-    TopArea() : KQ::Base::KQObject("TopArea") {}
+    TopArea();
 
-    /// Layout: the two numbers (either may be missing in tests).
+    /// The band across the top of the screen (1080 wide on the reference canvas, anchored to the
+    /// top of its parent): the pause button on the left, the current score in the middle and the
+    /// best score under it. PreInit is left to the owner.
+    static std::unique_ptr<TopArea> Create();
+
+    /// Layout: the two cells and the pause button.
+    ScoreCell* bestScoreCell = nullptr;
+    ScoreCell* currScoreCell = nullptr;
+    KQ::Base::ButtonBase* pauseButton = nullptr;
+    /// A layout without cells: plain texts written as "N" and "Best N". Either may be missing.
     engine::Text* bestScoreText = nullptr;
     engine::Text* currScoreText = nullptr;
-    /// Wired by the play scene: the counters whose best-score marks it sets.
+    /// Wired by the play scene: the counters whose best-score marks it sets and whose tutorial
+    /// flag turns the pause button off.
     KQ::Logic::InGameData* inGameData = nullptr;
+    /// Wired by the play scene: whether the back key is on now (off during the line-clear and
+    /// game-over routines). Unset counts as on.
+    std::function<bool()> isBackKeyEnabled;
 
+    /// Both cells, and the pause button's click.
+    void PreInit() override;
     /// At the start of a game on this screen: the stored best and the game's current score.
     void InitTopArea(int32_t highScore, int32_t currScore);
     /// A score change from the scoring and the line-clear routine. Only when `isClearLine` is
     /// false does the shown number change; `isShowAdding` and `lastScore` change nothing shown.
+    /// While the game beats the best, the best shown follows the score (the stored best changes
+    /// at the end of the game).
     void SetScore(int32_t newScore, bool isClearLine, bool isShowAdding, int32_t lastScore);
     /// When the current score beats the best this screen's game started with: marks the game's
     /// best score and stores it in the user record.
     void SaveBestScore();
+    /// The game is over: stops what runs here and stores a new best score.
+    void OnGameEnd();
     /// Both numbers read 0 until the next InitTopArea.
     void Release() override;
+    /// Opens the pause menu, only while initialised, while the back key is on and outside the
+    /// tutorial.
+    void OnPressedPauseButton();
 
     /// The number the current score cell shows.
-    int32_t ShownScore() const { return shownScore; }
+    int32_t ShownScore() const;
     /// The best score this screen's game started with.
     int32_t StartBestScore() const { return bestScore; }
 
   private:
-    void ShowTexts();
+    void ShowBest();
     int32_t shownScore = 0;
     int32_t bestScore = 0;
+    engine::Subscription dumpSubscription_;
 };
 
 }  // namespace KQ::UI
