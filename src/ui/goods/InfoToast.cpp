@@ -44,7 +44,7 @@ std::unique_ptr<InfoToast> InfoToast::Create() {
     return toast;
 }
 
-InfoToast::ToastSpec InfoToast::SpecOf(InfoToastType type) {
+InfoToast::ToastKind InfoToast::KindOf(InfoToastType type) {
     switch (type) {
         case InfoToastType::EmptyItem:
             return {"itemlackDesc", engine::Vec2{0, -120}, 2.f};
@@ -95,15 +95,15 @@ void InfoToast::ShowInfoToast(InfoToastType infoToastType) {
 }
 
 engine::Routine InfoToast::ShowInfoToastRoutine(InfoToastType infoToastType) {
-    const ToastSpec spec = SpecOf(infoToastType);
-    descTerm = spec.term;
-    if (descLocalize) descLocalize->SetText(TermText(spec.term));
-    if (spec.position) {
+    const ToastKind kind = KindOf(infoToastType);
+    descTerm = kind.term;
+    if (descLocalize) descLocalize->SetText(TermText(kind.term));
+    if (kind.position) {
         const engine::Vec3 at = LocalPosition();
-        SetLocalPosition({spec.position->x, spec.position->y, at.z});
+        SetLocalPosition({kind.position->x, kind.position->y, at.z});
     }
     currType = infoToastType;
-    co_await ShowToast(spec.lifeTime);
+    co_await ShowToast(kind.lifeTime);
     _showingRoutine = {};
     co_await engine::NextFrame{};
 }

@@ -22,13 +22,13 @@ class InfoToast : public KQ::Base::CanvasRootObject {
     static std::unique_ptr<InfoToast> Create();
 
     /// What each kind shows: its term, its local position (none: where it is) and its time.
-    struct ToastSpec {
+    struct ToastKind {
         std::string term;
         std::optional<engine::Vec2> position;
         float lifeTime;
     };
     /// Any other value gives an empty term for 2 s.
-    static ToastSpec SpecOf(InfoToastType type);
+    static ToastKind KindOf(InfoToastType type);
     /// The English text of a localization term from resources "Loc/en", or the term itself when
     /// the file or the term is missing (with a warning).
     static std::string TermText(const std::string& term);
