@@ -56,6 +56,8 @@ engine::Routine BottomCoinArea::BoomCoinRoutine(int32_t newGoodsCost) {
 
 void BottomCoinArea::Release() {
     GoodsArea::Release();
+    // a toast of a bar going out of use neither counts on nor plays its coin sound
+    StopCo(_boomCoinRoutine);
     FadeTo(0, 0.2f);
 }
 

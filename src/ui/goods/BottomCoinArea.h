@@ -26,7 +26,7 @@ class BottomCoinArea : public KQ::UI::GoodsArea {
     /// wait, rise and fade out.
     void InitGoodsArea(int32_t newGoodsCost, int32_t oldGoodsCost);
     using KQ::UI::GoodsArea::InitGoodsArea;
-    /// Base; fades out over 0.2 s.
+    /// Base; stops the toast and fades out over 0.2 s.
     void Release() override;
 
     /// True while the toast routine runs.

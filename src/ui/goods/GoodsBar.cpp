@@ -44,10 +44,14 @@ std::unique_ptr<GoodsBar> GoodsBar::Create() {
     return bar;
 }
 
-void GoodsBar::InitGoodsBar(int32_t coin, int32_t block) {
-    Init();
+void GoodsBar::PreInit() {
+    CanvasRootObject::PreInit();
     coinArea->PreInit();
     blockArea->PreInit();
+}
+
+void GoodsBar::InitGoodsBar(int32_t coin, int32_t block) {
+    Init();
     coinArea->InitGoodsArea(coin);
     blockArea->InitGoodsArea(block);
 }

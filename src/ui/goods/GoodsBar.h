@@ -24,7 +24,10 @@ class GoodsBar : public KQ::Base::CanvasRootObject {
     /// The bar of the game (the last one made), or nullptr once it is gone.
     static GoodsBar* Current();
 
-    /// Pre-initialises both counters and shows the stored amounts without animation.
+    /// Base, then both counters (once).
+    void PreInit() override;
+    /// Shows the stored amounts without animation (at start-up, and after the stock was set
+    /// from outside the game, an import).
     void InitGoodsBar(int32_t coin, int32_t block);
     /// Alpha 1 or 0, and whether it takes input, all at once.
     void SetActiveGoodsArea(bool isEnable);

@@ -62,5 +62,15 @@ TEST_F(BottomCoinAreaTest, ASecondSpendRestartsTheToastFromItsOwnAmounts) {
     EXPECT_EQ(EffectCount("ToastCoin"), 2);
 }
 
+TEST_F(BottomCoinAreaTest, AReleaseMidwayFadesItOutWithoutItsCoinSound) {
+    area->InitGoodsArea(70, 100);
+    RunFor(0.3f);
+    area->Release();
+    RunFor(2.5f);
+    EXPECT_EQ(area->group->alpha, 0.f);
+    EXPECT_FALSE(area->IsToastRunning());
+    EXPECT_EQ(EffectCount("ToastCoin"), 0);
+}
+
 }  // namespace
 }  // namespace KQ::Test

@@ -59,6 +59,7 @@ TEST_F(GoodsBarTest, UpdatingTheStockStoresTheUserRecordOnceAndCountsItsCounter)
         SCOPED_TRACE(c.what);
         auto* bar = static_cast<GoodsBar*>(Root().Adopt(GoodsBar::Create()));
         ASSERT_EQ(GoodsBar::Current(), bar);
+        bar->PreInit();
         bar->InitGoodsBar(User().coin->val, User().block->val);
         const int before = engine::StateDump::Build()[c.shown];
         store->userStores.clear();

@@ -66,6 +66,7 @@ class GoodsLookTest : public UiTest {
 TEST_F(GoodsLookTest, TheCountersShowAGoldCoinABlueBlockAndWhiteDigits) {
     auto* bar = static_cast<KQ::UI::GoodsBar*>(canvas->Adopt(KQ::UI::GoodsBar::Create()));
     bar->SetAnchoredPosition({0, 860});
+    bar->PreInit();
     bar->InitGoodsBar(1250, 36);
     auto* spend = static_cast<KQ::Logic::BottomCoinArea*>(canvas->Adopt(KQ::Logic::BottomCoinArea::Create()));
     spend->SetAnchoredPosition({0, -640});
