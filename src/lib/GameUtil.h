@@ -1,7 +1,7 @@
 #pragma once
 // The game's small helpers: layout spacing and the layout scale rule, screen facts, percentages,
 // text replacement, stopping tweens, Unix time, distinct lists, shape grids, colours from text and
-// the special-block cycle test.
+// the special-block cycle test, and the one way to change the coin and block stock.
 #include <algorithm>
 #include <cstdint>
 #include <string>
@@ -72,6 +72,13 @@ class GameUtil {
             for (size_t y = 0; y < w; ++y) out[x][y] = array[y][h - 1 - x];
         return out;
     }
+
+    /// The common way to change the coin stock: the user record's coin becomes `newCoin`, the
+    /// record is stored at once, and the shared coin counter (when the bar exists) counts to it
+    /// over 0.5 s.
+    static void UpdateNewCoin(int32_t newCoin);
+    /// The same for the toy blocks and the shared block counter.
+    static void UpdateNewBlock(int32_t newBlock);
 
     /// The first occurrence of each element, in input order.
     template <class T>
