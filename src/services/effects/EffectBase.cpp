@@ -19,9 +19,11 @@ void EffectBase::PlayEffect(engine::Vec2 spawnPos, float rotation, CompleteCallb
     _onComplete = std::move(OnComplete);
     _effectType = effectType;
 
+    // scheduled as the node, so that the call goes with it
+    const engine::Node* owner = this;
     auto& engine = engine::Engine::Get();
-    engine.CancelInvoke(this, kPlayedCall);  // played again before it ended: one report only
-    engine.Invoke(this, kPlayedCall, GetEffectingTime(), [this] { PlayedEffect(); });
+    engine.CancelInvoke(owner, kPlayedCall);  // played again before it ended: one report only
+    engine.Invoke(owner, kPlayedCall, GetEffectingTime(), [this] { PlayedEffect(); });
 }
 
 void EffectBase::PlayedEffect() {

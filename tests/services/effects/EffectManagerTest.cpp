@@ -95,6 +95,21 @@ TEST_F(EffectManagerTest, LayersSitOverTheirParentsAndTemplatesChooseTheirLayer)
     EXPECT_NE(manager->EffectsOnPopupParent()->Find("Piece_Effect0"), nullptr);
 }
 
+TEST_F(EffectManagerTest, WithoutLayersPreInitMakesThemUnderTheManagerAndTheyMoveWhenGiven) {
+    manager->PreInit();
+    ASSERT_NE(manager->EffectsParent(), nullptr);
+    EXPECT_EQ(manager->EffectsParent()->Parent(), manager);
+    manager->FireEffect(EffectType::BoomLaser_Effect, {540, 960}, 0);
+    auto* layer = manager->EffectsParent();
+    manager->CreateEffectLayers(*game, *ui);
+    EXPECT_EQ(manager->EffectsParent(), layer);  // the same layer, pools and playing effects with it
+    EXPECT_EQ(layer->Parent(), game);
+    EXPECT_EQ(manager->EffectsOnPopupParent()->Parent(), ui);
+    RunFor(3.1f);
+    EXPECT_EQ(manager->PlayingCount(EffectType::BoomLaser_Effect), 0);
+    EXPECT_EQ(manager->GetPool(EffectType::BoomLaser_Effect)->GetCurPoolCount(), 4);
+}
+
 // Every kind, fired more often than its pool holds: the pool grows by effectCount, nothing comes
 // back early, and every copy is back once its time is up.
 TEST_F(EffectManagerTest, PoolsGrowWhenDryAndEveryEffectReturnsAfterItsTime) {
