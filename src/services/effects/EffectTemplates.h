@@ -33,7 +33,7 @@ class EffectTemplates {
     static std::unique_ptr<EffectBase> Piece();
     /// Beams and sparks shooting up and down out of a blast.
     static std::unique_ptr<EffectBase> Boom();
-    /// A soft ring of pale stars.
+    /// A burst of pale blue stars.
     static std::unique_ptr<EffectBase> ReviveTwinkle();
 };
 

@@ -3,11 +3,16 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/StateDump.h"
+#include "sdb/SdbInstance.h"
+#include "sdb/ShapeArray.h"
+#include "sdb/TestDefaultSkinData.h"
+#include "sdb/UISkinData.h"
 #include "services/effects/BoomLaserEffect.h"
 #include "services/effects/BoomNewLaserEffect.h"
 #include "services/effects/EffectManager.h"
 #include "services/effects/ParticleEffect.h"
 #include "services/effects/ScoreEffect.h"
+#include "services/skin/SkinManager.h"
 #include "ui/UiTestFixture.h"
 
 namespace {
@@ -254,6 +259,30 @@ TEST_F(EffectManagerTest, ABlockBurstTakesItsShapesColour) {
     EXPECT_EQ(burst->particleSystem->startColor.r, 0);
     EXPECT_GT(burst->particleSystem->ParticleCount(), 0);
     EXPECT_EQ(burst->Position(), (engine::Vec3{200, 300, 0}));
+}
+
+TEST_F(EffectManagerTest, BlockBurstColoursComeFromTheSkinByShape) {
+    KQ::Sdb::ShapeArray shapes;
+    for (int colour : {1, 0}) {
+        KQ::Sdb::ShapeData d;
+        d.shapeId = int(shapes.shapes.size());
+        d.shapeColorId = colour;
+        shapes.shapes.push_back(d);
+    }
+    KQ::Sdb::SdbInstance<KQ::Sdb::ShapeArray>::Set(shapes);
+    KQ::Sdb::TestDefaultSkinData skin;
+    skin.ShapeGradient = {{engine::Color(1, 0, 0), engine::Color(0.5f, 0, 0)},
+                          {engine::Color(0, 0, 1), engine::Color(0, 0, 0.5f)}};
+    KQ::Sdb::SdbInstance<KQ::Sdb::TestDefaultSkinData>::Set(skin);
+    KQ::Sdb::SdbInstance<KQ::Sdb::UISkinData>::Set({});
+    KQ::SkinManager::Instance();
+    Start();
+    ASSERT_EQ(manager->_normalEffectMats.size(), 2u);
+    EXPECT_EQ(manager->_normalEffectMats[0], engine::Color(0, 0, 0.75f, 1));  // shape 0 wears colour 1
+    EXPECT_EQ(manager->_normalEffectMats[1], engine::Color(0.75f, 0, 0, 1));
+    KQ::Sdb::SdbInstance<KQ::Sdb::ShapeArray>::Reset();
+    KQ::Sdb::SdbInstance<KQ::Sdb::TestDefaultSkinData>::Reset();
+    KQ::Sdb::SdbInstance<KQ::Sdb::UISkinData>::Reset();
 }
 
 TEST_F(EffectManagerTest, TheDumpCountsTheEffectsPlayingByKind) {
