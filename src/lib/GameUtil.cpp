@@ -9,8 +9,6 @@
 #include "engine/Tween.h"
 #include "lib/zdlib/DeviceUtil.h"
 #include "lib/zdlib/MathUtil.h"
-#include "save/GameDataManager2.h"
-#include "ui/goods/GoodsBar.h"
 
 namespace KQ::Util {
 
@@ -90,29 +88,6 @@ int64_t GameUtil::UnixTimeNow() {
 
 std::string GameUtil::UnixTimeNowToString() {
     return std::to_string(UnixTimeNow());
-}
-
-namespace {
-void StoreStock(std::shared_ptr<KQ::SaveType<int32_t>>& field, int32_t value) {
-    if (field) {
-        field->val = value;
-    } else {
-        field = KQ::MakeSave<int32_t>(value);
-    }
-    KQ::GameDataManager2::Instance()->SaveCache(KQ::DataType::UserInfo);
-}
-}  // namespace
-
-void GameUtil::UpdateNewCoin(int32_t newCoin) {
-    StoreStock(KQ::GameDataManager2::Instance()->userInfo_Cache.coin, newCoin);
-    if (auto* bar = KQ::UI::GoodsBar::Current(); bar && bar->coinArea)
-        bar->coinArea->ChangeGoodsValue(newCoin, KQ::UI::GoodsChangeType::CountUp, 0.5f);
-}
-
-void GameUtil::UpdateNewBlock(int32_t newBlock) {
-    StoreStock(KQ::GameDataManager2::Instance()->userInfo_Cache.block, newBlock);
-    if (auto* bar = KQ::UI::GoodsBar::Current(); bar && bar->blockArea)
-        bar->blockArea->ChangeGoodsValue(newBlock, KQ::UI::GoodsChangeType::CountUp, 0.5f);
 }
 
 }  // namespace KQ::Util

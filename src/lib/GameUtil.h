@@ -75,7 +75,8 @@ class GameUtil {
 
     /// The common way to change the coin stock: the user record's coin becomes `newCoin`, the
     /// record is stored at once, and the shared coin counter (when the bar exists) counts to it
-    /// over 0.5 s.
+    /// over 0.5 s. Defined with the shared counters (ui/goods/GoodsBar.cpp): this folder knows
+    /// neither the saved records nor the views.
     static void UpdateNewCoin(int32_t newCoin);
     /// The same for the toy blocks and the shared block counter.
     static void UpdateNewBlock(int32_t newBlock);
