@@ -10,7 +10,7 @@
 #include "sdb/SdbInstance.h"
 #include "ui/base/ButtonBase.h"
 #include "ui/popup/PopupManager.h"
-#include "ui/scene/InfoToast.h"
+#include "ui/goods/InfoToast.h"
 
 namespace KQ::Logic {
 

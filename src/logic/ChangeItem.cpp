@@ -5,7 +5,7 @@
 #include "engine/SpriteCanvas.h"
 #include "engine/Tween.h"
 #include "lib/GameUtil.h"
-#include "logic/BottomCoinArea.h"
+#include "ui/goods/BottomCoinArea.h"
 #include "logic/InGameData.h"
 #include "logic/Shape.h"
 #include "save/GameDataManager2.h"
@@ -13,7 +13,7 @@
 #include "sdb/SdbInstance.h"
 #include "services/sound/SoundManager.h"
 #include "ui/base/ButtonBase.h"
-#include "ui/scene/InfoToast.h"
+#include "ui/goods/InfoToast.h"
 
 namespace KQ::Logic {
 

@@ -13,6 +13,8 @@ namespace KQ::Base {
 class ButtonBase;
 }
 namespace KQ::Logic {
+class BottomArea;
+class ChangeItem;
 class GameBoard;
 class InGameController;
 class ShapeGenerator;
@@ -71,6 +73,8 @@ class InGameScene : public KQ::Base::SceneBase {
     engine::Canvas* canvas_ = nullptr;
     KQ::Logic::GameBoard* board_ = nullptr;
     KQ::Logic::ShapeGenerator* generator_ = nullptr;
+    KQ::Logic::BottomArea* bottomArea_ = nullptr;
+    KQ::Logic::ChangeItem* changeItem_ = nullptr;
     KQ::Logic::DynamicOnBoardBlockPool* pool_ = nullptr;
     KQ::UI::TopArea* topArea_ = nullptr;
     engine::Text* linesText_ = nullptr;
