@@ -185,9 +185,17 @@ int App::Run(int argc, char** argv) {
         return false;
     };
     try {
-        // one frame lays the screen out before the script's first command
+        // one frame lays the screen out; a script starts once the screen's entrance is over and
+        // play runs (a few seconds at most, so a stuck entrance cannot hold a script for ever)
         eng.RunFrame(cl.headless ? cl.dt : 1.0f / 60);
-        if (runner) runner->Start();
+        if (runner) {
+            for (int f = 0; f < 600 && !scene->IsPlaying() && !g_stopSignal; ++f) {
+                if (window) window->PollEvents();
+                eng.RunFrame(cl.headless ? cl.dt : window->PaceFrame(60));
+                if (window) window->Present(eng.LastDrawList());
+            }
+            runner->Start();
+        }
         started = true;
         if (window) window->PaceFrame(60);
         while (true) {

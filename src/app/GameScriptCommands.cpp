@@ -6,6 +6,7 @@
 #include "engine/Input.h"
 #include "engine/Time.h"
 #include "logic/GameBoard.h"
+#include "logic/InGameController.h"
 #include "logic/Shape.h"
 #include "logic/ShapeGenerator.h"
 #include "ui/scene/InGameScene.h"
@@ -16,11 +17,14 @@ using engine::Vec2;
 
 namespace {
 
-/// Waits until no tray piece is sliding into its slot (a press must find the piece at rest).
+/// Waits until no tray piece is sliding into its slot and the screen's entrance is over (a
+/// press must find the piece at rest).
 engine::Routine WaitForTray(ScriptRunner* r) {
     while (true) {
         auto* scene = r->Ctx().playScene ? r->Ctx().playScene() : nullptr;
-        if (!scene || !scene->Generator()->IsShowingAnimation()) break;
+        if (!scene) break;
+        const bool entering = scene->ingameController && scene->ingameController->IsShowAni;
+        if (!entering && !scene->Generator()->IsShowingAnimation()) break;
         co_await engine::NextFrame{};
     }
 }

@@ -10,6 +10,7 @@
 #include "engine/ParticleEmitter.h"
 #include "engine/Tween.h"
 #include "lib/GameUtil.h"
+#include "logic/BottomArea.h"
 #include "logic/DynamicOnBoardBlockPool.h"
 #include "logic/GameBoard.h"
 #include "logic/IShowingBlock.h"
@@ -65,6 +66,10 @@ void InGameController::PreInit() {
     auto& eng = engine::Engine::Get();
     pauseSubscription_ = eng.onApplicationPause.Add([this](bool out) { OnApplicationPause(out); });
     quitSubscription_ = eng.onApplicationQuit.Add([this] { OnApplicationQuit(); });
+
+    if (topArea) topAreaEndAnchorY = topArea->AnchoredPosition().y;
+    if (bottomArea) bottomAreaEndAnchorY = bottomArea->AnchoredPosition().y;
+    IsShowAni = false;
 }
 
 void InGameController::InitData() {
@@ -79,6 +84,38 @@ void InGameController::InitData() {
         topArea->InitTopArea(user.highScore ? user.highScore->val : 0,
                              gameSituation_Cache.saveInGameData->currScore);
     }
+}
+
+void InGameController::BeforeShow() {
+    if (topArea) {
+        engine::Tweens::KillAll(topArea);
+        topArea->SetAnchoredPosition({0, topAreaEndAnchorY + topArea->RectSize().y});
+    }
+    if (gameBoard) {
+        engine::Tweens::KillAll(gameBoard);
+        const engine::Vec3 p = gameBoard->LocalPosition();
+        gameBoard->SetLocalPosition({-1200, p.y, p.z});
+    }
+    if (bottomArea) {
+        engine::Tweens::KillAll(bottomArea);
+        bottomArea->SetAnchoredPosition({0, bottomAreaEndAnchorY - 400});
+    }
+}
+
+engine::Routine InGameController::PlayShowAnimation() {
+    IsShowAni = true;
+    if (gameBoard) gameBoard->isBoardAnimating = true;
+    if (topArea)
+        engine::Tweens::AnchorPosY(topArea, topAreaEndAnchorY, 0.3f).SetEase(engine::Ease::OutBack);
+    if (bottomArea)
+        co_await engine::Tweens::AnchorPosY(bottomArea, bottomAreaEndAnchorY, 0.3f).SetEase(engine::Ease::OutBack);
+    if (gameBoard) {
+        engine::Tweens::LocalMoveX(gameBoard, 0, 0.3f).SetEase(engine::Ease::OutBack);
+        co_await engine::NextFrame{};
+    }
+    co_await engine::Seconds{0.2f};
+    IsShowAni = false;
+    if (gameBoard) gameBoard->isBoardAnimating = false;  // its slide may still be ending
 }
 
 void InGameController::PlayGame(bool, bool) {
@@ -99,7 +136,11 @@ void InGameController::PlayGame(bool, bool) {
     if (gameBoard) gameBoard->InitGameBoard(*gameSituation_Cache.boardData);
     // the board writes into its own copy of the grid; the record is refreshed from it on save
     const bool dealsATray = gameSituation_Cache.shapeDataList->empty();
-    if (shapeGenerator)
+    if (bottomArea)
+        bottomArea->InitBottomArea(*gameSituation_Cache.shapeDataList,
+                                   gameSituation_Cache.saveInGameData->leftChangeItemCount,
+                                   *gameSituation_Cache.ignoreBlockIdList);
+    else if (shapeGenerator)
         shapeGenerator->InitShapeGenerator(*gameSituation_Cache.shapeDataList,
                                            *gameSituation_Cache.ignoreBlockIdList);
     // A fresh tray is stored at once (with a fresh game from ResetGame, in the same store): a
@@ -280,7 +321,10 @@ void InGameController::ReleaseGame(bool isReset) {
         SaveInGameData();
     if (topArea) topArea->Release();
     if (gameBoard) gameBoard->Release();
-    if (shapeGenerator) shapeGenerator->Release();
+    if (bottomArea)
+        bottomArea->Release();
+    else if (shapeGenerator)
+        shapeGenerator->Release();
     NoLandNoRotate = false;
     CancelRotateAllHint();
 }

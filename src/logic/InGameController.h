@@ -49,7 +49,9 @@ class TopArea;
 
 namespace KQ::Logic {
 
+class BottomArea;
 class GameBoard;
+class InGameButtonController;
 class InGameData;
 class ShapeGenerator;
 
@@ -60,6 +62,11 @@ class InGameController : public KQ::Util::Singleton<InGameController, KQ::Base::
     // ---- wired by the play scene ----
     /// The score view (may be missing in tests).
     KQ::UI::TopArea* topArea = nullptr;
+    /// The item bar with the tray and the change item (may be missing in tests: the generator
+    /// is then started on its own).
+    BottomArea* bottomArea = nullptr;
+    /// The play screen's buttons, locked during game over and the tutorial.
+    InGameButtonController* buttonController = nullptr;
     ShapeGenerator* shapeGenerator = nullptr;
     GameBoard* gameBoard = nullptr;
     /// The counters of the game in progress (PreInit takes the process-wide one when unset).
@@ -91,11 +98,18 @@ class InGameController : public KQ::Util::Singleton<InGameController, KQ::Base::
     bool isAbilityTurn = false;
     /// The screen's entrance animation runs; presses on the tray wait for it.
     bool IsShowAni = false;
+    /// Resting vertical positions of the score view and the item bar (noted at PreInit).
+    float topAreaEndAnchorY = 0;
+    float bottomAreaEndAnchorY = 0;
 
     /// Once per play screen, after gameBoard and shapeGenerator are set.
     void PreInit() override;
     /// Loads the game record (or stores the fresh default).
     void InitData();
+    /// Parks the screen's parts outside the view before the entrance.
+    void BeforeShow();
+    /// The entrance: the score view and the item bar slide to their places, then the board.
+    engine::Routine PlayShowAnimation();
     void PlayGame(bool isTutorialPlayed, bool isReset);
     /// Per line clearing: `clearLines` = full lines + exploded boom blocks.
     void LineCheck(int clearLines);

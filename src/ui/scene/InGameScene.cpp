@@ -2,6 +2,8 @@
 
 #include "engine/SpriteCanvas.h"
 #include "lib/GameUtil.h"
+#include "logic/BottomArea.h"
+#include "logic/ChangeItem.h"
 #include "logic/DynamicOnBoardBlockPool.h"
 #include "logic/GameBoard.h"
 #include "logic/InGameController.h"
@@ -29,6 +31,7 @@ namespace {
 constexpr float kBoardY = 120;  // canvas-local centre of the board
 constexpr float kTrayY = -600;  // canvas-local centre of the tray
 constexpr float kTraySlotPitch = 360;
+constexpr engine::Vec2 kChangeItemPos{-400, -250};  // in the item bar, below the tray
 }  // namespace
 
 InGameScene::InGameScene() : KQ::Base::SceneBase("InGameScene") {}
@@ -98,10 +101,18 @@ void InGameScene::BuildLayout() {
     };
     board_->blockMargin = 6;
 
-    generator_ = canvas_->AddChild<KQ::Logic::ShapeGenerator>();
-    generator_->SetAnchoredPosition({0, kTrayY});
+    // the item bar holds the tray and the change item
+    bottomArea_ = canvas_->AddChild<KQ::Logic::BottomArea>();
+    bottomArea_->SetAnchoredPosition({0, kTrayY});
+    generator_ = bottomArea_->AddChild<KQ::Logic::ShapeGenerator>();
     generator_->SetSizeDelta({kTraySlotPitch - 100, kTraySlotPitch - 100});
     generator_->shapePrefab = [] { return KQ::Logic::Shape::CreateDefault(kTraySlotPitch - 100); };
+    {
+        auto item = KQ::Logic::ChangeItem::Create(3);
+        changeItem_ = item.get();
+        bottomArea_->Adopt(std::move(item));
+        changeItem_->SetAnchoredPosition(kChangeItemPos);
+    }
 
     statusText_ = canvas_->AddChild<engine::Text>("Status", "", 56);
     statusText_->SetSizeDelta({1000, 80});
@@ -141,6 +152,7 @@ void InGameScene::PreInit() {
     ingameController->gameBoard = board_;
     ingameController->shapeGenerator = generator_;
     ingameController->topArea = topArea_;
+    ingameController->bottomArea = bottomArea_;
     ingameController->inGameData = data;
     topArea_->inGameData = data;
     board_->blockPool = pool_;
@@ -151,10 +163,15 @@ void InGameScene::PreInit() {
     generator_->blockPool = pool_;
     generator_->inGameController = ingameController;
     generator_->inGameData = data;
+    bottomArea_->shapeGenerator = generator_;
+    bottomArea_->changeItem = changeItem_;
+    bottomArea_->gameBoard = board_;
+    bottomArea_->inGameData = data;
+    changeItem_->inGameData = data;
 
-    // The controller pre-initialises the board; the tray follows.
+    // The controller pre-initialises the board; the item bar its tray and item.
     ingameController->PreInit();
-    generator_->PreInit();
+    bottomArea_->PreInit();
     restartSubscription_ =
         ingameController->OnStartGameStartAni.Add([this](bool isReset) { StartGame(isReset); });
     gameOverSubscription_ =
@@ -167,7 +184,9 @@ engine::Routine InGameScene::ShowWill() {
     statusText_->SetText("");
     newGameButton_->SetActive(false);
     ingameController->InitData();
+    ingameController->BeforeShow();
     co_await SceneBase::ShowWill();
+    co_await ingameController->PlayShowAnimation();
 }
 
 void InGameScene::ShowDone() {
@@ -195,6 +214,10 @@ void InGameScene::OnPressedBackKey() {
 void InGameScene::Open() {
     startAniRoutine = RestartCo(startAniRoutine, OpenRoutine(), "OpenRoutine");
     KQ::SoundManager::Instance()->ApplySetting();  // the music follows the player's switch
+}
+
+bool InGameScene::IsPlaying() const {
+    return ingameController && ingameController->isInit && !ingameController->IsShowAni;
 }
 
 engine::Routine InGameScene::OpenRoutine() {

@@ -13,6 +13,8 @@ namespace KQ::Base {
 class ButtonBase;
 }
 namespace KQ::Logic {
+class BottomArea;
+class ChangeItem;
 class GameBoard;
 class InGameController;
 class ShapeGenerator;
@@ -51,6 +53,8 @@ class InGameScene : public KQ::Base::SceneBase {
     /// Shows the screen and starts play: ShowWill, then ShowDone (what the scene manager does
     /// when it changes to this scene).
     void Open();
+    /// A game runs on the screen and its entrance is over: presses reach the tray.
+    bool IsPlaying() const;
 
     engine::Canvas* CanvasRoot() const { return canvas_; }
     /// Script point (reference canvas, top-left origin, y down) → window pixels.
@@ -71,6 +75,8 @@ class InGameScene : public KQ::Base::SceneBase {
     engine::Canvas* canvas_ = nullptr;
     KQ::Logic::GameBoard* board_ = nullptr;
     KQ::Logic::ShapeGenerator* generator_ = nullptr;
+    KQ::Logic::BottomArea* bottomArea_ = nullptr;
+    KQ::Logic::ChangeItem* changeItem_ = nullptr;
     KQ::Logic::DynamicOnBoardBlockPool* pool_ = nullptr;
     KQ::UI::TopArea* topArea_ = nullptr;
     engine::Text* linesText_ = nullptr;

@@ -50,12 +50,18 @@ class InGameSceneTest : public UiTest {
         scene = Root().AddChild<KQ::Scene::InGameScene>();
         scene->PreInit();
         scene->Open();
-        RunFor(1);
+        UntilPlaying();
     }
     void TearDown() override {
         KQ::Logic::InGameData::ResetForTests();
         engine::PrefStore::Install(nullptr);
         UiTest::TearDown();
+    }
+
+    /// Runs frames until the entrance is over and play runs.
+    void UntilPlaying() {
+        for (int f = 0; f < 300 && !scene->IsPlaying(); ++f) Frames(1);
+        ASSERT_TRUE(scene->IsPlaying());
     }
 
     RecordingStore* store = nullptr;
@@ -132,7 +138,7 @@ TEST_F(InGameSceneTest, AResumedGameShowsItsScoreAndLinesAtOnce) {
     KQ::GameDataManager2::Instance()->SaveDataToJson(KQ::DataType::GameSituation, game);
 
     scene->Open();
-    RunFor(0.5f);
+    UntilPlaying();
     auto* canvas = scene->CanvasRoot();
     auto text = [canvas](const char* path) {
         auto* t = dynamic_cast<engine::Text*>(canvas->FindPath(path));

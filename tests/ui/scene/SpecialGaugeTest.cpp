@@ -90,6 +90,7 @@ class SpecialGaugeTest : public UiTest {
         KQ::GameDataManager2::Instance()->SaveDataToJson(KQ::DataType::GameSituation, game);
         gauge->BeforeInit();
         scene->Open();
+        for (int f = 0; f < 300 && !scene->IsPlaying(); ++f) Frames(1);  // the entrance
         RunFor(0.25f);
         gauge->InitSpecialGauge(data->specialGaugeCount);
         RunFor(0.5f);
