@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/Time.h"
 #include "logic/BoomBlock.h"
 #include "logic/GameBoard.h"
 #include "logic/InGameData.h"
@@ -87,10 +88,15 @@ engine::Routine LineBreakAction::PlayAnimation(std::vector<std::vector<OnBoardBl
             return s.destroyBlockState != DestroyBlockState::Boom;
         });
         if (anyWave) {
-            for (int k = 0; k < kWaveReach; ++k) {
+            // Step k is due k * 0.02 s after the start, measured from the start so that the wave
+            // takes 0.2 s at any frame rate (a frame may take two steps).
+            const double start = engine::Time::ElapsedTime();
+            for (int k = 0; k <= kWaveReach; ++k) {
+                const double wait = start + k * static_cast<double>(kWaveStep) - engine::Time::ElapsedTime();
+                if (wait > 1e-6) co_await engine::Seconds{static_cast<float>(wait)};
+                if (k == kWaveReach) break;
                 for (const SourceBlockData& source : sourceBlockList)
                     if (source.destroyBlockState != DestroyBlockState::Boom) AnimateDistance(source, k);
-                co_await engine::Seconds{kWaveStep};
             }
         }
         for (const SourceBlockData& source : sourceBlockList)

@@ -300,8 +300,9 @@ TEST_F(GameBoardTest, RowClearedByAShapeWithTwoBlocksBreaksEachCellOnce) {
     // the two landed blocks break at once and start a wave each; the rest wait for the waves
     EXPECT_EQ(board->endAniBlock.size(), 2u);
     EXPECT_EQ(ParkedBlocks(), 8);
-    Advance(0.1f);
-    EXPECT_GT(ParkedBlocks(), 0) << "the waves take 0.2 s";
+    // one step every 0.02 s: two frames in, each wave has taken its first neighbour
+    Advance(2.f / 60);
+    EXPECT_EQ(ParkedBlocks(), 6);
     Advance(0.3f);
     // both waves crossed every cell; each block started its fall once
     EXPECT_EQ(ParkedBlocks(), 0);
@@ -333,9 +334,19 @@ TEST_F(GameBoardTest, BoomChainReplaysPassByPassAndCountsBackToZero) {
     EXPECT_TRUE(board->isBoardAnimating);
     // frame by frame: animating without a gap until the last pass has started
     bool gap = false;
-    for (int frame = 0; frame < 36; ++frame) {  // 0.6 s
+    const auto exploding = [&](OnBoardBlock* b) {
+        return std::find(board->endAniBlock.begin(), board->endAniBlock.end(), b) != board->endAniBlock.end();
+    };
+    for (int frame = 1; frame <= 36; ++frame) {  // 0.6 s
         engine::Engine::Get().RunFrame(1.f / 60);
         gap |= !board->isBoardAnimating;
+        // the row's waves take 0.2 s; then the boom block they reached goes off
+        if (frame == 11) {
+            EXPECT_FALSE(exploding(first));
+        }
+        if (frame == 13) {
+            EXPECT_TRUE(exploding(first));
+        }
     }
     EXPECT_FALSE(gap);
     // after the waves of the row the first boom goes off; its column still waits for it
