@@ -610,6 +610,19 @@ void GameBoard::CheckGameOver(const std::vector<FlagGrid>& currShapes, bool isCa
 engine::Routine GameBoard::PlayBoardAnimation(BoardActionAni actionAni, KQ::UI::SpecialGauge* specialGauge) {
     isBoardAnimating = true;
     const int release = releaseCount_;
+    // Stopped before its end (its runner stopped it): the action stops with it and the board
+    // takes placements again. The blocks it left parked go back to the pool with the next clear
+    // or the release.
+    struct EndOfAction {
+        GameBoard* board;
+        int release;
+        bool done = false;
+        ~EndOfAction() {
+            if (done || board->releaseCount_ != release) return;
+            board->StopCo(board->actionCo_);
+            board->isBoardAnimating = false;
+        }
+    } end{this, release};
     auto it = boardActionDic.find(actionAni);
     if (it != boardActionDic.end() && it->second) {
         actionCo_ = StartCo(it->second->PlayAnimation(animationBoard), "BoardAction");
@@ -623,6 +636,7 @@ engine::Routine GameBoard::PlayBoardAnimation(BoardActionAni actionAni, KQ::UI::
     // >>> full gauge: when specialGauge is full, its full-gauge routine runs here with 0.7 s
     // (wired by the controller's owner of the gauge) <<<
     (void)specialGauge;
+    end.done = true;
     isBoardAnimating = false;
 }
 

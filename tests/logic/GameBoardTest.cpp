@@ -377,6 +377,24 @@ TEST_F(GameBoardTest, BoomChainReplaysPassByPassAndCountsBackToZero) {
     EXPECT_EQ(pool->boomBlockPool->GetCurPoolCount(), 10);
 }
 
+TEST_F(GameBoardTest, AnActionStoppedByItsRunnerStopsAndFreesTheBoard) {
+    Load(BoardRows({{9, "NNNNBNNNN."}, {3, "....N....."}}));
+    auto shape = MakeShape({"#"}, 2);
+    ASSERT_TRUE(Drop(shape, {9, 9}, 2));
+    engine::CoHandle run = StartAction();
+    Advance(0.1f);
+    engine::Engine::Get().Root().StopCo(run);
+    EXPECT_FALSE(board->isBoardAnimating);
+    // the boom pass never comes: the column stays parked and nothing breaks it behind the board's back
+    Advance(2);
+    EXPECT_NE(board->animationBoard[4][3], nullptr);
+    EXPECT_TRUE(board->endAniBlock.empty());
+    board->Release();
+    EXPECT_TRUE(pool->blockList.empty());
+    EXPECT_EQ(pool->normalBlockPool->GetCurPoolCount(), 100);
+    EXPECT_EQ(pool->boomBlockPool->GetCurPoolCount(), 10);
+}
+
 TEST_F(GameBoardTest, ReviveOpensTheFiveByFiveHoleAndItsBlocksFall) {
     Rows rows(10, "NNNNNNNNNN");
     rows[6] = "NNNNNN.BNN";  // an empty cell and a boom block inside the hole
