@@ -633,8 +633,8 @@ engine::Routine GameBoard::PlayBoardAnimation(BoardActionAni actionAni, KQ::UI::
     SettleParkedBlocks();
     // the break routines keep running; their blocks are listed in endAniBlock
     blockAnimRoutine.clear();
-    // >>> full gauge: when specialGauge is full, its full-gauge routine runs here with 0.7 s
-    // (wired by the controller's owner of the gauge) <<<
+    // FULL GAUGE: a full specialGauge runs its full-gauge routine here with 0.7 s, to its end,
+    // while the board still refuses placements (not wired yet).
     (void)specialGauge;
     end.done = true;
     isBoardAnimating = false;
