@@ -53,8 +53,15 @@ void BoomBlock::InitOnBoardBlock(int newShapeID, engine::SpritePtr sprite, engin
 }
 
 void BoomBlock::ReleaseBlock() {
-    StopIdleEffect();
-    if (frontImage) frontImage->SetLocalRotationZ(0);
+    OnBoardBlock::ReleaseBlock();
+    // an explosion cut short by a release leaves nothing moving on the pooled block
+    for (auto* img : {frontImage, spawnEffectImage, blockFade})
+        if (img) engine::Tweens::KillAll(img);
+    if (frontImage) {
+        frontImage->SetLocalRotationZ(0);
+        frontImage->SetLocalScale({1, 1, 1});
+    }
+    if (spawnEffectImage) spawnEffectImage->SetActive(false);
 }
 
 void BoomBlock::ActivateBlock(bool isActivate, float changeTime, bool isShape) {

@@ -9,9 +9,11 @@
 #include "engine/StateDump.h"
 #include "engine/Tween.h"
 #include "lib/GameUtil.h"
+#include "logic/BoomBlock.h"
 #include "logic/DynamicOnBoardBlockPool.h"
 #include "logic/InGameController.h"
 #include "logic/InGameData.h"
+#include "logic/LayerBlock.h"
 #include "logic/LineBreakAction.h"
 #include "logic/ReviveAction.h"
 #include "logic/Shape.h"
@@ -94,6 +96,7 @@ void GameBoard::WriteDump(nlohmann::json& out) const {
     }
     out["board"] = rows;
     out["boardShapes"] = shapes;
+    out["animating"] = isBoardAnimating;
 }
 
 void GameBoard::SpawnBoardBlocks() {
@@ -220,6 +223,8 @@ void GameBoard::AllLockBoard(const std::vector<IntVec2>& posArr, bool isLock) {
 
 void GameBoard::Release() {
     KQ::Base::KQObject::Release();
+    ++releaseCount_;
+    // the running action, the revive and every break routine are hosted here
     StopAllCo();
     engine::Engine::Get().CancelInvoke(this);
     engine::Log::Info("animRoutineCnt: " + std::to_string(blockAnimRoutine.size()));
@@ -440,9 +445,8 @@ bool GameBoard::CheckBoardFullLines() {
     ForEachCell([this](IntVec2 p) {
         if (OnBoardBlock* b = onBoard[p.x][p.y]) b->InitBeforeCheck();
     });
+    // the removed blocks stay parked until the break animation takes them
     ClearFullLines();
-    // Until the break animation exists, the removed blocks go back to the pool at once.
-    BreakParkedBlocks();
     if (auto* controller = RunningController())
         controller->LineClearCo = controller->RestartCo(
             controller->LineClearCo, controller->LineClearAnimationRoutine(), "LineClearAnimationRoutine");
@@ -603,22 +607,89 @@ void GameBoard::CheckGameOver(const std::vector<FlagGrid>& currShapes, bool isCa
 
 // ---------------------------------------------------------------- board actions
 
-engine::Routine GameBoard::PlayBoardAnimation(BoardActionAni actionAni,
-                                              KQ::UI::SpecialGauge* /*specialGauge*/) {
+engine::Routine GameBoard::PlayBoardAnimation(BoardActionAni actionAni, KQ::UI::SpecialGauge* specialGauge) {
     isBoardAnimating = true;
+    const int release = releaseCount_;
+    // Stopped before its end (its runner stopped it): the action stops with it and the board
+    // takes placements again. The blocks it left parked go back to the pool with the next clear
+    // or the release.
+    struct EndOfAction {
+        GameBoard* board;
+        int release;
+        bool done = false;
+        ~EndOfAction() {
+            if (done || board->releaseCount_ != release) return;
+            board->StopCo(board->actionCo_);
+            board->isBoardAnimating = false;
+        }
+    } end{this, release};
     auto it = boardActionDic.find(actionAni);
-    if (it != boardActionDic.end() && it->second) co_await it->second->PlayAnimation(animationBoard);
+    if (it != boardActionDic.end() && it->second) {
+        actionCo_ = StartCo(it->second->PlayAnimation(animationBoard), "BoardAction");
+        co_await actionCo_;
+    }
+    // released meanwhile: the blocks are back in the pool and the next game owns the board
+    if (release != releaseCount_) co_return;
+    SettleParkedBlocks();
+    // the break routines keep running; their blocks are listed in endAniBlock
     blockAnimRoutine.clear();
-    // The full-gauge routine joins here with the special gauge.
+    // FULL GAUGE: a full specialGauge runs its full-gauge routine here with 0.7 s, to its end,
+    // while the board still refuses placements (not wired yet).
+    (void)specialGauge;
+    end.done = true;
     isBoardAnimating = false;
 }
 
-void GameBoard::BreakParkedBlocks() {
+bool GameBoard::PlayDestoryAnimation(IntVec2 destroyPos, DestroyBlockState blockState, Direction dir) {
+    if (!IsOnBoard(destroyPos)) return false;
+    if (blockState == DestroyBlockState::First &&
+        std::find(lastBlockPosList.begin(), lastBlockPosList.end(), destroyPos) != lastBlockPosList.end())
+        return false;
+    OnBoardBlock* block = animationBoard[destroyPos.x][destroyPos.y];
+    if (!block) return blockState == DestroyBlockState::Boom;
+    if (auto* layer = dynamic_cast<LayerBlock*>(block)) {
+        if (layer->BreakLayerBlock(blockState == DestroyBlockState::First)) return true;
+    } else if (auto* boom = dynamic_cast<BoomBlock*>(block)) {
+        if (boom->isAnimated) return true;
+        boom->isAnimated = true;
+        // It goes off in the next pass, across the line it went off along in the clear (the
+        // clear's result says how); without a result entry, across the line that reached it.
+        BoomDir along = BoomDir::Both;
+        const auto& booms = lastClearResult_.booms;
+        auto hit =
+            std::find_if(booms.begin(), booms.end(), [&](const auto& b) { return b.pos == destroyPos; });
+        if (hit != booms.end()) {
+            along = hit->boomDir == BoomDir::Both    ? BoomDir::Both
+                    : hit->boomDir == BoomDir::Width ? BoomDir::Height
+                                                     : BoomDir::Width;
+        } else if (std::find(crossBoomPosList.begin(), crossBoomPosList.end(), destroyPos) ==
+                   crossBoomPosList.end()) {
+            if (dir == Direction::None) return true;
+            along = dir == Direction::Left || dir == Direction::Right ? BoomDir::Height : BoomDir::Width;
+        }
+        boomAniPosList.push_back({destroyPos, along, DestroyBlockState::Boom});
+        return true;
+    }
+    // a block the board still holds is not broken (a layer block that only lost its layer)
+    animationBoard[destroyPos.x][destroyPos.y] = nullptr;
+    if (onBoard[destroyPos.x][destroyPos.y] == block) return true;
+    // every falling block is listed, so that a release returns it
+    endAniBlock.push_back(block);
+    StartBreak(block, false, false);
+    return true;
+}
+
+void GameBoard::StartBreak(OnBoardBlock* onBlock, bool isForced, bool isRevive) {
+    blockAnimRoutine.push_back(
+        StartCo(onBlock->BreakBlock([this, onBlock] { RemoveEndAniBlock(onBlock); }, 0, isForced, isRevive),
+                "BreakBlock"));
+}
+
+void GameBoard::SettleParkedBlocks() {
     ForEachCell([this](IntVec2 p) {
         OnBoardBlock* parked = animationBoard[p.x][p.y];
         if (!parked) return;
         animationBoard[p.x][p.y] = nullptr;
-        // only a stripped block is parked and still lying on the board
         if (onBoard[p.x][p.y] == parked) {
             parked->ApplyStrippedLook();
             return;
@@ -629,13 +700,59 @@ void GameBoard::BreakParkedBlocks() {
 
 void GameBoard::AddEndAniBlock(IntVec2 pos, OnBoardBlock* onBlock) {
     if (IsOnBoard(pos)) animationBoard[pos.x][pos.y] = nullptr;
-    endAniBlock.push_back(onBlock);
+    if (onBlock) endAniBlock.push_back(onBlock);
 }
 
 void GameBoard::RemoveEndAniBlock(OnBoardBlock* onBlock) {
     auto it = std::find(endAniBlock.begin(), endAniBlock.end(), onBlock);
-    if (it != endAniBlock.end()) endAniBlock.erase(it);
+    if (it == endAniBlock.end()) return;  // already returned (a release)
+    endAniBlock.erase(it);
     blockPool->PushBlock(onBlock, true);
+}
+
+void GameBoard::PlayBreakAni(OnBoardBlock* onBlock) {
+    if (onBlock) StartBreak(onBlock, false, false);
+}
+
+void GameBoard::PlayReviveFall(OnBoardBlock* onBlock) {
+    if (onBlock) StartBreak(onBlock, true, true);
+}
+
+IntVec2 GameBoard::PickReviveHole() const {
+    const int x = engine::Random::Range(0, boardSize.x - (kReviveHoleSide - 1));
+    const int y = engine::Random::Range(0, boardSize.y - (kReviveHoleSide - 1));
+    return {x, y};
+}
+
+void GameBoard::ReviveBoard(KQ::UI::SpecialGauge* specialGauge) {
+    ReviveBoardAt(PickReviveHole(), specialGauge);
+}
+
+void GameBoard::ReviveBoardAt(IntVec2 holeTopLeft, KQ::UI::SpecialGauge* specialGauge) {
+    holeAnimationList.clear();
+    for (int dy = 0; dy < kReviveHoleSide; ++dy) {
+        for (int dx = 0; dx < kReviveHoleSide; ++dx) {
+            const IntVec2 p = holeTopLeft + IntVec2{dx, dy};
+            DestroyBlock(p, BoomDir::Width, false, true);
+            holeAnimationList.push_back(p);
+        }
+    }
+    if (shapeGenerator) shapeGenerator->UpdateCanLandShapeData();
+    reviveCo_ = RestartCo(reviveCo_, PlayBoardAnimation(BoardActionAni::Revive, specialGauge), "ReviveBoard");
+}
+
+engine::Routine GameBoard::ActivateAllBlockEach(bool isActivate, float lineDelay, float blockFadeTime) {
+    for (int y = 0; y < boardSize.y; ++y) {
+        for (int x = 0; x < boardSize.x; ++x)
+            if (OnBoardBlock* b = onBoard[x][y]) b->ActivateBlock(isActivate, blockFadeTime, false);
+        co_await engine::Seconds{lineDelay};
+    }
+}
+
+void GameBoard::ActivateAllBlock(bool isActivate, float blockFadeTime) {
+    ForEachCell([&](IntVec2 p) {
+        if (OnBoardBlock* b = onBoard[p.x][p.y]) b->ActivateBlock(isActivate, blockFadeTime, false);
+    });
 }
 
 // ---------------------------------------------------------------- helpers

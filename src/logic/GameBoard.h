@@ -26,6 +26,8 @@
 #include "logic/BoardState.h"
 #include "logic/BoomInfo.h"
 #include "logic/ClearResult.h"
+#include "logic/DestroyBlockState.h"
+#include "logic/Direction.h"
 #include "logic/OnBoardBlock.h"
 #include "logic/ShapeFootprint.h"
 #include "logic/SourceBlockData.h"
@@ -240,15 +242,35 @@ class GameBoard : public KQ::Base::KQObject {
     int lastFitShapeCount = 0;
 
     // ---- board actions ----
-    /// Runs one board action to its end; placements are refused meanwhile.
+    /// Runs one board action to its end; placements are refused meanwhile. A release of the game
+    /// ends it where it stands.
     engine::Routine PlayBoardAnimation(BoardActionAni actionAni,
                                        KQ::UI::SpecialGauge* specialGauge = nullptr);
-    /// Returns every block parked by the last logical change to the pool, except the ones still
-    /// lying on the board (layer blocks that only lost their layer, which take their plain look).
-    void BreakParkedBlocks();
+    /// The break animation reaching one cell: breaks the block parked there (or lets a layer
+    /// block show its strip, or takes a boom block as a source of the next pass). Answers
+    /// whether the cell counts as reached.
+    bool PlayDestoryAnimation(IntVec2 destroyPos, DestroyBlockState blockState, Direction dir);
+    /// Empties the parked slot of `pos` and lists the block as still animating.
     void AddEndAniBlock(IntVec2 pos, OnBoardBlock* onBlock);
+    /// The block's animation is over: it leaves the list and goes back to the pool.
     void RemoveEndAniBlock(OnBoardBlock* onBlock);
+    /// Starts the block's break (not forced, no delay); it goes back to the pool at the end.
+    void PlayBreakAni(OnBoardBlock* onBlock);
+    /// Starts the forced fall of a block of a revive hole; it goes back to the pool at the end.
+    void PlayReviveFall(OnBoardBlock* onBlock);
+    /// The revive: opens a random 5 x 5 hole and plays its animation.
+    void ReviveBoard(KQ::UI::SpecialGauge* specialGauge = nullptr);
+    /// The same with the hole's top-left cell given.
+    void ReviveBoardAt(IntVec2 holeTopLeft, KQ::UI::SpecialGauge* specialGauge = nullptr);
+    /// Top-left cell of a random revive hole: x and y uniform in [0, side - 4) (rules stream).
+    IntVec2 PickReviveHole() const;
+    /// Greys (or restores) the blocks row by row from the top, `lineDelay` apart.
+    engine::Routine ActivateAllBlockEach(bool isActivate, float lineDelay, float blockFadeTime);
+    /// The same for every row at once.
+    void ActivateAllBlock(bool isActivate, float blockFadeTime);
 
+    /// Side of the revive hole.
+    static constexpr int kReviveHoleSide = 5;
     /// Grid of flags [column][row] of a block grid.
     static FlagGrid ToFlagGrid(const BlockGrid& grid);
     /// A grid [column][row] turned a quarter turn clockwise.
@@ -270,6 +292,17 @@ class GameBoard : public KQ::Base::KQObject {
     void FollowClear(const ClearResult& result);
     /// The one writer of saveBlockData: the board value, or an empty record while the tutorial runs.
     void WriteSaveBlockData();
+    /// Starts the break of a block taken off its slot, recorded as a running break routine.
+    void StartBreak(OnBoardBlock* onBlock, bool isForced, bool isRevive);
+    /// At the end of an action: slots of blocks still lying on the board are emptied (a strip not
+    /// shown yet is shown at once), and a parked block no animation took goes back to the pool.
+    void SettleParkedBlocks();
+
+    /// The running action of PlayBoardAnimation (hosted here, so a release stops it).
+    engine::CoHandle actionCo_;
+    engine::CoHandle reviveCo_;
+    /// Counts releases: a board action that outlives one touches nothing afterwards.
+    int releaseCount_ = 0;
 
     BoardState boardState_;
     ClearResult lastClearResult_;

@@ -52,7 +52,10 @@ void LayerBlock::ActivateBlock(bool isActivate, float changeTime, bool isShape) 
 }
 
 void LayerBlock::ReleaseBlock() {
-    StopIdleEffect();
+    OnBoardBlock::ReleaseBlock();
+    StopCo(layerAniCo_);
+    for (auto* img : {frontImage, backImage})
+        if (img) engine::Tweens::KillAll(img);
     if (frontImage) frontImage->SetLocalScale({1, 1, 1});
 }
 
@@ -87,7 +90,8 @@ bool LayerBlock::BreakLayerBlock(bool isFirstBreak) {
     } else if (!isLayer2Ani) {
         return false;
     }
-    StartCo(AnimBreakBlock(), "AnimBreakBlock");
+    StopCo(layerAniCo_);
+    layerAniCo_ = StartCo(AnimBreakBlock(), "AnimBreakBlock");
     isLayer2Ani = false;
     return true;
 }
@@ -108,6 +112,7 @@ engine::Routine LayerBlock::AnimBreakBlock() {
 }
 
 void LayerBlock::ApplyStrippedLook() {
+    if (!isLayer2Ani) return;  // shown already (or showing)
     isLayer2Ani = false;
     shapeID = tempShapeId;
     oriSprite = CurrentSprite();

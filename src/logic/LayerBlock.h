@@ -46,8 +46,12 @@ class LayerBlock : public OnBoardBlock {
     bool BreakLayerBlock(bool isFirstBreak);
     /// The layer removal as the player sees it.
     engine::Routine AnimBreakBlock();
-    /// The stripped look at once: adopts what it shows and hides the layer images.
+    /// The stripped look at once, when its animation has not shown it: adopts what it shows and
+    /// hides the layer images.
     void ApplyStrippedLook() override;
+
+  private:
+    engine::CoHandle layerAniCo_;
 };
 
 }  // namespace KQ::Logic

@@ -1,5 +1,7 @@
 #pragma once
-// The board's action after a clear: the blocks the logical clear removed are broken.
+// The board's action after a clear: the landed blocks of the cleared lines break first and send
+// waves along their lines, then the boom blocks go off pass by pass as they did in the clear,
+// each sending a wave across its line; every block a wave reaches falls off the board.
 #include <vector>
 
 #include "logic/BoardActionBase.h"
@@ -13,9 +15,13 @@ class LineBreakAction : public BoardActionBase {
 
     std::vector<SourceBlockData> sourceBlockList;
 
-    /// Counts the clear for the tutorial and breaks every parked block at once (the waves and
-    /// the falls are added with the board animations).
+    /// Replays the board's last clear: waves from the landed blocks at 0.02 s steps, then one boom
+    /// pass every 0.7 s.
     engine::Routine PlayAnimation(std::vector<std::vector<OnBoardBlock*>> animationBoard) override;
+
+  private:
+    /// The cells at distance k from the source along its line(s).
+    void AnimateDistance(const SourceBlockData& source, int k);
 };
 
 }  // namespace KQ::Logic

@@ -9,6 +9,7 @@ OnBoardBlock::OnBoardBlock(std::string name) : BlockBase(std::move(name)) {}
 
 void OnBoardBlock::ReleaseBlock() {
     StopIdleEffect();
+    if (blockBg2) engine::Tweens::KillAll(blockBg2);
 }
 
 void OnBoardBlock::InitOnBoardBlock(int newShapeID, engine::SpritePtr sprite, engine::Node* fallingParent) {
@@ -88,8 +89,25 @@ engine::Routine OnBoardBlock::IdleEffectRoutine() {
 }
 
 engine::Routine OnBoardBlock::BreakBlock(std::function<void()> Complete, float delay, bool /*isForced*/,
-                                         bool /*isRevive*/) {
+                                         bool isRevive) {
     if (delay > 0) co_await engine::Seconds{delay};
+    // a revive throws its blocks wider and turns them the other way as well
+    const float spread = isRevive ? 350.f : 150.f;
+    const float lowestTurn = isRevive ? -600.f : 440.f;
+    if (_fallingParent) SetParent(_fallingParent, true);
+    const engine::Vec3 at = LocalPosition();
+    engine::Tweens::LocalMoveX(this, engine::Random::VisualRange(at.x - spread, at.x + spread),
+                               isRevive ? 1.2f : 0.5f)
+        .SetEase(engine::Ease::Linear);
+    engine::Tweens::RotateZ(this, engine::Random::VisualRange(lowestTurn, 600.f),
+                            engine::Random::VisualRange(0.7f, 1.2f), engine::RotateMode::FastBeyond360)
+        .SetRelative();
+    const float lift = engine::Random::VisualRange(275.f, 300.f);
+    co_await engine::Tweens::LocalMoveY(this, at.y + lift, engine::Random::VisualRange(0.3f, 0.45f))
+        .SetEase(engine::Ease::OutQuad);
+    co_await engine::Tweens::LocalMoveY(this, LocalPosition().y - 1920.f,
+                                        engine::Random::VisualRange(0.6f, 0.85f))
+        .SetEase(engine::Ease::InQuad);
     if (Complete) Complete();
 }
 

@@ -28,7 +28,7 @@ class OnBoardBlock : public BlockBase {
     /// Where it falls into when broken.
     engine::Node* _fallingParent = nullptr;
 
-    /// Stops the idle effect.
+    /// Stops the idle effect and what still moves its images.
     void ReleaseBlock() override;
 
     virtual void InitOnBoardBlock(int shapeID, engine::SpritePtr sprite, engine::Node* fallingParent);
@@ -43,8 +43,9 @@ class OnBoardBlock : public BlockBase {
     virtual void ShowClearHit(const ClearResult::Cell& /*hit*/) {}
     /// Takes the look of a block the clear stripped, which stays on the board. Nothing here.
     virtual void ApplyStrippedLook() {}
-    /// The break of the block, ending with Complete. The fall is added with the board
-    /// animations; for now the block is done at once.
+    /// The break of the block, ending with Complete: after `delay` it leaves the board for its
+    /// falling parent, drifts sideways, turns, jumps up and drops out of sight (wider and turning
+    /// either way for a revive).
     virtual engine::Routine BreakBlock(std::function<void()> Complete, float delay, bool isForced,
                                        bool isRevive);
 

@@ -86,7 +86,7 @@ class BoardTextFixture : public ::testing::Test {
                 if (rows[r][c] == '.') continue;
                 OnBoardBlock* b =
                     pool->GetBlock(rows[r][c] == 'L' ? OnBlockType::LayerBlock2 : OnBlockType::NormalBlock);
-                b->InitOnBoardBlock(shapeID, nullptr, nullptr);
+                b->InitOnBoardBlock(shapeID, nullptr, board->fallingTrs);  // as the tray does
                 grid[c][r] = b;
             }
         return grid;
@@ -104,6 +104,39 @@ class BoardTextFixture : public ::testing::Test {
         const int w = static_cast<int>(shape.size()), h = static_cast<int>(shape[0].size());
         board->UpdateShape(shape, shapeID, ShapeCentre(t, w, h));
         return board->CheckingBoard(shape);
+    }
+
+    /// Runs the engine for `seconds` in frames of 1/60 s.
+    static void Advance(float seconds) {
+        for (int i = 0; i < static_cast<int>(seconds * 60 + 0.5f); ++i)
+            engine::Engine::Get().RunFrame(1.f / 60);
+    }
+
+    /// Starts a board action on another host, as the controller's line-clear routine does.
+    engine::CoHandle StartAction(BoardActionAni action = BoardActionAni::BreakBlock) {
+        return engine::Engine::Get().Root().StartCo(board->PlayBoardAnimation(action), "PlayBoardAnimation");
+    }
+
+    /// Runs frames until the action has ended and every falling block is back in the pool (at
+    /// most `maxSeconds`).
+    void Settle(float maxSeconds = 10) {
+        for (int i = 0; i < static_cast<int>(maxSeconds * 60); ++i) {
+            if (!board->isBoardAnimating && board->endAniBlock.empty()) return;
+            engine::Engine::Get().RunFrame(1.f / 60);
+        }
+    }
+
+    /// Plays the break animation of the last clear to its end.
+    void PlayClear() {
+        StartAction();
+        Settle();
+    }
+
+    int ParkedBlocks() const {
+        int n = 0;
+        for (auto& col : board->animationBoard)
+            for (auto* b : col) n += b ? 1 : 0;
+        return n;
     }
 
     int BlocksOnBoard() const {

@@ -3,10 +3,12 @@
 #include <algorithm>
 #include <memory>
 #include <nlohmann/json.hpp>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "engine/PrefStore.h"
+#include "engine/Random.h"
 #include "logic/BoardRules.h"
 #include "logic/BoardTextFixture.h"
 #include "logic/BoomBlock.h"
@@ -184,20 +186,29 @@ TEST_F(GameBoardTest, ClearThroughTheBoardFollowsTheRulesAndReturnsTheBlocks) {
     EXPECT_EQ(board->horizontalLines, std::vector<int>{3});
     EXPECT_EQ(board->specialBlockCount, 2);
     EXPECT_EQ(starLines, 1 + 2);
-    // The boom block heard how it went off; it is back in the pool.
+    // The boom block heard how it went off; the removed blocks wait parked for the animation.
     EXPECT_TRUE(firstBoom->isUsed);
     EXPECT_EQ(firstBoom->_laserBoomDir, BoomDir::Width);
+    EXPECT_EQ(board->animationBoard[9][3], firstBoom);
+    EXPECT_EQ(static_cast<int>(pool->blockList.size()),
+              BlocksOnBoard() + ParkedBlocks() - 1);  // the layer block is both
+
+    PlayClear();
     EXPECT_FALSE(firstBoom->ActiveSelf());
+    EXPECT_TRUE(firstBoom->isAnimated);
+    EXPECT_EQ(board->specialBlockCount, 0);
+    EXPECT_FALSE(board->isBoardAnimating);
     // The stripped layer block stays and shows the colour of the drop.
     auto* layer = dynamic_cast<LayerBlock*>(board->onBoard[5][3]);
     ASSERT_NE(layer, nullptr);
     EXPECT_EQ(layer->shapeID, 3);
     EXPECT_FALSE(layer->isLayer2Ani);
+    EXPECT_FALSE(layer->frontImage->ActiveSelf());
     EXPECT_EQ(board->GetBoardState().At({5, 3}).shapeID, 1);  // its saved colour stays
-    // Removed blocks are back in the pool at once; nothing stays parked.
+    // Every removed block is back in the pool; nothing stays parked.
     EXPECT_EQ(static_cast<int>(pool->blockList.size()), BlocksOnBoard());
-    for (auto& col : board->animationBoard)
-        for (auto* b : col) EXPECT_EQ(b, nullptr);
+    EXPECT_EQ(ParkedBlocks(), 0);
+    EXPECT_TRUE(ViewsFollowTheBoard());
 }
 
 TEST_F(GameBoardTest, LandingThatClearsEverythingLeavesAClearBoard) {
@@ -206,6 +217,7 @@ TEST_F(GameBoardTest, LandingThatClearsEverythingLeavesAClearBoard) {
     ASSERT_TRUE(Drop(shape, {9, 9}, 3));
     EXPECT_TRUE(board->IsClear());
     EXPECT_EQ(ReadSaved(), kEmpty);
+    PlayClear();
     EXPECT_TRUE(pool->blockList.empty());
     EXPECT_EQ(starLines, 1);
 }
@@ -214,6 +226,7 @@ TEST_F(GameBoardTest, StrippedLayerIsSavedPlainAndClearsLikeAPlainBlockLater) {
     Load(BoardRows({{9, "LNNNNNNNN."}}), 1);
     auto shape = MakeShape({"#"}, 6);
     ASSERT_TRUE(Drop(shape, {9, 9}, 6));
+    PlayClear();
     auto* layer = dynamic_cast<LayerBlock*>(board->onBoard[0][9]);
     ASSERT_NE(layer, nullptr);
     EXPECT_EQ(board->GetBoardState().At({0, 9}).layers, 0);
@@ -248,9 +261,10 @@ TEST_F(GameBoardTest, BoomRestoredFromARecordIsFresh) {
     ASSERT_NE(exploded, nullptr);
     auto shape = MakeShape({"#"}, 3);
     ASSERT_TRUE(Drop(shape, {0, 0}, 3));
+    PlayClear();
     ASSERT_TRUE(exploded->isUsed);
+    ASSERT_TRUE(exploded->isAnimated);
     ASSERT_FALSE(exploded->ActiveSelf());
-    exploded->isAnimated = true;  // as the break animation leaves it
 
     // A saved board with a boom block gets that same block from the pool, fresh.
     Load(BoardRows({{2, "..B......."}}), 4);
@@ -273,6 +287,200 @@ TEST_F(GameBoardTest, ReleaseReturnsEveryBlockAndEmptiesTheRecord) {
     EXPECT_EQ(pool->layer2BlockPool->GetCurPoolCount(), 10);
     EXPECT_EQ(ReadSaved(), kEmpty);
     EXPECT_TRUE(board->IsClear());
+}
+
+// ---------------------------------------------------------------- board actions
+
+TEST_F(GameBoardTest, RowClearedByAShapeWithTwoBlocksBreaksEachCellOnce) {
+    Load(BoardRows({{9, "NNNN..NNNN"}}));
+    auto shape = MakeShape({"##"}, 3);
+    ASSERT_TRUE(Drop(shape, {4, 9}, 3));
+    ASSERT_EQ(ParkedBlocks(), 10);
+    StartAction();
+    // the two landed blocks break at once and start a wave each; the rest wait for the waves
+    EXPECT_EQ(board->endAniBlock.size(), 2u);
+    EXPECT_EQ(ParkedBlocks(), 8);
+    // one step every 0.02 s: two frames in, each wave has taken its first neighbour
+    Advance(2.f / 60);
+    EXPECT_EQ(ParkedBlocks(), 6);
+    Advance(0.3f);
+    // both waves crossed every cell; each block started its fall once
+    EXPECT_EQ(ParkedBlocks(), 0);
+    const std::set<OnBoardBlock*> falling(board->endAniBlock.begin(), board->endAniBlock.end());
+    EXPECT_EQ(falling.size(), 10u);
+    EXPECT_EQ(board->endAniBlock.size(), 10u);
+    // a falling block has left the block layer for the falling parent and moves
+    EXPECT_EQ(board->endAniBlock.front()->Parent(), board->fallingTrs);
+    Settle();
+    EXPECT_TRUE(board->endAniBlock.empty());
+    EXPECT_TRUE(pool->blockList.empty());
+    EXPECT_EQ(pool->normalBlockPool->GetCurPoolCount(), 100);
+}
+
+TEST_F(GameBoardTest, BoomChainReplaysPassByPassAndCountsBackToZero) {
+    // Row 9 fills: the boom at (3, 9) sweeps column 3, which reaches the boom at (3, 2); that one
+    // sweeps row 2.
+    Rows rows = WithColumn(BoardRows({{9, "NNNBNNNNN."}, {2, ".......N.."}}), 3, "..B..N...B");
+    Load(rows);
+    auto* first = dynamic_cast<BoomBlock*>(board->onBoard[3][9]);
+    auto* second = dynamic_cast<BoomBlock*>(board->onBoard[3][2]);
+    ASSERT_TRUE(first && second);
+    auto shape = MakeShape({"#"}, 3);
+    ASSERT_TRUE(Drop(shape, {9, 9}, 3));
+    ASSERT_EQ(board->specialBlockCount, 2);
+    ASSERT_EQ(board->GetLastClearResult().PassCount(), 2);
+
+    StartAction();
+    EXPECT_TRUE(board->isBoardAnimating);
+    // frame by frame: animating without a gap until the last pass has started
+    bool gap = false;
+    const auto exploding = [&](OnBoardBlock* b) {
+        return std::find(board->endAniBlock.begin(), board->endAniBlock.end(), b) != board->endAniBlock.end();
+    };
+    for (int frame = 1; frame <= 36; ++frame) {  // 0.6 s
+        engine::Engine::Get().RunFrame(1.f / 60);
+        gap |= !board->isBoardAnimating;
+        // the row's waves take 0.2 s; then the boom block they reached goes off
+        if (frame == 11) {
+            EXPECT_FALSE(exploding(first));
+        }
+        if (frame == 13) {
+            EXPECT_TRUE(exploding(first));
+        }
+    }
+    EXPECT_FALSE(gap);
+    // after the waves of the row the first boom goes off; its column still waits for it
+    EXPECT_TRUE(first->isAnimated);
+    EXPECT_NE(std::find(board->endAniBlock.begin(), board->endAniBlock.end(), first),
+              board->endAniBlock.end());
+    EXPECT_EQ(board->specialBlockCount, 1);
+    EXPECT_EQ(board->animationBoard[3][5] != nullptr, true);
+    EXPECT_FALSE(second->isAnimated);
+    for (int frame = 0; frame < 42; ++frame) {  // to 1.3 s
+        engine::Engine::Get().RunFrame(1.f / 60);
+        gap |= !board->isBoardAnimating;
+    }
+    EXPECT_FALSE(gap);
+    // 0.7 s later the column went: it reached the second boom, which goes off in the next pass
+    EXPECT_EQ(board->animationBoard[3][5], nullptr);
+    EXPECT_TRUE(second->isAnimated);
+    EXPECT_NE(std::find(board->endAniBlock.begin(), board->endAniBlock.end(), second),
+              board->endAniBlock.end());
+    EXPECT_EQ(board->specialBlockCount, 0);
+    EXPECT_NE(board->animationBoard[7][2], nullptr) << "row 2 goes only with the next pass";
+    Advance(0.7f);
+    EXPECT_EQ(board->animationBoard[7][2], nullptr);
+    EXPECT_FALSE(board->isBoardAnimating);
+    Settle();
+    EXPECT_EQ(board->specialBlockCount, 0);
+    EXPECT_TRUE(pool->blockList.empty());
+    EXPECT_EQ(pool->boomBlockPool->GetCurPoolCount(), 10);
+}
+
+TEST_F(GameBoardTest, AnActionStoppedByItsRunnerStopsAndFreesTheBoard) {
+    Load(BoardRows({{9, "NNNNBNNNN."}, {3, "....N....."}}));
+    auto shape = MakeShape({"#"}, 2);
+    ASSERT_TRUE(Drop(shape, {9, 9}, 2));
+    engine::CoHandle run = StartAction();
+    Advance(0.1f);
+    engine::Engine::Get().Root().StopCo(run);
+    EXPECT_FALSE(board->isBoardAnimating);
+    // the boom pass never comes: the column stays parked and nothing breaks it behind the board's back
+    Advance(2);
+    EXPECT_NE(board->animationBoard[4][3], nullptr);
+    EXPECT_TRUE(board->endAniBlock.empty());
+    board->Release();
+    EXPECT_TRUE(pool->blockList.empty());
+    EXPECT_EQ(pool->normalBlockPool->GetCurPoolCount(), 100);
+    EXPECT_EQ(pool->boomBlockPool->GetCurPoolCount(), 10);
+}
+
+TEST_F(GameBoardTest, ReviveOpensTheFiveByFiveHoleAndItsBlocksFall) {
+    Rows rows(10, "NNNNNNNNNN");
+    rows[6] = "NNNNNN.BNN";  // an empty cell and a boom block inside the hole
+    rows[2] = "NNBNNNNNNN";  // a boom block outside it
+    rows[8] = "NNNNNNNNLN";
+    Load(rows);
+    const int taken = static_cast<int>(pool->blockList.size());
+    board->ReviveBoardAt({5, 5});
+    std::vector<IntVec2> hole;
+    for (int y = 5; y < 10; ++y)
+        for (int x = 5; x < 10; ++x) hole.push_back({x, y});
+    EXPECT_EQ(board->holeAnimationList, hole);
+    Rows after = rows;
+    for (const IntVec2 p : hole) after[p.y][p.x] = '.';
+    EXPECT_EQ(Read(), after);  // the boom block in the hole cleared nothing
+    EXPECT_EQ(ReadSaved(), after);
+    EXPECT_EQ(board->specialBlockCount, 0);
+    EXPECT_TRUE(board->isBoardAnimating);
+    EXPECT_EQ(ParkedBlocks(), 24);
+    Advance(0.6f);  // shaking, not falling yet
+    EXPECT_EQ(ParkedBlocks(), 24);
+    Advance(0.2f);
+    EXPECT_EQ(ParkedBlocks(), 0);
+    EXPECT_EQ(board->endAniBlock.size(), 24u);
+    Settle();
+    EXPECT_FALSE(board->isBoardAnimating);
+    EXPECT_EQ(static_cast<int>(pool->blockList.size()), taken - 24);
+    EXPECT_EQ(pool->boomBlockPool->GetCurPoolCount(), 9);
+    EXPECT_EQ(pool->layer2BlockPool->GetCurPoolCount(), 10);
+
+    // a random hole lies on the board: its top-left is anywhere from 0 to 5 either way
+    std::set<int> xs, ys;
+    for (uint64_t seed = 1; seed <= 200; ++seed) {
+        engine::Random::Seed(seed);
+        const IntVec2 t = board->PickReviveHole();
+        ASSERT_TRUE(t.x >= 0 && t.x <= 5 && t.y >= 0 && t.y <= 5) << t.ToString();
+        xs.insert(t.x);
+        ys.insert(t.y);
+    }
+    EXPECT_EQ(xs.size(), 6u);
+    EXPECT_EQ(ys.size(), 6u);
+    board->ReviveBoard();
+    ASSERT_EQ(board->holeAnimationList.size(), 25u);
+    for (const IntVec2 p : board->holeAnimationList) EXPECT_TRUE(board->IsOnBoard(p)) << p.ToString();
+}
+
+TEST_F(GameBoardTest, ReleaseMidAnimationReturnsEveryBlock) {
+    // A layer block stripped by a first clear falls with the second; a boom chain runs with it.
+    Load(BoardRows({{9, "LNNNNNNNN."}}));
+    auto first = MakeShape({"#"}, 6);
+    ASSERT_TRUE(Drop(first, {9, 9}, 6));
+    PlayClear();
+    for (int x = 1; x < 9; ++x)
+        board->InitBlock({x, 9}, x == 4 ? OnBlockType::BoomBlock : OnBlockType::NormalBlock, 1);
+    board->InitBlock({4, 3}, OnBlockType::NormalBlock, 1);
+    board->InitBlock({4, 1}, OnBlockType::LayerBlock2, 1);
+    auto second = MakeShape({"#"}, 2);
+    ASSERT_TRUE(Drop(second, {9, 9}, 2));
+    StartAction();
+    Advance(0.5f);  // the row falls, the boom explodes, its column still waits
+    ASSERT_FALSE(board->endAniBlock.empty());
+    ASSERT_GT(ParkedBlocks(), 0);
+    board->Release();
+    EXPECT_TRUE(pool->blockList.empty());
+    EXPECT_TRUE(board->endAniBlock.empty());
+    EXPECT_EQ(ParkedBlocks(), 0);
+    EXPECT_FALSE(board->isBoardAnimating);
+    const auto counts = [&] {
+        return std::vector<int>{pool->normalBlockPool->GetCurPoolCount(),
+                                pool->boomBlockPool->GetCurPoolCount(),
+                                pool->layer2BlockPool->GetCurPoolCount()};
+    };
+    EXPECT_EQ(counts(), (std::vector<int>{100, 10, 10}));
+    // Nothing of the cut animation runs on into the next game: its boom pass would break the new
+    // column early and end the new animation with its own end.
+    Load(BoardRows({{9, "NNNNBNNNN."}, {3, "....N....."}}));
+    auto third = MakeShape({"#"}, 2);
+    ASSERT_TRUE(Drop(third, {9, 9}, 2));
+    StartAction();
+    Advance(0.7f);
+    EXPECT_TRUE(board->isBoardAnimating);
+    EXPECT_NE(board->animationBoard[4][3], nullptr);
+    Settle();
+    EXPECT_FALSE(board->isBoardAnimating);
+    board->Release();
+    EXPECT_EQ(counts(), (std::vector<int>{100, 10, 10}));
 }
 
 // ---------------------------------------------------------------- fits and game over

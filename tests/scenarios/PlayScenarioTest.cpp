@@ -288,3 +288,48 @@ TEST_F(PlayScenario, AStoredGameMissingASpecialBlockCycleStillStarts) {
     ASSERT_EQ(Run("--import-save " + save.string() + " --script " + script.string(), out), 0) << out;
     EXPECT_EQ(ReadJson("s.json")["board"][0], "NNN.......");
 }
+
+TEST_F(PlayScenario, APieceDroppedWhileTheBoardAnimatesSlidesBackToItsSlot) {
+    // Row 9 fills: its boom block sweeps column 4 and reaches a second boom block, which sweeps
+    // row 2: the animation runs well over a second.
+    auto rows = kEmpty;
+    rows[9] = "NNNNBNNNN.";
+    rows[2] = "....B..N..";
+    rows[5] = "....N.....";
+    auto save = Write("save.json", SaveWith(rows, {{0, {"#"}}, {0, {"#"}}, {4, {"##", "##"}}}).dump());
+    auto script = Write("play.txt",
+                        "drag-shape 0 9 9\n"
+                        "dump " +
+                            (dir_ / "during.json").string() +
+                            "\n"
+                            "drag-shape 1 0 0\n"
+                            "dump " +
+                            (dir_ / "refused.json").string() +
+                            "\n"
+                            "wait 2\n"
+                            "dump " +
+                            (dir_ / "ended.json").string() +
+                            "\n"
+                            "drag-shape 1 0 0\n"
+                            "dump " +
+                            (dir_ / "landed.json").string() + "\n");
+    std::string out;
+    ASSERT_EQ(Run("--import-save " + save.string() + " --script " + script.string(), out), 0) << out;
+
+    auto during = ReadJson("during.json");
+    EXPECT_EQ(during["animating"], true) << during.dump(2);
+    EXPECT_EQ(during["board"][9], "..........");  // the rules cleared at once
+    EXPECT_EQ(during["board"][2], "..........");
+
+    auto refused = ReadJson("refused.json");
+    EXPECT_EQ(refused["animating"], true);
+    EXPECT_EQ(refused["board"][0], "..........");
+    ASSERT_FALSE(refused["tray"][1].is_null()) << "the piece is back in its slot";
+    EXPECT_EQ(refused["tray"][1]["rows"], nlohmann::json::array({"#"}));
+    EXPECT_EQ(refused["score"], during["score"]);
+
+    EXPECT_EQ(ReadJson("ended.json")["animating"], false);
+    auto landed = ReadJson("landed.json");
+    EXPECT_EQ(landed["board"][0], "N.........");
+    EXPECT_TRUE(landed["tray"][1].is_null());
+}
