@@ -19,6 +19,7 @@
 #include "logic/Shape.h"
 #include "logic/ShapeGenerator.h"
 #include "services/sound/SoundManager.h"
+#include "ui/scene/SpecialGauge.h"
 
 namespace KQ::Logic {
 
@@ -620,6 +621,7 @@ engine::Routine GameBoard::PlayBoardAnimation(BoardActionAni actionAni, KQ::UI::
         ~EndOfAction() {
             if (done || board->releaseCount_ != release) return;
             board->StopCo(board->actionCo_);
+            board->StopCo(board->gaugeCo_);
             board->isBoardAnimating = false;
         }
     } end{this, release};
@@ -633,9 +635,12 @@ engine::Routine GameBoard::PlayBoardAnimation(BoardActionAni actionAni, KQ::UI::
     SettleParkedBlocks();
     // the break routines keep running; their blocks are listed in endAniBlock
     blockAnimRoutine.clear();
-    // FULL GAUGE: a full specialGauge runs its full-gauge routine here with 0.7 s, to its end,
-    // while the board still refuses placements (not wired yet).
-    (void)specialGauge;
+    // a full gauge drops its boom block now, while the board still refuses placements
+    if (specialGauge && specialGauge->IsMax) {
+        gaugeCo_ = StartCo(specialGauge->MaxRoutine(0.7f), "MaxRoutine");
+        co_await gaugeCo_;
+        if (release != releaseCount_) co_return;
+    }
     end.done = true;
     isBoardAnimating = false;
 }

@@ -298,6 +298,8 @@ class GameBoard : public KQ::Base::KQObject {
     /// shown yet is shown at once), and a parked block no animation took goes back to the pool.
     void SettleParkedBlocks();
 
+    /// The full gauge's drop run by PlayBoardAnimation (hosted here, so a release stops it).
+    engine::CoHandle gaugeCo_;
     /// The running action of PlayBoardAnimation (hosted here, so a release stops it).
     engine::CoHandle actionCo_;
     engine::CoHandle reviveCo_;

@@ -25,6 +25,8 @@
 #include "services/sound/SoundManager.h"
 #include "types/ShapeLockType.h"
 #include "ui/popup/PopupManager.h"
+#include "ui/scene/CongText.h"
+#include "ui/scene/SpecialGauge.h"
 #include "ui/scene/TopArea.h"
 
 namespace KQ::Logic {
@@ -34,6 +36,9 @@ using KQ::UI::CongTextType;
 namespace {
 // The name the scheduled rotate-all hint is kept under (on this controller only).
 const char* const kRotateAllHint = "PlayRotateAllIconAnimation";
+// Before the entrance the gauge waits this far above its place (its resting height 665 plus
+// this is the 1000 it starts from).
+constexpr float kGaugeParkedAbove = 335;
 }  // namespace
 
 InGameController::InGameController() {
@@ -67,6 +72,14 @@ void InGameController::PreInit() {
     pauseSubscription_ = eng.onApplicationPause.Add([this](bool out) { OnApplicationPause(out); });
     quitSubscription_ = eng.onApplicationQuit.Add([this] { OnApplicationQuit(); });
 
+    if (topArea) topArea->PreInit();
+    if (congText) congText->PreInit();
+    if (specialGauge) {
+        if (!specialGauge->inGameData) specialGauge->inGameData = inGameData;
+        if (!specialGauge->inGameController) specialGauge->inGameController = this;
+        specialGauge->PreInit();
+        specialGaugeEndAnchorY = specialGauge->AnchoredPosition().y;
+    }
     if (topArea) topAreaEndAnchorY = topArea->AnchoredPosition().y;
     if (bottomArea) bottomAreaEndAnchorY = bottomArea->AnchoredPosition().y;
     IsShowAni = false;
@@ -87,6 +100,11 @@ void InGameController::InitData() {
 }
 
 void InGameController::BeforeShow() {
+    if (specialGauge) {
+        engine::Tweens::KillAll(specialGauge);
+        specialGauge->SetAnchoredPosition({0, specialGaugeEndAnchorY + kGaugeParkedAbove});
+        specialGauge->BeforeInit();
+    }
     if (topArea) {
         engine::Tweens::KillAll(topArea);
         topArea->SetAnchoredPosition({0, topAreaEndAnchorY + topArea->RectSize().y});
@@ -105,10 +123,12 @@ void InGameController::BeforeShow() {
 engine::Routine InGameController::PlayShowAnimation() {
     IsShowAni = true;
     if (gameBoard) gameBoard->isBoardAnimating = true;
-    if (topArea)
-        engine::Tweens::AnchorPosY(topArea, topAreaEndAnchorY, 0.3f).SetEase(engine::Ease::OutBack);
+    if (specialGauge)
+        engine::Tweens::AnchorPosY(specialGauge, specialGaugeEndAnchorY, 0.3f).SetEase(engine::Ease::OutBack);
+    if (topArea) engine::Tweens::AnchorPosY(topArea, topAreaEndAnchorY, 0.3f).SetEase(engine::Ease::OutBack);
     if (bottomArea)
-        co_await engine::Tweens::AnchorPosY(bottomArea, bottomAreaEndAnchorY, 0.3f).SetEase(engine::Ease::OutBack);
+        co_await engine::Tweens::AnchorPosY(bottomArea, bottomAreaEndAnchorY, 0.3f)
+            .SetEase(engine::Ease::OutBack);
     if (gameBoard) {
         engine::Tweens::LocalMoveX(gameBoard, 0, 0.3f).SetEase(engine::Ease::OutBack);
         co_await engine::NextFrame{};
@@ -143,6 +163,7 @@ void InGameController::PlayGame(bool, bool) {
     else if (shapeGenerator)
         shapeGenerator->InitShapeGenerator(*gameSituation_Cache.shapeDataList,
                                            *gameSituation_Cache.ignoreBlockIdList);
+    if (specialGauge) specialGauge->InitSpecialGauge(data->specialGaugeCount);
     // A fresh tray is stored at once (with a fresh game from ResetGame, in the same store): a
     // kill from here on resumes the tray the player is shown.
     freshGamePending_ = false;
@@ -195,15 +216,24 @@ void InGameController::LineCheck(int clearLines) {
 }
 
 engine::Routine InGameController::LineClearAnimationRoutine() {
-    // The score view, the special gauge and the congratulation text join this routine as they
-    // are built; the clear itself is already done when it starts.
+    // the clear itself is already done when this starts; it plays what the clear did
     isLineClearAnimating = true;
-    if (gameBoard) co_await gameBoard->PlayBoardAnimation(BoardActionAni::BreakBlock, nullptr);
+    if (gameBoard) co_await gameBoard->PlayBoardAnimation(BoardActionAni::BreakBlock, specialGauge);
     auto* data = inGameData;
     if (topArea) topArea->SetScore(data->score, false, true, data->lastScore);
     data->lastScore = data->score;
-    if (showCongTextType == CongTextType::HighScore) data->isShowBestScore = false;
-    if (isAbilityTurn) isAbilityTurn = false;
+    if (showCongTextType != CongTextType::None) {
+        if (showCongTextType == CongTextType::HighScore) data->isShowBestScore = false;
+        if (isAbilityTurn) {
+            co_await engine::Seconds{0.4f};
+            isAbilityTurn = false;
+        }
+        if (congText) {
+            congTextCo = RestartCo(congTextCo, congText->ShowCongText(showCongTextType), "congTextCo");
+            co_await engine::Seconds{0.4f};
+        }
+    }
+    if (congTextCo) co_await congTextCo;
     if (!currUnlockShapeList.empty()) {
         int32_t id = currUnlockShapeList.back();
         const auto& ignore = gameSetting->ignoreUnlockIds;
@@ -227,6 +257,11 @@ void InGameController::SaveInGameData() {
         *gameSituation_Cache.ignoreBlockIdList = shapeGenerator->blockIgnoreList;
     }
     *gameSituation_Cache.saveInGameData = data->GetSaveInGameData();
+    // A full gauge whose boom block has not dropped yet is stored full (its count already reads
+    // 0): a kill before the drop resumes with the gauge full, and the block drops after the next
+    // clear instead of being lost. The drop itself stores the block and the empty gauge together.
+    if (specialGauge && specialGauge->IsMax)
+        gameSituation_Cache.saveInGameData->specialGaugeCount = gameSetting->gaugeMax;
     *gameSituation_Cache.nextLineDic = gameSetting->GetSpecialNextClearLine();
     gameSituation_Cache.spawnBoomCount = std::make_shared<KQ::SaveType<int32_t>>(spawnBoomCount);
     GameDataManager2::Instance()->SaveDataToJson(DataType::GameSituation, gameSituation_Cache);
@@ -319,6 +354,12 @@ void InGameController::ReleaseGame(bool isReset) {
         ResetGameSituation(!freshGamePending_);
     else
         SaveInGameData();
+    StopCo(LineClearCo);
+    LineClearCo = {};
+    StopCo(congTextCo);
+    congTextCo = {};
+    isLineClearAnimating = false;
+    if (congText) congText->Release();
     if (topArea) topArea->Release();
     if (gameBoard) gameBoard->Release();
     if (bottomArea)

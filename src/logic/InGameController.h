@@ -44,8 +44,10 @@ struct ShapeData;
 }  // namespace KQ::Sdb
 
 namespace KQ::UI {
+class CongText;
+class SpecialGauge;
 class TopArea;
-}
+}  // namespace KQ::UI
 
 namespace KQ::Logic {
 
@@ -67,6 +69,9 @@ class InGameController : public KQ::Util::Singleton<InGameController, KQ::Base::
     BottomArea* bottomArea = nullptr;
     /// The play screen's buttons, locked during game over and the tutorial.
     InGameButtonController* buttonController = nullptr;
+    /// The congratulation words and the special gauge (either may be missing in tests).
+    KQ::UI::CongText* congText = nullptr;
+    KQ::UI::SpecialGauge* specialGauge = nullptr;
     ShapeGenerator* shapeGenerator = nullptr;
     GameBoard* gameBoard = nullptr;
     /// The counters of the game in progress (PreInit takes the process-wide one when unset).
@@ -101,6 +106,7 @@ class InGameController : public KQ::Util::Singleton<InGameController, KQ::Base::
     /// Resting vertical positions of the score view and the item bar (noted at PreInit).
     float topAreaEndAnchorY = 0;
     float bottomAreaEndAnchorY = 0;
+    float specialGaugeEndAnchorY = 0;
 
     /// Once per play screen, after gameBoard and shapeGenerator are set.
     void PreInit() override;

@@ -271,7 +271,7 @@ TEST_F(PlayScenario, AnInterstitialMadeDueByAClearingPlacementIsAskedForOnceAtTh
     rows[9] = "NNNNNNN...";
     auto save =
         Write("save.json", SaveWith(rows, {{3, {"###"}}, {0, {"#"}}, {4, {"##", "##"}}}, 1488).dump());
-    auto script = Write("play.txt", "drag-shape 0 7 9\nwait 1\n");  // no later placement shows it
+    auto script = Write("play.txt", "drag-shape 0 7 9\nwait 3\n");  // no later placement shows it
     std::string out;
     ASSERT_EQ(Run("--log --import-save " + save.string() + " --script " + script.string(), out), 0) << out;
     size_t first = out.find("INTER REQUEST: DefaultInter");

@@ -17,7 +17,12 @@
 #include "services/sound/SoundManager.h"
 #include "ui/base/ButtonBase.h"
 #include "ui/base/ButtonWithText.h"
+#include "ui/goods/BottomCoinArea.h"
+#include "ui/goods/GoodsBar.h"
+#include "ui/goods/InfoToast.h"
 #include "ui/popup/PopupManager.h"
+#include "ui/scene/CongText.h"
+#include "ui/scene/SpecialGauge.h"
 #include "ui/scene/TopArea.h"
 
 namespace KQ::Scene {
@@ -31,6 +36,7 @@ namespace {
 constexpr float kBoardY = 120;  // canvas-local centre of the board
 constexpr float kTrayY = -600;  // canvas-local centre of the tray
 constexpr float kTraySlotPitch = 360;
+constexpr float kGaugeY = 672;                      // just above the board
 constexpr engine::Vec2 kChangeItemPos{-400, -250};  // in the item bar, below the tray
 }  // namespace
 
@@ -62,24 +68,12 @@ void InGameScene::BuildLayout() {
         std::make_shared<KQ::GTQuadGradient>(KQ::GTQuadGradient::Vertical(top, bottom, {4, 256}));
     gradient->PreInit();
 
-    topArea_ = canvas_->AddChild<KQ::UI::TopArea>();
-    topArea_->StretchToParent();
-    auto* score = topArea_->AddChild<engine::Text>("Score", "0", 110);
-    score->SetBold(true);
-    score->SetSizeDelta({900, 140});
-    score->SetAnchoredPosition({0, 820});
-    score->SetColor(skin->GetUISkinColor(UISkinObjectType::ScoreText));
-    topArea_->currScoreText = score;
-    auto* best = topArea_->AddChild<engine::Text>("Best", "Best 0", 48);
-    best->SetSizeDelta({480, 70});
-    best->SetAlignment(engine::TextAlign::MiddleLeft);
-    best->SetAnchoredPosition({-250, 700});
-    best->SetColor(skin->GetUISkinColor(UISkinObjectType::BestScoreText));
-    topArea_->bestScoreText = best;
-    linesText_ = canvas_->AddChild<engine::Text>("Lines", "Lines 0", 48);
-    linesText_->SetSizeDelta({480, 70});
+    // the score view across the top, the lines total and the special gauge above the board
+    topArea_ = static_cast<KQ::UI::TopArea*>(canvas_->Adopt(KQ::UI::TopArea::Create()));
+    linesText_ = canvas_->AddChild<engine::Text>("Lines", "Lines 0", 44);
+    linesText_->SetSizeDelta({420, 64});
     linesText_->SetAlignment(engine::TextAlign::MiddleRight);
-    linesText_->SetAnchoredPosition({250, 700});
+    linesText_->SetAnchoredPosition({300, 740});
     linesText_->SetColor(skin->GetUISkinColor(UISkinObjectType::ScoreTitleText));
 
     auto* boardBack = canvas_->AddChild<engine::Image>(
@@ -101,6 +95,13 @@ void InGameScene::BuildLayout() {
     };
     board_->blockMargin = 6;
 
+    // the congratulation words over the board, under the gauge's flying star
+    congText_ = static_cast<KQ::UI::CongText*>(canvas_->Adopt(KQ::UI::CongText::Create()));
+    congText_->SetAnchoredPosition({0, kBoardY});
+
+    specialGauge_ = static_cast<KQ::UI::SpecialGauge*>(canvas_->Adopt(KQ::UI::SpecialGauge::Create()));
+    specialGauge_->SetAnchoredPosition({0, kGaugeY});
+
     // the item bar holds the tray and the change item
     bottomArea_ = canvas_->AddChild<KQ::Logic::BottomArea>();
     bottomArea_->SetAnchoredPosition({0, kTrayY});
@@ -112,6 +113,20 @@ void InGameScene::BuildLayout() {
         changeItem_ = item.get();
         bottomArea_->Adopt(std::move(item));
         changeItem_->SetAnchoredPosition(kChangeItemPos);
+    }
+    {
+        auto coins = KQ::Logic::BottomCoinArea::Create();
+        bottomCoinArea_ = coins.get();
+        bottomArea_->Adopt(std::move(coins));
+        bottomCoinArea_->SetAnchoredPosition(kChangeItemPos + Vec2{250, 0});
+        changeItem_->bottomCoinArea = bottomCoinArea_;
+    }
+    {
+        auto toast = KQ::UI::InfoToast::Create();
+        infoToast_ = toast.get();
+        bottomArea_->Adopt(std::move(toast));
+        changeItem_->infoToast = infoToast_;
+        bottomArea_->emptyItemToast = infoToast_;
     }
 
     statusText_ = canvas_->AddChild<engine::Text>("Status", "", 56);
@@ -153,6 +168,15 @@ void InGameScene::PreInit() {
     ingameController->shapeGenerator = generator_;
     ingameController->topArea = topArea_;
     ingameController->bottomArea = bottomArea_;
+    ingameController->specialGauge = specialGauge_;
+    ingameController->congText = congText_;
+    ingameController->fallingParent = board_->fallingTrs;
+    specialGauge_->inGameData = data;
+    specialGauge_->inGameController = ingameController;
+    // the pause button follows the back key, which the clearing and the game-over flow hold
+    topArea_->isBackKeyEnabled = [c = ingameController] {
+        return !c->isLineClearAnimating && !c->gameOverRoutine.IsRunning();
+    };
     ingameController->inGameData = data;
     topArea_->inGameData = data;
     board_->blockPool = pool_;
@@ -183,6 +207,7 @@ void InGameScene::PreInit() {
 engine::Routine InGameScene::ShowWill() {
     statusText_->SetText("");
     newGameButton_->SetActive(false);
+    if (auto* bar = KQ::UI::GoodsBar::Current()) bar->SetActiveGoodsArea(false);
     ingameController->InitData();
     ingameController->BeforeShow();
     co_await SceneBase::ShowWill();

@@ -14,6 +14,7 @@ class ButtonBase;
 }
 namespace KQ::Logic {
 class BottomArea;
+class BottomCoinArea;
 class ChangeItem;
 class GameBoard;
 class InGameController;
@@ -22,8 +23,11 @@ class DynamicOnBoardBlockPool;
 class Shape;
 }  // namespace KQ::Logic
 namespace KQ::UI {
+class CongText;
+class InfoToast;
+class SpecialGauge;
 class TopArea;
-}
+}  // namespace KQ::UI
 
 namespace KQ::Scene {
 
@@ -63,6 +67,8 @@ class InGameScene : public KQ::Base::SceneBase {
     }
     KQ::Logic::GameBoard* Board() const { return board_; }
     KQ::Logic::ShapeGenerator* Generator() const { return generator_; }
+    KQ::UI::SpecialGauge* Gauge() const { return specialGauge_; }
+    KQ::Logic::ChangeItem* Item() const { return changeItem_; }
     /// The tray piece resting in slot `slot` (0 = left), or nullptr.
     KQ::Logic::Shape* ShapeInSlot(int slot) const;
 
@@ -77,6 +83,10 @@ class InGameScene : public KQ::Base::SceneBase {
     KQ::Logic::ShapeGenerator* generator_ = nullptr;
     KQ::Logic::BottomArea* bottomArea_ = nullptr;
     KQ::Logic::ChangeItem* changeItem_ = nullptr;
+    KQ::Logic::BottomCoinArea* bottomCoinArea_ = nullptr;
+    KQ::UI::InfoToast* infoToast_ = nullptr;
+    KQ::UI::SpecialGauge* specialGauge_ = nullptr;
+    KQ::UI::CongText* congText_ = nullptr;
     KQ::Logic::DynamicOnBoardBlockPool* pool_ = nullptr;
     KQ::UI::TopArea* topArea_ = nullptr;
     engine::Text* linesText_ = nullptr;

@@ -324,6 +324,14 @@ engine::Routine SpecialGauge::MaxRoutine(float delay) {
         engine::Tweens::KillAll(starImage);
         starImage->SetActive(true);
     }
+    // stopped during the flight (the game released): the star and its trail go out
+    struct StarOut {
+        SpecialGauge* gauge;
+        ~StarOut() {
+            if (gauge->starImage) gauge->starImage->SetActive(false);
+            if (gauge->spawnParticle) gauge->spawnParticle->Stop();
+        }
+    } starOut{this};
     auto* controller = inGameController ? inGameController : KQ::Logic::InGameController::Instance();
     co_await controller->UseAbility(starImageTrs, starImage, spawnParticle, 1);
 }

@@ -144,7 +144,7 @@ TEST_F(InGameSceneTest, AResumedGameShowsItsScoreAndLinesAtOnce) {
         auto* t = dynamic_cast<engine::Text*>(canvas->FindPath(path));
         return t ? t->GetText() : std::string("(no text)");
     };
-    EXPECT_EQ(text("TopArea/Score"), "1840");
+    EXPECT_EQ(text("TopArea/CurrScoreCell/ScoreText"), "1840");
     EXPECT_EQ(text("Lines"), "Lines 37");
 }
 

@@ -66,13 +66,8 @@ class SpecialGaugeTest : public UiTest {
         KQ::SkinManager::Instance()->InitSkinManager();
         scene = Root().AddChild<KQ::Scene::InGameScene>();
         scene->PreInit();
-        // the gauge sits above the board and is drawn after it, so its star flies over the blocks
-        gauge =
-            static_cast<KQ::UI::SpecialGauge*>(scene->CanvasRoot()->Adopt(KQ::UI::SpecialGauge::Create()));
-        gauge->SetAnchoredPosition({0, 690});
-        gauge->inGameData = data;
-        gauge->inGameController = scene->ingameController;
-        gauge->PreInit();
+        // the scene's own gauge, above the board and drawn after it, so its star flies over blocks
+        gauge = scene->Gauge();
     }
     void TearDown() override {
         KQ::Logic::InGameData::ResetForTests();
@@ -141,7 +136,7 @@ TEST_F(SpecialGaugeTest, NineAndThreeLinesDropOneBoomBlockOfItsColourStoredAtOnc
               (nlohmann::json{{"count", 10}, {"max", 10}, {"isMax", true}, {"almostFull", true}}));
     RunFor(0.5f);
 
-    RunFullGaugeRoutine();
+    // the clearing's animation runs the full gauge's drop once its blocks have broken
     RunFor(0.75f);  // the gauge has emptied and the star is on its way
     EXPECT_FALSE(gauge->IsMax);
     EXPECT_TRUE(gauge->starImage->ActiveInHierarchy());
@@ -205,8 +200,7 @@ TEST_F(SpecialGaugeTest, LeavingOrStoppingADropHalfWayKeepsTheBlockAndLeavesNoBl
     Start(kThreeLinesAndOneBlock, 9);
     ASSERT_TRUE(DropColumn(3, {9, 0}));
     RunFor(0.5f);
-    RunFullGaugeRoutine();
-    RunFor(0.7f + 0.5f);
+    RunFor(0.7f + 0.5f);                  // the clearing's animation drops the boom block
     ASSERT_EQ(BoomBlocksHandedOut(), 1);  // the new block waits, hidden, for the star
     store->gameStores.clear();
 
@@ -221,9 +215,9 @@ TEST_F(SpecialGaugeTest, LeavingOrStoppingADropHalfWayKeepsTheBlockAndLeavesNoBl
     Start(kThreeLinesAndOneBlock, 9);
     ASSERT_TRUE(DropColumn(3, {9, 0}));
     RunFor(0.5f);
-    engine::CoHandle drop = RunFullGaugeRoutine();
     RunFor(0.7f + 0.5f);
-    gauge->StopCo(drop);
+    auto* controller = scene->ingameController;
+    controller->StopCo(controller->LineClearCo);  // the clearing, and the drop inside it, stop
     auto* boom = dynamic_cast<KQ::Logic::BoomBlock*>(scene->Board()->GetBlockByOnBoard({0, 9}));
     ASSERT_NE(boom, nullptr);
     EXPECT_TRUE(boom->ActiveInHierarchy());
@@ -347,8 +341,7 @@ TEST_F(SpecialGaugeTest, ScreenshotsOfTheAlmostFullGaugeAndOfTheStarInFlight) {
 
     ASSERT_TRUE(DropColumn(3, {9, 0}));
     RunFor(0.4f);
-    RunFullGaugeRoutine();
-    RunFor(0.7f + 0.45f);  // the star is about half way
+    RunFor(0.7f + 0.45f);  // the clearing drops the boom block: the star is about half way
     auto flight = shoot("blockyard-gauge-star-flight.png");
     const engine::Vec3 star = gauge->starImageTrs->Position();
     // the star's upper point, above the white glint at its heart
