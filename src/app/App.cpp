@@ -11,6 +11,7 @@
 #include "app/GameScriptCommands.h"
 #include "app/ScriptRunner.h"
 #include "engine/Audio.h"
+#include "engine/Canvas.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "engine/PrefStore.h"
@@ -22,11 +23,14 @@
 #include "engine/headless/OffscreenRenderer.h"
 #include "engine/sdl/SdlAudioDevice.h"
 #include "engine/sdl/SdlWindow.h"
+#include "lib/GameUtil.h"
 #include "save/GameDataManager2.h"
 #include "save/SaveFile.h"
 #include "sdb/SdbLoader.h"
+#include "services/effects/EffectManager.h"
 #include "services/skin/SkinManager.h"
 #include "services/sound/SoundManager.h"
+#include "ui/goods/GoodsBar.h"
 #include "ui/popup/PopupManager.h"
 #include "ui/scene/InGameScene.h"
 
@@ -158,6 +162,21 @@ int App::Run(int argc, char** argv) {
 
     auto* scene = ui->AddChild<KQ::Scene::InGameScene>();
     scene->SetAsFirstSibling();  // below the popup layer
+    // the shared coin and block counters of every scene, above the scenes and below the popups
+    auto* goodsCanvas = ui->AddChild<engine::Canvas>("GoodsCanvas", engine::Vec2{1080, 1920},
+                                                     KQ::Util::GameUtil::GetScaleMatch());
+    goodsCanvas->SetSiblingIndex(1);
+    auto* goods = static_cast<KQ::UI::GoodsBar*>(goodsCanvas->Adopt(KQ::UI::GoodsBar::Create()));
+    goods->SetAnchoredPosition({0, 860});
+    goods->PreInit();
+    {
+        auto& user = KQ::GameDataManager2::Instance()->userInfo_Cache;
+        goods->InitGoodsBar(user.coin ? user.coin->val : 0, user.block ? user.block->val : 0);
+    }
+    // the effects draw above the game and above the popups; their manager starts last
+    auto* effects = KQ::EffectManager::Instance();
+    effects->CreateEffectLayers(*scene, *ui);
+    effects->PreInit();
     scene->PreInit();
     scene->Open();
     GameScriptCommands::Register();

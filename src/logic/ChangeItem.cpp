@@ -1,11 +1,12 @@
 #include "logic/ChangeItem.h"
 
+#include "engine/Button.h"
 #include "engine/Log.h"
 #include "engine/Random.h"
 #include "engine/SpriteCanvas.h"
+#include "engine/Text.h"
 #include "engine/Tween.h"
 #include "lib/GameUtil.h"
-#include "ui/goods/BottomCoinArea.h"
 #include "logic/InGameData.h"
 #include "logic/Shape.h"
 #include "save/GameDataManager2.h"
@@ -13,6 +14,7 @@
 #include "sdb/SdbInstance.h"
 #include "services/sound/SoundManager.h"
 #include "ui/base/ButtonBase.h"
+#include "ui/goods/BottomCoinArea.h"
 #include "ui/goods/InfoToast.h"
 
 namespace KQ::Logic {
@@ -30,6 +32,7 @@ std::unique_ptr<ChangeItem> ChangeItem::Create(int slotCount) {
     item->butotnBackLight = item->AddChild<engine::ParticleEmitter>("ButtonBackLight");
     item->button = item->AddChild<KQ::Base::ButtonBase>(
         "ChangeItemButton", engine::SpriteCanvas::Circle(160, engine::Color::White()));
+    item->button->SetSizeDelta({160, 160});
     item->button->button->SetColor(engine::Color::Hex(0x4C7CF0));
     item->iconTrs = item->button->button->AddChild<engine::Node>("IconTrs");
     item->iconTrs->SetSizeDelta({120, 120});
@@ -37,11 +40,27 @@ std::unique_ptr<ChangeItem> ChangeItem::Create(int slotCount) {
         "Icon", engine::SpriteCanvas::Icon("refresh", 96, engine::Color::White()));
     item->iconImage->SetSizeDelta({110, 110});
     item->iconImage->SetRaycastTarget(false);
+    // the price under the button
+    auto* price = item->AddChild<engine::Text>("Price", "", 40);
+    price->SetSizeDelta({200, 56});
+    price->SetAnchoredPosition({0, -112});
+    price->SetBold(true);
+    price->SetColor(engine::Color::Hex(0xFFD36B));
+    price->SetRaycastTarget(false);
+    item->priceText = price;
+    // a marker is a button too: a press on it picks the shape under it
+    ChangeItem* self = item.get();
     for (int k = 0; k < slotCount; ++k) {
-        auto* marker = item->AddChild<engine::Image>(
-            "ChangeIcon" + std::to_string(k), engine::SpriteCanvas::Icon("refresh", 96, engine::Color::White()));
+        auto* marker =
+            item->AddChild<engine::Button>("ChangeIcon" + std::to_string(k),
+                                           engine::SpriteCanvas::Icon("refresh", 96, engine::Color::White()));
         marker->SetSizeDelta({120, 120});
-        marker->SetRaycastTarget(false);
+        marker->SetColor(engine::Color::Hex(0xFFD36B));
+        marker->onClick += [self, k] {
+            if (static_cast<size_t>(k) < self->shapes.size() && self->shapes[k] &&
+                self->shapes[k]->isUsingItem)
+                self->shapes[k]->OnClickedShape(self->shapes[k]);
+        };
         marker->SetActive(false);
         item->changeIcons.push_back(marker);
     }
@@ -52,6 +71,7 @@ void ChangeItem::PreInit() {
     KQObject::PreInit();
     if (!inGameData) inGameData = InGameData::Instance();
     commonSetting = KQ::Sdb::SdbInstance<KQ::Sdb::CommonSetting>::Get();
+    if (priceText) priceText->SetText(std::to_string(commonSetting->changeItemCost));
     if (butotnBackLight) butotnBackLight->Stop();
     if (bottomCoinArea) bottomCoinArea->PreInit();
 }
@@ -81,7 +101,9 @@ void ChangeItem::SetEnableButton(bool isOn) {
         StopImpactIconCo();
 }
 
-bool ChangeItem::IsCanItemUse() { return inGameData && inGameData->curChangeCount > 0; }
+bool ChangeItem::IsCanItemUse() {
+    return inGameData && inGameData->curChangeCount > 0;
+}
 
 void ChangeItem::SetEffectButton(bool isOn) {
     if (isOn) return;  // the game only ever switches the effects off

@@ -7,6 +7,7 @@
 #include "engine/Image.h"
 #include "engine/ParticleEmitter.h"
 #include "engine/Routine.h"
+#include "engine/Text.h"
 #include "logic/ShapeItemInterface.h"
 #include "ui/base/KQObject.h"
 
@@ -40,8 +41,11 @@ class ChangeItem : public KQ::Base::KQObject, public ShapeItemInterface {
     engine::Node* iconTrs = nullptr;
     KQ::UI::InfoToast* infoToast = nullptr;
     engine::ParticleEmitter* butotnBackLight = nullptr;
-    /// One marker per tray slot, shown over the shapes while choosing.
+    /// One marker per tray slot, shown over the shapes while choosing (a press on one picks
+    /// the shape under it, as a press on the shape does).
     std::vector<engine::Image*> changeIcons;
+    /// The price in coins, under the button.
+    engine::Text* priceText = nullptr;
     BottomCoinArea* bottomCoinArea = nullptr;
     /// Wired by the scene (the process-wide counters when unset at PreInit).
     InGameData* inGameData = nullptr;

@@ -1,8 +1,10 @@
 #include "services/sound/SoundManager.h"
 
+#include <nlohmann/json.hpp>
 #include <string>
 
 #include "engine/Engine.h"
+#include "engine/StateDump.h"
 #include "save/GameDataManager2.h"
 #include "services/sound/SoundSynth.h"
 
@@ -11,6 +13,11 @@ namespace KQ {
 SoundManager::SoundManager() = default;
 
 void SoundManager::InitSoundManager() {
+    dumpSubscription_ = engine::StateDump::Add([this](nlohmann::json& out) {
+        nlohmann::json sounds = nlohmann::json::object();
+        for (const auto& [sound, count] : playCounts_) sounds[std::string(EffectSoundName(sound))] = count;
+        out["sounds"] = sounds;
+    });
     for (int i = 0; i < EffectSoundCount; ++i) GetEffectClip(static_cast<EffectSound>(i));
     LoadBgm();
     const auto& sound = GameDataManager2::Instance()->userInfo_Cache.userSoundInfo;
@@ -92,7 +99,13 @@ void SoundManager::SetEffectClip(EffectSound effSound, engine::AudioClipPtr clip
     effectDic[effSound] = std::move(clip);
 }
 
+int SoundManager::PlayCount(EffectSound effSound) const {
+    auto it = playCounts_.find(effSound);
+    return it == playCounts_.end() ? 0 : it->second;
+}
+
 void SoundManager::PlayNow(EffectSound effSound) {
+    ++playCounts_[effSound];
     const auto& clip = GetEffectClip(effSound);
     if (clip) engine::AudioDevice::Current().PlayEffect(clip);
 }

@@ -6,6 +6,7 @@
 #include <map>
 
 #include "engine/Audio.h"
+#include "engine/Event.h"
 #include "lib/Singleton.h"
 #include "services/sound/EffectSound.h"
 #include "services/sound/SoundType.h"
@@ -46,6 +47,8 @@ class SoundManager : public KQ::Util::Singleton<SoundManager> {
 
     bool IsSFXOn() const { return isSFXOn; }
     bool IsBGMOn() const { return isBGMOn; }
+    /// How many times an effect sound has played since start-up (the dump's "sounds").
+    int PlayCount(EffectSound effSound) const;
 
   private:
     void PlayNow(EffectSound effSound);
@@ -57,6 +60,8 @@ class SoundManager : public KQ::Util::Singleton<SoundManager> {
     engine::AudioClipPtr bgmClip;
     bool isSFXOn = true;
     bool isBGMOn = true;
+    std::map<EffectSound, int> playCounts_;
+    engine::Subscription dumpSubscription_;
 };
 
 }  // namespace KQ
