@@ -173,11 +173,12 @@ int App::Run(int argc, char** argv) {
         auto& user = KQ::GameDataManager2::Instance()->userInfo_Cache;
         goods->InitGoodsBar(user.coin ? user.coin->val : 0, user.block ? user.block->val : 0);
     }
-    // the effects draw above the game and above the popups; their manager starts last
+    scene->PreInit();
+    // the effects draw above the game (after the scene's layout) and above the popups; their
+    // manager starts last
     auto* effects = KQ::EffectManager::Instance();
     effects->CreateEffectLayers(*scene, *ui);
     effects->PreInit();
-    scene->PreInit();
     scene->Open();
     GameScriptCommands::Register();
 

@@ -43,7 +43,7 @@ std::unique_ptr<ChangeItem> ChangeItem::Create(int slotCount) {
     // the price under the button
     auto* price = item->AddChild<engine::Text>("Price", "", 40);
     price->SetSizeDelta({200, 56});
-    price->SetAnchoredPosition({0, -112});
+    price->SetAnchoredPosition({0, -102});
     price->SetBold(true);
     price->SetColor(engine::Color::Hex(0xFFD36B));
     price->SetRaycastTarget(false);

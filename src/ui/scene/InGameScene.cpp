@@ -33,11 +33,11 @@ using KQ::Logic::InGameController;
 using KQ::Logic::InGameData;
 
 namespace {
-constexpr float kBoardY = 120;  // canvas-local centre of the board
-constexpr float kTrayY = -600;  // canvas-local centre of the tray
+constexpr float kBoardY = 80;   // canvas-local centre of the board
+constexpr float kTrayY = -620;  // canvas-local centre of the tray
 constexpr float kTraySlotPitch = 360;
-constexpr float kGaugeY = 672;                      // just above the board
-constexpr engine::Vec2 kChangeItemPos{-400, -250};  // in the item bar, below the tray
+constexpr float kGaugeY = 652;                      // just above the board
+constexpr engine::Vec2 kChangeItemPos{-420, -200};  // in the item bar, below the tray
 }  // namespace
 
 InGameScene::InGameScene() : KQ::Base::SceneBase("InGameScene") {}
