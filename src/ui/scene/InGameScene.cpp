@@ -36,7 +36,8 @@ namespace {
 constexpr float kBoardY = 80;   // canvas-local centre of the board
 constexpr float kTrayY = -620;  // canvas-local centre of the tray
 constexpr float kTraySlotPitch = 360;
-constexpr float kGaugeY = 652;                      // just above the board
+constexpr float kGaugeY = 652;
+constexpr float kToastHolderY = 700;  // in the item bar                      // just above the board
 constexpr engine::Vec2 kChangeItemPos{-420, -200};  // in the item bar, below the tray
 }  // namespace
 
@@ -73,8 +74,9 @@ void InGameScene::BuildLayout() {
     linesText_ = canvas_->AddChild<engine::Text>("Lines", "Lines 0", 44);
     linesText_->SetSizeDelta({420, 64});
     linesText_->SetAlignment(engine::TextAlign::MiddleRight);
-    linesText_->SetAnchoredPosition({300, 740});
+    linesText_->SetAnchoredPosition({300, 870});
     linesText_->SetColor(skin->GetUISkinColor(UISkinObjectType::ScoreTitleText));
+    linesText_->SetRaycastTarget(false);
 
     auto* boardBack = canvas_->AddChild<engine::Image>(
         "BoardBack", engine::SpriteCanvas::RoundedRect(96, 96, 28, Color::White()));
@@ -122,9 +124,13 @@ void InGameScene::BuildLayout() {
         changeItem_->bottomCoinArea = bottomCoinArea_;
     }
     {
+        // the toast's kinds place it below this holder: over the middle of the board, where it
+        // hides no button
+        auto* holder = bottomArea_->AddChild<engine::Node>("ToastHolder");
+        holder->SetAnchoredPosition({0, kToastHolderY});
         auto toast = KQ::UI::InfoToast::Create();
         infoToast_ = toast.get();
-        bottomArea_->Adopt(std::move(toast));
+        holder->Adopt(std::move(toast));
         changeItem_->infoToast = infoToast_;
         bottomArea_->emptyItemToast = infoToast_;
     }
@@ -133,6 +139,7 @@ void InGameScene::BuildLayout() {
     statusText_->SetSizeDelta({1000, 80});
     statusText_->SetAnchoredPosition({0, -820});
     statusText_->SetColor(Color::Hex(0xFF8A80));
+    statusText_->SetRaycastTarget(false);  // the change item's button lies under its band
 
     newGameButton_ = canvas_->AddChild<KQ::Base::ButtonBase>(
         "NewGameButton", engine::SpriteCanvas::RoundedRect(96, 96, 36, Color::White()));
@@ -242,7 +249,8 @@ void InGameScene::Open() {
 }
 
 bool InGameScene::IsPlaying() const {
-    return ingameController && ingameController->isInit && !ingameController->IsShowAni;
+    return ingameController && ingameController->isInit && !ingameController->IsShowAni &&
+           !generator_->IsShowingAnimation();
 }
 
 engine::Routine InGameScene::OpenRoutine() {

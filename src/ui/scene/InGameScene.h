@@ -57,7 +57,8 @@ class InGameScene : public KQ::Base::SceneBase {
     /// Shows the screen and starts play: ShowWill, then ShowDone (what the scene manager does
     /// when it changes to this scene).
     void Open();
-    /// A game runs on the screen and its entrance is over: presses reach the tray.
+    /// A game runs on the screen, its entrance is over and the tray is at rest: presses reach
+    /// the tray.
     bool IsPlaying() const;
 
     engine::Canvas* CanvasRoot() const { return canvas_; }
