@@ -166,6 +166,34 @@ TEST_F(SpecialGaugeTest, NineAndThreeLinesDropOneBoomBlockOfItsColourStoredAtOnc
     EXPECT_EQ(store->gameStores.size(), 1u);
 }
 
+TEST_F(SpecialGaugeTest, AStoreBeforeTheDropKeepsTheGaugeFullSoTheEarnedBlockIsNotLost) {
+    Start(kThreeLinesAndOneBlock, 9);
+    ASSERT_TRUE(DropColumn(3, {9, 0}));
+    ASSERT_TRUE(gauge->IsMax);
+    // the app goes to the background (or the game is stored for another reason) before the drop
+    store->gameStores.clear();
+    scene->ingameController->SaveInGameData();
+    ASSERT_EQ(store->gameStores.size(), 1u);
+    EXPECT_EQ(nlohmann::json::parse(store->gameStores[0])["saveInGameData"]["specialGaugeCount"], 10)
+        << "a kill now would resume with an empty gauge and no boom block";
+
+    // killed here (the screen goes as a kill leaves it: stored, nothing dropped): the next start
+    // shows the gauge full and keeps the block pending
+    scene->DismissDone();
+    EXPECT_EQ(nlohmann::json::parse(store->gameStores.back())["saveInGameData"]["specialGaugeCount"], 10);
+    scene->Destroy();
+    Frames(1);
+    KQ::Logic::InGameData::ResetForTests();
+    data = KQ::Logic::InGameData::Instance();
+    scene = Root().AddChild<KQ::Scene::InGameScene>();
+    scene->PreInit();
+    gauge = scene->Gauge();
+    scene->Open();
+    for (int f = 0; f < 300 && !scene->IsPlaying(); ++f) Frames(1);
+    EXPECT_TRUE(gauge->IsMax) << "the resumed gauge is full: its block drops after the next clear";
+    EXPECT_EQ(engine::StateDump::Build()["gauge"]["isMax"], true);
+}
+
 TEST_F(SpecialGaugeTest, WithoutAPlainBlockNothingIsDroppedAndTheStarGoesOut) {
     struct Case {
         const char* what;
