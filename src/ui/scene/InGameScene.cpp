@@ -6,6 +6,7 @@
 #include "logic/ChangeItem.h"
 #include "logic/DynamicOnBoardBlockPool.h"
 #include "logic/GameBoard.h"
+#include "logic/InGameButtonController.h"
 #include "logic/InGameController.h"
 #include "logic/InGameData.h"
 #include "logic/Shape.h"
@@ -176,6 +177,9 @@ void InGameScene::PreInit() {
     ingameController->topArea = topArea_;
     ingameController->bottomArea = bottomArea_;
     ingameController->specialGauge = specialGauge_;
+    buttonController_.ingameButtons = {topArea_->pauseButton ? topArea_->pauseButton->button : nullptr,
+                                       changeItem_->button ? changeItem_->button->button : nullptr};
+    ingameController->buttonController = &buttonController_;
     ingameController->congText = congText_;
     ingameController->fallingParent = board_->fallingTrs;
     specialGauge_->inGameData = data;

@@ -6,6 +6,7 @@
 #include "engine/Event.h"
 #include "engine/Routine.h"
 #include "engine/Text.h"
+#include "logic/InGameButtonController.h"
 #include "types/GameEndState.h"
 #include "ui/base/SceneBase.h"
 
@@ -93,6 +94,8 @@ class InGameScene : public KQ::Base::SceneBase {
     engine::Text* linesText_ = nullptr;
     engine::Text* statusText_ = nullptr;
     KQ::Base::ButtonBase* newGameButton_ = nullptr;
+    /// The screen's buttons as one group (the pause button and the change item).
+    KQ::Logic::InGameButtonController buttonController_;
     engine::Subscription restartSubscription_;
     engine::Subscription gameOverSubscription_;
     engine::Subscription linesSubscription_;
