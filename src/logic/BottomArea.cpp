@@ -9,8 +9,8 @@
 #include "sdb/CommonSetting.h"
 #include "sdb/SdbInstance.h"
 #include "ui/base/ButtonBase.h"
-#include "ui/popup/PopupManager.h"
 #include "ui/goods/InfoToast.h"
+#include "ui/popup/PopupManager.h"
 
 namespace KQ::Logic {
 
