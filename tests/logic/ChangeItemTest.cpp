@@ -19,33 +19,19 @@
 #include "sdb/CommonSetting.h"
 #include "sdb/SdbInstance.h"
 #include "services/skin/SkinManager.h"
-#include "ui/UiTestFixture.h"
 #include "ui/base/ButtonBase.h"
 #include "ui/popup/PopupManager.h"
 #include "ui/scene/InGameScene.h"
+#include "ui/scene/PlaySceneFixture.h"
 
 namespace KQ::Test {
 namespace {
 
-class ChangeItemTest : public UiTest {
+class ChangeItemTest : public PlaySceneTest {
   protected:
     void SetUp() override {
-        UiTest::SetUp();
-        engine::PrefStore::Install(std::make_unique<engine::MemoryPrefStore>());
-        KQ::Logic::InGameData::ResetForTests();
-        KQ::GameDataManager2::Instance()->InitGameDataManager2();
-        auto& user = KQ::GameDataManager2::Instance()->userInfo_Cache;
-        if (user.userSoundInfo) user.userSoundInfo->bgmOn = false;
-        auto* popups = KQ::UI::PopupManager::Instance();
-        popups->CreatePopupLayer(Root());
-        popups->InitPopupManager();
-        KQ::SkinManager::Instance()->InitSkinManager();
+        PlaySceneTest::SetUp();
         cost = KQ::Sdb::SdbInstance<KQ::Sdb::CommonSetting>::Get()->changeItemCost;
-    }
-    void TearDown() override {
-        KQ::Logic::InGameData::ResetForTests();
-        engine::PrefStore::Install(nullptr);
-        UiTest::TearDown();
     }
     /// Opens the play scene with `coins` and `changesLeft` on a board of rows ('#' a block;
     /// empty when none) and, when given, a tray of single blocks.
@@ -63,11 +49,8 @@ class ChangeItemTest : public UiTest {
             for (int k = 0; k < 3; ++k)
                 game.shapeDataList->push_back({0, {{true}}, {KQ::Logic::OnBlockType::NormalBlock}});
         mgr->SaveDataToJson(KQ::DataType::GameSituation, game);
-        scene = Root().AddChild<KQ::Scene::InGameScene>();
-        scene->PreInit();
-        scene->Open();
-        for (int f = 0; f < 400 && !scene->IsPlaying(); ++f) Frames(1);
-        ASSERT_TRUE(scene->IsPlaying());
+        BuildScene();
+        OpenAndPlay();
         item = scene->Item();
     }
     void PressItem() {
@@ -81,7 +64,6 @@ class ChangeItemTest : public UiTest {
         return s;
     }
 
-    KQ::Scene::InGameScene* scene = nullptr;
     KQ::Logic::ChangeItem* item = nullptr;
     int32_t cost = 0;
 };

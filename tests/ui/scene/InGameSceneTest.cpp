@@ -15,57 +15,20 @@
 #include "save/GameDataManager2.h"
 #include "save/GameSituation.h"
 #include "services/skin/SkinManager.h"
-#include "ui/UiTestFixture.h"
 #include "ui/popup/PopupManager.h"
 #include "ui/scene/InGameScene.h"
+#include "ui/scene/PlaySceneFixture.h"
 
 namespace KQ::Test {
 namespace {
 
-/// Keeps every text stored under "GameSituation", in order.
-class RecordingStore : public engine::MemoryPrefStore {
-  public:
-    void SetString(const std::string& key, const std::string& value) override {
-        if (key == "GameSituation") gameStores.push_back(value);
-        MemoryPrefStore::SetString(key, value);
-    }
-    std::vector<std::string> gameStores;
-};
-
-class InGameSceneTest : public UiTest {
+class InGameSceneTest : public PlaySceneTest {
   protected:
     void SetUp() override {
-        UiTest::SetUp();
-        auto s = std::make_unique<RecordingStore>();
-        store = s.get();
-        engine::PrefStore::Install(std::move(s));
-        KQ::Logic::InGameData::ResetForTests();
-        KQ::GameDataManager2::Instance()->InitGameDataManager2();
-        auto* user = &KQ::GameDataManager2::Instance()->userInfo_Cache;
-        if (user->userSoundInfo) user->userSoundInfo->bgmOn = false;  // no music to synthesise
-        auto* popups = KQ::UI::PopupManager::Instance();
-        popups->CreatePopupLayer(Root());
-        popups->InitPopupManager();
-        KQ::SkinManager::Instance()->InitSkinManager();
-        scene = Root().AddChild<KQ::Scene::InGameScene>();
-        scene->PreInit();
-        scene->Open();
-        UntilPlaying();
+        PlaySceneTest::SetUp();
+        BuildScene();
+        OpenAndPlay();
     }
-    void TearDown() override {
-        KQ::Logic::InGameData::ResetForTests();
-        engine::PrefStore::Install(nullptr);
-        UiTest::TearDown();
-    }
-
-    /// Runs frames until the entrance is over and play runs.
-    void UntilPlaying() {
-        for (int f = 0; f < 300 && !scene->IsPlaying(); ++f) Frames(1);
-        ASSERT_TRUE(scene->IsPlaying());
-    }
-
-    RecordingStore* store = nullptr;
-    KQ::Scene::InGameScene* scene = nullptr;
 };
 
 TEST_F(InGameSceneTest, ANewGameIsStoredOnceTogetherWithItsFirstTray) {

@@ -22,6 +22,7 @@
 #include "ui/UiTestFixture.h"
 #include "ui/popup/PopupManager.h"
 #include "ui/scene/InGameScene.h"
+#include "ui/scene/PlaySceneFixture.h"
 #include "ui/scene/SpecialGauge.h"
 
 namespace KQ::Test {
@@ -31,16 +32,6 @@ using KQ::Logic::IntVec2;
 using KQ::Logic::OnBlockType;
 using KQ::Logic::Test::Rows;
 
-/// Keeps every text stored under "GameSituation", in order.
-class RecordingStore : public engine::MemoryPrefStore {
-  public:
-    void SetString(const std::string& key, const std::string& value) override {
-        if (key == "GameSituation") gameStores.push_back(value);
-        MemoryPrefStore::SetString(key, value);
-    }
-    std::vector<std::string> gameStores;
-};
-
 // Three rows short of their last cell and one plain block of shape 5 below them: a three-line
 // piece in column 9 clears the rows and leaves that block as the only plain block.
 const Rows kThreeLinesAndOneBlock = {
@@ -48,31 +39,13 @@ const Rows kThreeLinesAndOneBlock = {
     "..........", "..........", "..........", "..........", "N.........",
 };
 
-class SpecialGaugeTest : public UiTest {
+class SpecialGaugeTest : public PlaySceneTest {
   protected:
     void SetUp() override {
-        UiTest::SetUp();
-        auto s = std::make_unique<RecordingStore>();
-        store = s.get();
-        engine::PrefStore::Install(std::move(s));
-        KQ::Logic::InGameData::ResetForTests();
-        data = KQ::Logic::InGameData::Instance();
-        KQ::GameDataManager2::Instance()->InitGameDataManager2();
-        auto& user = KQ::GameDataManager2::Instance()->userInfo_Cache;
-        if (user.userSoundInfo) user.userSoundInfo->bgmOn = false;  // no music to synthesise
-        auto* popups = KQ::UI::PopupManager::Instance();
-        popups->CreatePopupLayer(Root());
-        popups->InitPopupManager();
-        KQ::SkinManager::Instance()->InitSkinManager();
-        scene = Root().AddChild<KQ::Scene::InGameScene>();
-        scene->PreInit();
+        PlaySceneTest::SetUp();
+        BuildScene();
         // the scene's own gauge, above the board and drawn after it, so its star flies over blocks
         gauge = scene->Gauge();
-    }
-    void TearDown() override {
-        KQ::Logic::InGameData::ResetForTests();
-        engine::PrefStore::Install(nullptr);
-        UiTest::TearDown();
     }
 
     /// Opens the play screen on a stored game with this board (every block of shape 5) and
@@ -114,9 +87,6 @@ class SpecialGaugeTest : public UiTest {
         return n;
     }
 
-    RecordingStore* store = nullptr;
-    KQ::Logic::InGameData* data = nullptr;
-    KQ::Scene::InGameScene* scene = nullptr;
     KQ::UI::SpecialGauge* gauge = nullptr;
 };
 
