@@ -72,24 +72,23 @@ void InGameScene::BuildLayout() {
 
     // the score view across the top, the lines total and the special gauge above the board
     topArea_ = static_cast<KQ::UI::TopArea*>(canvas_->Adopt(KQ::UI::TopArea::Create()));
-    linesText_ = canvas_->AddChild<engine::Text>("Lines", "Lines 0", 44);
+    linesText_ = topArea_->AddChild<engine::Text>("Lines", "Lines 0", 44);
     linesText_->SetSizeDelta({420, 64});
     linesText_->SetAlignment(engine::TextAlign::MiddleRight);
-    linesText_->SetAnchoredPosition({300, 870});
+    linesText_->SetAnchoredPosition({300, 70});  // beside the score, in the band
     linesText_->SetColor(skin->GetUISkinColor(UISkinObjectType::ScoreTitleText));
     linesText_->SetRaycastTarget(false);
-
-    auto* boardBack = canvas_->AddChild<engine::Image>(
-        "BoardBack", engine::SpriteCanvas::RoundedRect(96, 96, 28, Color::White()));
-    boardBack->SetType(engine::Image::Type::Sliced);
-    boardBack->SetColor(skin->GetUISkinColor(UISkinObjectType::BottomBg));
-    boardBack->SetSizeDelta({1044, 1044});
-    boardBack->SetAnchoredPosition({0, kBoardY});
 
     pool_ = canvas_->AddChild<KQ::Logic::DynamicOnBoardBlockPool>();
     pool_->SetActive(false);  // blocks waiting in the pools are not drawn
     board_ = canvas_->AddChild<KQ::Logic::GameBoard>();
     board_->SetAnchoredPosition({0, kBoardY});
+    auto* boardBack = board_->AddChild<engine::Image>(
+        "BoardBack", engine::SpriteCanvas::RoundedRect(96, 96, 28, Color::White()));
+    boardBack->SetType(engine::Image::Type::Sliced);
+    boardBack->SetColor(skin->GetUISkinColor(UISkinObjectType::BottomBg));
+    boardBack->SetSizeDelta({1044, 1044});
+    boardBack->SetAnchoredPosition({0, 0});  // it slides in with the board
     board_->blockPrefab = [] {
         auto cell = KQ::Logic::BoardBlock::Create({96, 96});
         if (cell->blockBG)
@@ -132,6 +131,8 @@ void InGameScene::BuildLayout() {
         auto toast = KQ::UI::InfoToast::Create();
         infoToast_ = toast.get();
         holder->Adopt(std::move(toast));
+        infoToast_->PreInit();
+        infoToast_->Init();  // hidden until a kind is shown
         changeItem_->infoToast = infoToast_;
         bottomArea_->emptyItemToast = infoToast_;
     }

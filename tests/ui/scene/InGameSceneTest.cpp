@@ -108,7 +108,7 @@ TEST_F(InGameSceneTest, AResumedGameShowsItsScoreAndLinesAtOnce) {
         return t ? t->GetText() : std::string("(no text)");
     };
     EXPECT_EQ(text("TopArea/CurrScoreCell/ScoreText"), "1840");
-    EXPECT_EQ(text("Lines"), "Lines 37");
+    EXPECT_EQ(text("TopArea/Lines"), "Lines 37");
 }
 
 }  // namespace
