@@ -12,6 +12,7 @@
 #include "app/ScriptRunner.h"
 #include "engine/Audio.h"
 #include "engine/Canvas.h"
+#include "engine/Clock.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "engine/PrefStore.h"
@@ -84,6 +85,15 @@ int App::Run(int argc, char** argv) {
     }
 
     engine::Log::SetEnabled(cl.log);
+    if (cl.now) {
+        // the local clock starts at the given time and runs with game time, so a run is the same
+        // whatever the machine's date; `background S` still moves it on
+        const auto start = *cl.now;
+        engine::Clock::SetSource([start] {
+            return start + std::chrono::duration_cast<engine::Clock::TimePoint::duration>(
+                               std::chrono::duration<double>(engine::Time::ElapsedTime()));
+        });
+    }
     engine::Random::Seed(cl.seed ? *cl.seed
                                  : static_cast<unsigned long long>(
                                        std::chrono::steady_clock::now().time_since_epoch().count()));

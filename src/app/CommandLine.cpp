@@ -5,6 +5,8 @@
 #include <cstring>
 #include <string_view>
 
+#include "save/SaveJson.h"
+
 namespace KQ::Main {
 
 namespace {
@@ -40,6 +42,10 @@ const char* CommandLine::Usage() {
            "  --screenshot FILE   write a PNG of the last frame when the run ends\n"
            "  --export-save FILE  write the stored records to FILE and exit\n"
            "  --import-save FILE  check the records of FILE and store them, then start\n"
+           "  --now YYYY-MM-DDTHH:MM:SS  start the local clock at that time (it runs with game time)\n"
+           "  --scene play        open straight into the play scene\n"
+           "  --now YYYY-MM-DDTHH:MM:SS  start the local clock at that time (it runs with game time)\n"
+           "  --scene play        open straight into the play scene\n"
            "  --help              show this text\n";
 }
 
@@ -114,6 +120,21 @@ std::optional<CommandLine> CommandLine::Parse(int argc, char** argv, std::string
         } else if (a == "--import-save") {
             if (!value(v)) return std::nullopt;
             cl.importSave = v;
+        } else if (a == "--now") {
+            if (!value(v)) return std::nullopt;
+            auto t = KQ::SaveJson::ParseDateTime(std::string(v));
+            if (!t) {
+                bad("a local date-time YYYY-MM-DDTHH:MM:SS");
+                return std::nullopt;
+            }
+            cl.now = *t;
+        } else if (a == "--scene") {
+            if (!value(v)) return std::nullopt;
+            if (v != "play") {
+                bad("a scene name (play)");
+                return std::nullopt;
+            }
+            cl.scene = v;
         } else if (a == "--script") {
             if (!value(v)) return std::nullopt;
             cl.script = v;

@@ -1,5 +1,6 @@
 #pragma once
 // The program's command line: what a person or a test asks the run to do.
+#include <chrono>
 #include <optional>
 #include <string>
 
@@ -21,6 +22,11 @@ struct CommandLine {
     std::string screenshot;
     std::string exportSave;
     std::string importSave;
+    /// --now: the local clock starts at this time and runs with game time (every date rule, the
+    /// daily reward among them, reads it).
+    std::optional<std::chrono::system_clock::time_point> now;
+    /// --scene: the scene to open once start-up is done ("play"; empty: the game's usual way).
+    std::string scene;
     bool help = false;
 
     /// Parses argv. On a bad argument returns nothing and sets `error` to one line that names it.

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "app/CommandLine.h"
+#include "save/SaveJson.h"
 
 using KQ::Main::CommandLine;
 
@@ -35,6 +36,12 @@ TEST(CommandLine, ReadsEveryOption) {
     EXPECT_EQ(cl->script, "s.txt");
     EXPECT_EQ(cl->dumpState, "d.json");
     EXPECT_EQ(cl->screenshot, "p.png");
+
+    cl = ParseArgs({"--now", "2028-02-29T23:59:30", "--scene", "play"}, error);
+    ASSERT_TRUE(cl) << error;
+    ASSERT_TRUE(cl->now);
+    EXPECT_EQ(KQ::SaveJson::FormatDateTime(*cl->now), "2028-02-29T23:59:30");
+    EXPECT_EQ(cl->scene, "play");
 }
 
 TEST(CommandLine, BadArgumentsNameTheOption) {
@@ -52,6 +59,9 @@ TEST(CommandLine, BadArgumentsNameTheOption) {
         {{"--dt", "nan"}, "--dt"},
         {{"--frames", "-3"}, "--frames"},
         {{"--frames", "3", "--seconds", "1"}, "not both"},
+        {{"--now", "2027-13-01T00:00:00"}, "--now"},
+        {{"--now", "yesterday"}, "--now"},
+        {{"--scene", "title"}, "--scene"},
     };
     for (const auto& c : cases) {
         std::string error;

@@ -333,3 +333,16 @@ TEST_F(PlayScenario, APieceDroppedWhileTheBoardAnimatesSlidesBackToItsSlot) {
     EXPECT_EQ(landed["board"][0], "N.........");
     EXPECT_TRUE(landed["tray"][1].is_null());
 }
+
+namespace {
+
+TEST_F(PlayScenario, NowStartsTheLocalClockAndItRunsWithGameTime) {
+    std::string out;
+    // one second of game time after 23:59:30, then the app quits: it notes when it went away
+    ASSERT_EQ(Run("--now 2028-02-29T23:59:30 --seconds 1", out), 0) << out;
+    ASSERT_EQ(Run("--export-save " + (dir_ / "export.json").string(), out), 0) << out;
+    const auto stored = ReadJson("export.json");
+    EXPECT_EQ(stored["AdInfo"]["outDateTime"]["val"], "2028-02-29T23:59:31") << stored["AdInfo"].dump();
+}
+
+}  // namespace

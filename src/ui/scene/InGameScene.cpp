@@ -1,6 +1,9 @@
 #include "ui/scene/InGameScene.h"
 
+#include <nlohmann/json.hpp>
+
 #include "engine/SpriteCanvas.h"
+#include "engine/StateDump.h"
 #include "lib/GameUtil.h"
 #include "logic/BottomArea.h"
 #include "logic/ChangeItem.h"
@@ -23,6 +26,7 @@
 #include "ui/goods/InfoToast.h"
 #include "ui/popup/PopupManager.h"
 #include "ui/scene/CongText.h"
+#include "ui/scene/SceneType.h"
 #include "ui/scene/SpecialGauge.h"
 #include "ui/scene/TopArea.h"
 
@@ -220,6 +224,9 @@ engine::Routine InGameScene::ShowWill() {
     statusText_->SetText("");
     newGameButton_->SetActive(false);
     if (auto* bar = KQ::UI::GoodsBar::Current()) bar->SetActiveGoodsArea(false);
+    // the dump names the scene on screen while this one shows
+    sceneDumpSubscription_ = engine::StateDump::Add(
+        [](nlohmann::json& out) { out["scene"] = std::string(SceneTypeName(SceneType::InGameScene)); });
     ingameController->InitData();
     ingameController->BeforeShow();
     co_await SceneBase::ShowWill();
@@ -241,6 +248,7 @@ void InGameScene::StartGame(bool isReset) {
 
 void InGameScene::DismissDone() {
     SceneBase::DismissDone();
+    sceneDumpSubscription_.Reset();
     ingameController->ReleaseGame(false);
 }
 

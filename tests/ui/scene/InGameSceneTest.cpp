@@ -72,6 +72,7 @@ TEST_F(InGameSceneTest, TheFirstTrayOfAFreshGameIsStoredAtOnce) {
 
 TEST_F(InGameSceneTest, WhenTheSceneGoesNothingPointsIntoIt) {
     auto dump = engine::StateDump::Build();
+    EXPECT_EQ(dump["scene"], "InGameScene");
     for (const char* field : {"board", "boardShapes", "tray", "score", "gameEndState", "coin", "popups"}) {
         SCOPED_TRACE(field);
         EXPECT_TRUE(dump.contains(field));
@@ -87,6 +88,7 @@ TEST_F(InGameSceneTest, WhenTheSceneGoesNothingPointsIntoIt) {
     EXPECT_EQ(controller->shapeGenerator, nullptr);
     EXPECT_EQ(controller->topArea, nullptr);
     dump = engine::StateDump::Build();
+    EXPECT_FALSE(dump.contains("scene"));
     EXPECT_FALSE(dump.contains("board"));
     EXPECT_FALSE(dump.contains("tray"));
     KQ::Logic::InGameData::Instance()->BreakLineCount(5);  // the scene's lines text is gone
