@@ -8,6 +8,7 @@
 #include "engine/Image.h"
 #include "engine/Log.h"
 #include "engine/ParticleEmitter.h"
+#include "engine/Time.h"
 #include "engine/Tween.h"
 #include "lib/GameUtil.h"
 #include "logic/BottomArea.h"
@@ -83,6 +84,7 @@ void InGameController::PreInit() {
     if (topArea) topAreaEndAnchorY = topArea->AnchoredPosition().y;
     if (bottomArea) bottomAreaEndAnchorY = bottomArea->AnchoredPosition().y;
     IsShowAni = false;
+    EnableRotateAni(false);
 }
 
 void InGameController::InitData() {
@@ -140,6 +142,7 @@ engine::Routine InGameController::PlayShowAnimation() {
 
 void InGameController::PlayGame(bool, bool) {
     isInit = true;
+    StartWaitAndPlayRotateAnimation();  // only while the player has never turned a piece
     NoLandNoRotate = false;
     auto* data = inGameData;
     data->ResetInGameData(*gameSituation_Cache.saveInGameData);
@@ -271,6 +274,7 @@ void InGameController::SaveInGameData() {
 void InGameController::OnGameOver(bool foreceEnd, bool isPopupRespone) {
     NoLandNoRotate = false;
     CancelRotateAllHint();
+    StopWaitAndPlayRotateAnimation();
     gameOverRoutine =
         RestartCo(gameOverRoutine, GameOverRoutine(foreceEnd, isPopupRespone), "GameOverRoutine");
 }
@@ -315,6 +319,7 @@ void InGameController::OnReviveBoard() {
     }
     SaveInGameData();
     NoLandNoRotate = false;
+    StartWaitAndPlayRotateAnimation();
 }
 
 void InGameController::ResetGame() {
@@ -367,12 +372,50 @@ void InGameController::ReleaseGame(bool isReset) {
     else if (shapeGenerator)
         shapeGenerator->Release();
     NoLandNoRotate = false;
+    StopWaitAndPlayRotateAnimation();
     CancelRotateAllHint();
 }
 
+void InGameController::EnableRotateAni(bool enable) {
+    if (rotateIconAni) rotateIconAni->SetActive(enable);
+    if (rotateIconGroup) rotateIconGroup->alpha = enable ? 1.f : 0.f;
+}
+
 void InGameController::PlayRotateAllIconAnimation() {
-    // the turn-icon hint view arrives with the in-game HUD
-    engine::Log::Info("rotate all hint");
+    EnableRotateAni(true);
+    rotateIconCo_ = RestartCo(rotateIconCo_, PlayRotateIconAni(), "PlayRotateIconAni");
+}
+
+engine::Routine InGameController::PlayRotateIconAni() {
+    if (!rotateIconAni) co_return;
+    rotateIconAni->Play("Reset");
+    co_await engine::NextFrame{};
+    rotateIconAni->Play("Rotate_All");
+    co_await engine::NextFrame{};
+    co_await engine::Seconds{rotateIconAni->CurrentStateLength()};
+    EnableRotateAni(false);
+}
+
+void InGameController::StartWaitAndPlayRotateAnimation() {
+    const auto& user = GameDataManager2::Instance()->userInfo_Cache;
+    if (user.isRotateOnce && user.isRotateOnce->val) return;
+    waitRotateCo_ = RestartCo(waitRotateCo_, WaitAndPlayRotateAnimation(), "WaitAndPlayRotateAnimation");
+}
+
+engine::Routine InGameController::WaitAndPlayRotateAnimation() {
+    CurrRotateTime = 0;
+    for (;;) {
+        while (CurrRotateTime <= showTimeRotateIcon) {
+            CurrRotateTime += engine::Time::DeltaTime();
+            co_await engine::NextFrame{};
+        }
+        EnableRotateAni(true);
+        CurrRotateTime = 0;
+        co_await PlayRotateIconAni();
+        co_await engine::NextFrame{};
+        if (rotateIconAni) co_await engine::Seconds{rotateIconAni->CurrentStateLength()};
+        EnableRotateAni(false);
+    }
 }
 
 void InGameController::ScheduleRotateAllHint(float delay) {
@@ -392,7 +435,11 @@ bool InGameController::IsRotateAllHintScheduled() const {
 }
 
 void InGameController::StopWaitAndPlayRotateAnimation() {
-    // the idle hint starts with the in-game HUD; nothing runs until then
+    StopCo(waitRotateCo_);
+    waitRotateCo_ = {};
+    StopCo(rotateIconCo_);
+    rotateIconCo_ = {};
+    EnableRotateAni(false);
 }
 
 void InGameController::OnApplicationPause(bool isFocusOut) {

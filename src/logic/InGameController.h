@@ -26,6 +26,7 @@
 #include <functional>
 #include <vector>
 
+#include "engine/AnimationPlayer.h"
 #include "engine/Event.h"
 #include "engine/Routine.h"
 #include "lib/Singleton.h"
@@ -67,6 +68,13 @@ class InGameController : public KQ::Util::Singleton<InGameController, KQ::Base::
     /// The item bar with the tray and the change item (may be missing in tests: the generator
     /// is then started on its own).
     BottomArea* bottomArea = nullptr;
+    /// Layout: the rotate hint's animation player (states "Reset" and "Rotate_All"), its fader,
+    /// and the idle time before the idle hint plays.
+    engine::AnimationPlayer* rotateIconAni = nullptr;
+    engine::GroupFader* rotateIconGroup = nullptr;
+    float showTimeRotateIcon = 6.f;
+    /// Idle time counted by the idle hint.
+    float CurrRotateTime = 0;
     /// The play screen's buttons, locked during game over and the tutorial.
     InGameButtonController* buttonController = nullptr;
     /// The congratulation words and the special gauge (either may be missing in tests).
@@ -132,8 +140,13 @@ class InGameController : public KQ::Util::Singleton<InGameController, KQ::Base::
     void ResetAndSaveGame();
     void ReleaseGame(bool isReset);
     // ---- rotate hints (the only place that knows how they are scheduled) ----
-    /// The rotate-all hint (no hint view yet).
+    /// The hint on (its fader at alpha 1) or off (alpha 0).
+    void EnableRotateAni(bool enable);
+    /// The rotate-all hint: on, and its animation played once.
     void PlayRotateAllIconAnimation();
+    /// Starts the idle hint (only while the player has never turned a piece): after
+    /// showTimeRotateIcon seconds without a turn the hint plays, and again after the next wait.
+    void StartWaitAndPlayRotateAnimation();
     /// Plays the rotate-all hint after `delay` seconds unless cancelled first (replaces a
     /// scheduled one).
     void ScheduleRotateAllHint(float delay);
@@ -164,6 +177,10 @@ class InGameController : public KQ::Util::Singleton<InGameController, KQ::Base::
     engine::Routine GameOverRoutine(bool foreceEnd, bool isPopupRespone);
     /// The fresh game in the cache and the best score kept; stored only when `store`.
     void ResetGameSituation(bool store);
+    engine::Routine WaitAndPlayRotateAnimation();
+    engine::Routine PlayRotateIconAni();
+    engine::CoHandle waitRotateCo_;
+    engine::CoHandle rotateIconCo_;
     /// Set by ResetGame: the fresh game waits in the cache (not stored) until PlayGame stores it
     /// together with its first tray.
     bool freshGamePending_ = false;

@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/AnimationPlayer.h"
 #include "engine/SpriteCanvas.h"
 #include "engine/StateDump.h"
 #include "lib/GameUtil.h"
@@ -120,6 +121,7 @@ void InGameScene::BuildLayout() {
         bottomArea_->Adopt(std::move(item));
         changeItem_->SetAnchoredPosition(kChangeItemPos);
     }
+    BuildRotateHint();
     {
         auto coins = KQ::Logic::BottomCoinArea::Create();
         bottomCoinArea_ = coins.get();
@@ -170,6 +172,42 @@ void InGameScene::BuildLayout() {
     generator_->fallingTrs = falling;
 }
 
+void InGameScene::BuildRotateHint() {
+    // the hint that a tap turns a piece: a turning arrow over each tray slot, drawn above the
+    // pieces; it never takes a press
+    rotateHint_ = bottomArea_->AddChild<engine::Node>("RotateHint");
+    rotateHintGroup_ = &rotateHint_->AddGroupFader();
+    rotateHintGroup_->alpha = 0;
+    rotateHintGroup_->interactable = false;
+    rotateHintGroup_->blocksPointer = false;
+    std::vector<engine::Node*> icons;
+    for (int k = 0; k < 3; ++k) {
+        auto* icon = rotateHint_->AddChild<engine::Image>(
+            "RotateIcon" + std::to_string(k),
+            engine::SpriteCanvas::Icon("refresh", 96, Color::Hex(0xFFFFFF)));
+        icon->SetSizeDelta({110, 110});
+        icon->SetColor({1, 1, 1, 0.9f});
+        icon->SetRaycastTarget(false);
+        icon->SetAnchoredPosition({(k - 1) * kTraySlotPitch, 150});
+        icons.push_back(icon);
+    }
+    rotateHintAni_ = rotateHint_->AddChild<engine::AnimationPlayer>("RotateHintAni", rotateHint_);
+    rotateHintAni_->AddState("Reset", 0.05f, [icons](engine::Node&, std::vector<engine::Tween>&) {
+        for (auto* icon : icons) {
+            icon->SetLocalRotationZ(0);
+            icon->SetLocalScale({1, 1, 1});
+        }
+    });
+    // each arrow turns a quarter turn clockwise twice, with a small bounce
+    rotateHintAni_->AddState("Rotate_All", 1.4f, [icons](engine::Node&, std::vector<engine::Tween>& started) {
+        for (auto* icon : icons) {
+            started.push_back(engine::Tweens::RotateZ(icon, -180, 1.0f, engine::RotateMode::FastBeyond360)
+                                  .SetEase(engine::Ease::OutBack));
+            started.push_back(engine::Tweens::PunchScale(icon, {0.25f, 0.25f, 0}, 0.5f));
+        }
+    });
+}
+
 void InGameScene::PreInit() {
     SceneBase::PreInit();
     BuildLayout();
@@ -186,6 +224,8 @@ void InGameScene::PreInit() {
                                        changeItem_->button ? changeItem_->button->button : nullptr};
     ingameController->buttonController = &buttonController_;
     ingameController->congText = congText_;
+    ingameController->rotateIconAni = rotateHintAni_;
+    ingameController->rotateIconGroup = rotateHintGroup_;
     ingameController->fallingParent = board_->fallingTrs;
     specialGauge_->inGameData = data;
     specialGauge_->inGameController = ingameController;

@@ -2,6 +2,7 @@
 // The play screen: builds its layout (board, tray, score view, game-over line and new-game
 // button), wires the in-game controller, the board, the generator and the score view to each
 // other once, and runs the screen's life cycle (show → play → dismiss) through the controller.
+#include "engine/AnimationPlayer.h"
 #include "engine/Canvas.h"
 #include "engine/Event.h"
 #include "engine/Routine.h"
@@ -76,6 +77,7 @@ class InGameScene : public KQ::Base::SceneBase {
 
   private:
     void BuildLayout();
+    void BuildRotateHint();
     void ShowGameOver(KQ::GameEndState state);
     void ShowLines(int32_t lines);
     engine::Routine OpenRoutine();
@@ -89,6 +91,9 @@ class InGameScene : public KQ::Base::SceneBase {
     KQ::UI::InfoToast* infoToast_ = nullptr;
     KQ::UI::SpecialGauge* specialGauge_ = nullptr;
     KQ::UI::CongText* congText_ = nullptr;
+    engine::Node* rotateHint_ = nullptr;
+    engine::GroupFader* rotateHintGroup_ = nullptr;
+    engine::AnimationPlayer* rotateHintAni_ = nullptr;
     KQ::Logic::DynamicOnBoardBlockPool* pool_ = nullptr;
     KQ::UI::TopArea* topArea_ = nullptr;
     engine::Text* linesText_ = nullptr;

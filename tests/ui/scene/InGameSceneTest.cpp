@@ -70,6 +70,37 @@ TEST_F(InGameSceneTest, TheFirstTrayOfAFreshGameIsStoredAtOnce) {
     EXPECT_EQ(storedIds, shownIds) << "a kill before the first placement would deal another tray";
 }
 
+TEST_F(InGameSceneTest, TheIdleRotateHintPlaysUntilThePlayerTurnsAPieceThenNeverAgain) {
+    auto* controller = scene->ingameController;
+    ASSERT_NE(controller->rotateIconGroup, nullptr);
+    auto hintShown = [controller] { return controller->rotateIconGroup->alpha > 0.5f; };
+    // a player who has never turned a piece: the hint plays after the idle time, then hides
+    EXPECT_FALSE(hintShown());
+    RunFor(controller->showTimeRotateIcon + 0.3f);
+    EXPECT_TRUE(hintShown());
+    EXPECT_EQ(controller->rotateIconAni->CurrentState(), "Rotate_All");
+    RunFor(3.5f);
+    EXPECT_FALSE(hintShown()) << "the hint hides after its animation";
+
+    // the first turn stops it for good
+    auto* piece = scene->Generator()->shapeList.at(0);
+    Tap(CentreOf(*piece));
+    EXPECT_TRUE(KQ::GameDataManager2::Instance()->userInfo_Cache.isRotateOnce->val);
+    bool shownAgain = false;
+    for (int i = 0; i < 20 * 64 && !shownAgain; ++i) {
+        Frames(1);
+        shownAgain = hintShown();
+    }
+    EXPECT_FALSE(shownAgain);
+
+    // the rotate-all hint still plays when the board asks for it
+    controller->ScheduleRotateAllHint(4.f);
+    RunFor(4.1f);
+    EXPECT_TRUE(hintShown());
+    RunFor(2.f);
+    EXPECT_FALSE(hintShown());
+}
+
 TEST_F(InGameSceneTest, WhenTheSceneGoesNothingPointsIntoIt) {
     auto dump = engine::StateDump::Build();
     EXPECT_EQ(dump["scene"], "InGameScene");
