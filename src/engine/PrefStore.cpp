@@ -191,6 +191,21 @@ void SqlitePrefStore::SetString(const std::string& key, const std::string& value
     cache_[key] = value;
 }
 
+void SqlitePrefStore::SetStrings(const std::vector<std::pair<std::string, std::string>>& entries) {
+    Exec("BEGIN IMMEDIATE");
+    for (const auto& [key, value] : entries) {
+        sqlite3_bind_text(st_->put, 1, key.data(), int(key.size()), SQLITE_TRANSIENT);
+        sqlite3_bind_text(st_->put, 2, value.data(), int(value.size()), SQLITE_TRANSIENT);
+        const int rc = RunToEnd(st_->put);
+        if (rc != SQLITE_DONE) {
+            sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+            Fail("cannot store " + key, rc);
+        }
+    }
+    Exec("COMMIT");
+    for (const auto& [key, value] : entries) cache_[key] = value;
+}
+
 void SqlitePrefStore::DeleteKey(const std::string& key) {
     sqlite3_bind_text(st_->erase, 1, key.data(), int(key.size()), SQLITE_TRANSIENT);
     const int rc = RunToEnd(st_->erase);

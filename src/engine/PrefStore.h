@@ -4,6 +4,8 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 struct sqlite3;
 
@@ -17,6 +19,10 @@ class PrefStore {
     virtual std::string GetString(const std::string& key, const std::string& def = "NULL") = 0;
     /// Stores the text durably: when this returns, a kill of the process keeps it.
     virtual void SetString(const std::string& key, const std::string& value) = 0;
+    /// Stores several texts durably and together: a kill leaves all of them or none.
+    virtual void SetStrings(const std::vector<std::pair<std::string, std::string>>& entries) {
+        for (const auto& [key, value] : entries) SetString(key, value);
+    }
     virtual void DeleteKey(const std::string& key) = 0;
     virtual void DeleteAll() = 0;
     virtual void Save() = 0;  // flush; stores are already durable
@@ -59,6 +65,8 @@ class SqlitePrefStore : public PrefStore {
     bool HasKey(const std::string& key) override;
     std::string GetString(const std::string& key, const std::string& def = "NULL") override;
     void SetString(const std::string& key, const std::string& value) override;
+    /// One transaction for all of them.
+    void SetStrings(const std::vector<std::pair<std::string, std::string>>& entries) override;
     void DeleteKey(const std::string& key) override;
     void DeleteAll() override;
     void Save() override;

@@ -12,9 +12,11 @@
 #include "engine/Tween.h"
 #include "lib/GameUtil.h"
 #include "logic/BottomArea.h"
+#include "logic/ChangeItem.h"
 #include "logic/DynamicOnBoardBlockPool.h"
 #include "logic/GameBoard.h"
 #include "logic/IShowingBlock.h"
+#include "logic/InGameButtonController.h"
 #include "logic/InGameData.h"
 #include "logic/ShapeGenerator.h"
 #include "save/GameDataManager2.h"
@@ -170,7 +172,9 @@ void InGameController::PlayGame(bool, bool) {
     // A fresh tray is stored at once (with a fresh game from ResetGame, in the same store): a
     // kill from here on resumes the tray the player is shown.
     freshGamePending_ = false;
-    if (dealsATray && shapeGenerator) SaveInGameData();
+    if ((dealsATray && shapeGenerator) || userPendingWithFreshGame_)
+        StoreGame(userPendingWithFreshGame_, false);
+    userPendingWithFreshGame_ = false;
 
     isReseted = false;
     isLineClearAnimating = false;
@@ -194,8 +198,11 @@ void InGameController::LineCheck(int clearLines) {
         showCongTextType = CongTextType::Common;
     auto& user = GameDataManager2::Instance()->userInfo_Cache;
     int32_t best = user.highScore ? user.highScore->val : 0;
-    if (!data->isTutorial && data->isShowBestScore && best < data->score)
+    if (!data->isTutorial && data->isShowBestScore && best < data->score) {
         showCongTextType = CongTextType::HighScore;
+        // cleared now, before the placement stores the game: a kill cannot show it twice
+        data->isShowBestScore = false;
+    }
 
     auto& cycles = gameSetting->specialBlockCycleDic;
     if (auto it = cycles.find(OnBlockType::BoomBlock); it != cycles.end())
@@ -252,6 +259,10 @@ engine::Routine InGameController::LineClearAnimationRoutine() {
 }
 
 void InGameController::SaveInGameData() {
+    StoreGame(false, false);
+}
+
+void InGameController::StoreGame(bool withUser, bool withAd) {
     auto* data = inGameData;
     if (data->isTutorial || !gameSetting) return;  // nothing to store before the screen is set up
     if (gameBoard) *gameSituation_Cache.boardData = gameBoard->GetSaveBoardData();
@@ -267,7 +278,15 @@ void InGameController::SaveInGameData() {
         gameSituation_Cache.saveInGameData->specialGaugeCount = gameSetting->gaugeMax;
     *gameSituation_Cache.nextLineDic = gameSetting->GetSpecialNextClearLine();
     gameSituation_Cache.spawnBoomCount = std::make_shared<KQ::SaveType<int32_t>>(spawnBoomCount);
-    GameDataManager2::Instance()->SaveDataToJson(DataType::GameSituation, gameSituation_Cache);
+    auto* mgr = GameDataManager2::Instance();
+    if (withUser && withAd)
+        mgr->SaveGameWithCaches(gameSituation_Cache, {DataType::UserInfo, DataType::AdInfo});
+    else if (withUser)
+        mgr->SaveGameWithCaches(gameSituation_Cache, {DataType::UserInfo});
+    else if (withAd)
+        mgr->SaveGameWithCaches(gameSituation_Cache, {DataType::AdInfo});
+    else
+        mgr->SaveDataToJson(DataType::GameSituation, gameSituation_Cache);
     isReseted = false;
 }
 
@@ -281,30 +300,65 @@ void InGameController::OnGameOver(bool foreceEnd, bool isPopupRespone) {
 
 engine::Routine InGameController::GameOverRoutine(bool foreceEnd, bool isPopupRespone) {
     auto* data = inGameData;
+    // whatever way the routine ends (a release stops it), the screen takes presses again
+    struct UnlockAtEnd {
+        InGameController* c;
+        ~UnlockAtEnd() {
+            if (c->shapeGenerator)
+                c->shapeGenerator->SetLockShapes(KQ::Tutorial::ShapeLockType::All, true, -1);
+            if (c->buttonController) c->buttonController->SetInteratableButton(true);
+        }
+    } unlock{this};
+    if (buttonController) buttonController->SetInteratableButton(false);
     if (shapeGenerator) shapeGenerator->SetLockShapes(KQ::Tutorial::ShapeLockType::All, false, -1);
     if (foreceEnd) data->isCounted = true;
-    KQ::GameEndState state =
+    const KQ::GameEndState state =
         data->isReviveRespone ? KQ::GameEndState::GameEnd : KQ::GameEndState::ReviveBoard;
+    if (state == KQ::GameEndState::GameEnd) {
+        if (bottomArea) bottomArea->OnGameEnd();
+        if (topArea) topArea->OnGameEnd();  // stores a new best score
+    }
     data->gameEndState = state;
-    // the decided state is stored at once, so that a kill from here on resumes into the flow
-    // instead of losing the placement that ended the game
-    SaveInGameData();
+    // The decided state is stored at once, so that a kill from here on resumes into the flow
+    // instead of losing the placement that ended the game. A finished game is counted in the same
+    // store: a kill can neither count it twice nor lose the count.
+    bool counted = false;
+    if (state == KQ::GameEndState::GameEnd && isReviewCountUp) {
+        auto& ad = GameDataManager2::Instance()->adInfo_Cache;
+        if (!ad.gameEndCount) ad.gameEndCount = KQ::MakeSave<int32_t>(0);
+        ad.gameEndCount->val += 1;
+        isReviewCountUp = false;
+        counted = true;
+    }
+    StoreGame(false, counted);
     while (isLineClearAnimating) co_await engine::NextFrame{};
-    if (state == KQ::GameEndState::ReviveBoard || !isPopupRespone)
+    const bool fadeOut = state == KQ::GameEndState::ReviveBoard || !isPopupRespone;
+    if (fadeOut) {
         KQ::SoundManager::Instance()->PlayEffect(KQ::EffectSound::GameOver);
-    if (state == KQ::GameEndState::ReviveBoard && shapeGenerator)
-        co_await shapeGenerator->ActivateAllBlockEach(false, 0.2f);
+        if (gameBoard) co_await gameBoard->ActivateAllBlockEach(false, 0.05f, 0.2f);
+        if (shapeGenerator) co_await shapeGenerator->ActivateAllBlockEach(false, 0.2f);
+    }
     co_await engine::Seconds{0.3f};
     OnGameOverState.Invoke(state);
     OnGameEnd(state == KQ::GameEndState::ReviveBoard);
-    if (shapeGenerator) shapeGenerator->SetLockShapes(KQ::Tutorial::ShapeLockType::All, true, -1);
 }
 
 void InGameController::OnGameEnd(bool isReviveAsk) {
+    if (bottomArea) bottomArea->OnCounterEnd();
     auto* popups = KQ::UI::PopupManager::Instance();
     if (isReviveAsk) {
         popups->ShowPopup(KQ::UI::PopupType::GameOverAdPopup, false, 0);
         return;
+    }
+    // the toy blocks of this game, once: the mark and the new total go into one store
+    auto& user = GameDataManager2::Instance()->userInfo_Cache;
+    if (!user.getOnceBlock) user.getOnceBlock = KQ::MakeSave(false);
+    if (!user.getOnceBlock->val) {
+        user.getOnceBlock->val = true;
+        const int32_t per = gameSetting ? gameSetting->oneBlockByLine : 0;
+        const int32_t award = per > 0 ? inGameData->breakLineCount / per : 0;
+        const int32_t blocks = user.block ? user.block->val : 0;
+        KQ::Util::GameUtil::UpdateNewBlock(blocks + award);
     }
     popups->ShowPopup(
         inGameData->isBestScore ? KQ::UI::PopupType::BestScorePopup : KQ::UI::PopupType::GameOverPopup, true,
@@ -312,14 +366,15 @@ void InGameController::OnGameEnd(bool isReviveAsk) {
 }
 
 void InGameController::OnReviveBoard() {
+    if (gameBoard) gameBoard->ActivateAllBlock(true, 0.2f);
+    if (shapeGenerator) shapeGenerator->ActivateAllBlock(true, 0.2f);
     inGameData->gameEndState = KQ::GameEndState::None;
-    if (shapeGenerator) {
-        shapeGenerator->ActivateAllBlock(true, 0.2f);
-        shapeGenerator->SetLockShapes(KQ::Tutorial::ShapeLockType::All, true, -1);
-    }
+    if (shapeGenerator) shapeGenerator->SetLockShapes(KQ::Tutorial::ShapeLockType::All, true, -1);
+    if (gameBoard) gameBoard->ReviveBoard(specialGauge);
+    if (bottomArea && bottomArea->changeItem) bottomArea->changeItem->StartImpactIconCo();
     SaveInGameData();
-    NoLandNoRotate = false;
     StartWaitAndPlayRotateAnimation();
+    NoLandNoRotate = false;
 }
 
 void InGameController::ResetGame() {
@@ -337,15 +392,20 @@ void InGameController::ResetAndSaveGame() {
 void InGameController::ResetGameSituation(bool store) {
     auto* mgr = GameDataManager2::Instance();
     auto& user = mgr->userInfo_Cache;
-    if (user.getOnceBlock) user.getOnceBlock->val = false;
-    // a new best goes into the user record before the finished game is replaced
-    if (topArea)
+    // a new best goes into the user record before the finished game is replaced (a best score
+    // stored early never hurts)
+    if (topArea) {
         topArea->SaveBestScore();
-    else if (user.highScore && inGameData->score > user.highScore->val)
+    } else if (user.highScore && inGameData->score > user.highScore->val) {
         user.highScore->val = inGameData->score;
-    mgr->SaveCache(DataType::UserInfo);
+        mgr->SaveCache(DataType::UserInfo);
+    }
+    // The award mark is cleared in the same store as the fresh game: stored apart, a kill
+    // between would resume the finished game with its blocks to award once more.
+    if (user.getOnceBlock) user.getOnceBlock->val = false;
     gameSituation_Cache.ResetGameSituation(gameSetting->changeCount);
-    if (store) mgr->SaveDataToJson(DataType::GameSituation, gameSituation_Cache);
+    if (store) mgr->SaveGameWithCaches(gameSituation_Cache, {DataType::UserInfo});
+    userPendingWithFreshGame_ = !store;
     isReseted = store;
 }
 

@@ -184,6 +184,10 @@ class InGameController : public KQ::Util::Singleton<InGameController, KQ::Base::
     /// Set by ResetGame: the fresh game waits in the cache (not stored) until PlayGame stores it
     /// together with its first tray.
     bool freshGamePending_ = false;
+    /// The user record waits to be stored with that fresh game (its award mark cleared).
+    bool userPendingWithFreshGame_ = false;
+    /// SaveInGameData, with the user and/or the ad record in the same transaction.
+    void StoreGame(bool withUser, bool withAd);
     engine::Subscription pauseSubscription_;
     engine::Subscription quitSubscription_;
     engine::Subscription lineCheckSubscription_;

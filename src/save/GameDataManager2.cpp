@@ -38,6 +38,20 @@ void GameDataManager2::SaveCache(DataType dataType) {
     }
 }
 
+void GameDataManager2::SaveGameWithCaches(const GameSituation& game, std::initializer_list<DataType> caches) {
+    std::vector<std::pair<std::string, std::string>> entries;
+    entries.emplace_back(std::string(DataTypeName(DataType::GameSituation)), game.ToJson().dump());
+    for (DataType t : caches) {
+        if (t == DataType::UserInfo)
+            entries.emplace_back(std::string(DataTypeName(t)), userInfo_Cache.ToJson().dump());
+        else if (t == DataType::AdInfo)
+            entries.emplace_back(std::string(DataTypeName(t)), adInfo_Cache.ToJson().dump());
+    }
+    engine::PrefStore& store = engine::PrefStore::Current();
+    store.SetStrings(entries);
+    store.Save();
+}
+
 void GameDataManager2::ReloadCaches() {
     if (isInitialized) LoadCaches();
 }

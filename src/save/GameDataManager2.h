@@ -9,6 +9,7 @@
 // does not parse, a field is null, of the wrong kind or out of its domain, a member is unknown),
 // the original text is first kept under a key of its own, "<key>.corrupt", "<key>.corrupt.2",
 // ... (never over an earlier copy), one warning says so, and then the mended record is stored.
+#include <initializer_list>
 #include <nlohmann/json.hpp>
 #include <stdexcept>
 #include <string>
@@ -78,6 +79,9 @@ class GameDataManager2 : public KQ::Util::Singleton<GameDataManager2> {
     /// Stores the cached user or ad record; for GameSituation it does nothing (the controller
     /// stores that record itself).
     void SaveCache(DataType dataType);
+    /// Stores the game record and the listed cached records in one transaction: what changes
+    /// together (a game's end and its count, a fresh game and its award mark) is stored together.
+    void SaveGameWithCaches(const GameSituation& game, std::initializer_list<DataType> caches);
 
     /// Loads the caches again from the store (after an import); nothing before
     /// InitGameDataManager2.

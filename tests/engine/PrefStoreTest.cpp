@@ -64,6 +64,11 @@ TEST_P(PrefStoreContract, StoresReadsOverwritesAndDeletes) {
     EXPECT_EQ(s.GetString("userInfo"), "NULL");
     EXPECT_TRUE(s.HasKey("other"));
 
+    // several texts in one store
+    s.SetStrings({{"game", "g1"}, {"user", "u1"}});
+    EXPECT_EQ(s.GetString("game"), "g1");
+    EXPECT_EQ(s.GetString("user"), "u1");
+
     s.SetString("third", "3");
     s.DeleteAll();
     s.Save();
@@ -141,6 +146,16 @@ TEST_F(SqlitePrefStoreTest, StoreSurvivesKillOfTheProcess) {
     SqlitePrefStore reopened(file_);
     EXPECT_EQ(reopened.GetString("userInfo_Cache"), "{\"coins\":42}");
     EXPECT_EQ(reopened.GetString("a"), "before");
+}
+
+TEST_F(SqlitePrefStoreTest, TextsStoredTogetherAreOneTransaction) {
+    {
+        SqlitePrefStore s(file_);
+        s.SetStrings({{"GameSituation", "ended"}, {"AdInfo", "counted"}});
+    }
+    SqlitePrefStore reopened(file_);
+    EXPECT_EQ(reopened.GetString("GameSituation"), "ended");
+    EXPECT_EQ(reopened.GetString("AdInfo"), "counted");
 }
 
 TEST_F(SqlitePrefStoreTest, FileIsWalWithOneKvTable) {

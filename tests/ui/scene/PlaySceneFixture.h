@@ -16,14 +16,22 @@
 
 namespace KQ::Test {
 
-/// Keeps every text stored under "GameSituation", in order.
+/// Keeps every text stored under "GameSituation", in order, and the keys of every store that
+/// wrote several texts together.
 class RecordingStore : public engine::MemoryPrefStore {
   public:
     void SetString(const std::string& key, const std::string& value) override {
         if (key == "GameSituation") gameStores.push_back(value);
         MemoryPrefStore::SetString(key, value);
     }
+    void SetStrings(const std::vector<std::pair<std::string, std::string>>& entries) override {
+        std::vector<std::string> keys;
+        for (const auto& [key, value] : entries) keys.push_back(key);
+        together.push_back(keys);
+        MemoryPrefStore::SetStrings(entries);
+    }
     std::vector<std::string> gameStores;
+    std::vector<std::vector<std::string>> together;
 };
 
 class PlaySceneTest : public UiTest {
