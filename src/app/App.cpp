@@ -33,6 +33,7 @@
 #include "services/sound/SoundManager.h"
 #include "ui/goods/GoodsBar.h"
 #include "ui/popup/PopupManager.h"
+#include "ui/scene/BackKeyManager.h"
 #include "ui/scene/InGameScene.h"
 
 namespace KQ::Main {
@@ -190,6 +191,9 @@ int App::Run(int argc, char** argv) {
     effects->CreateEffectLayers(*scene, *ui);
     effects->PreInit();
     scene->Open();
+    auto* backKeys = KQ::Scene::BackKeyManager::Instance();
+    backKeys->InitBackKeyManager();
+    backKeys->currentScene = scene;
     GameScriptCommands::Register();
 
     ScriptRunner* runner = nullptr;

@@ -28,6 +28,7 @@
 #include "services/sound/SoundManager.h"
 #include "types/ShapeLockType.h"
 #include "ui/popup/PopupManager.h"
+#include "ui/scene/BackKeyManager.h"
 #include "ui/scene/CongText.h"
 #include "ui/scene/SpecialGauge.h"
 #include "ui/scene/TopArea.h"
@@ -227,8 +228,10 @@ void InGameController::LineCheck(int clearLines) {
 
 engine::Routine InGameController::LineClearAnimationRoutine() {
     // the clear itself is already done when this starts; it plays what the clear did
+    SetBackKey(false);
     isLineClearAnimating = true;
     if (gameBoard) co_await gameBoard->PlayBoardAnimation(BoardActionAni::BreakBlock, specialGauge);
+    SetBackKey(true);
     auto* data = inGameData;
     if (topArea) topArea->SetScore(data->score, false, true, data->lastScore);
     data->lastScore = data->score;
@@ -307,8 +310,10 @@ engine::Routine InGameController::GameOverRoutine(bool foreceEnd, bool isPopupRe
             if (c->shapeGenerator)
                 c->shapeGenerator->SetLockShapes(KQ::Tutorial::ShapeLockType::All, true, -1);
             if (c->buttonController) c->buttonController->SetInteratableButton(true);
+            c->SetBackKey(true);
         }
     } unlock{this};
+    SetBackKey(false);
     if (buttonController) buttonController->SetInteratableButton(false);
     if (shapeGenerator) shapeGenerator->SetLockShapes(KQ::Tutorial::ShapeLockType::All, false, -1);
     if (foreceEnd) data->isCounted = true;
@@ -421,6 +426,7 @@ void InGameController::ReleaseGame(bool isReset) {
         SaveInGameData();
     StopCo(LineClearCo);
     LineClearCo = {};
+    SetBackKey(true);  // the clearing held it
     StopCo(congTextCo);
     congTextCo = {};
     isLineClearAnimating = false;
@@ -434,6 +440,10 @@ void InGameController::ReleaseGame(bool isReset) {
     NoLandNoRotate = false;
     StopWaitAndPlayRotateAnimation();
     CancelRotateAllHint();
+}
+
+void InGameController::SetBackKey(bool on) {
+    if (auto* keys = KQ::Scene::BackKeyManager::Existing()) keys->isEnable = on;
 }
 
 void InGameController::EnableRotateAni(bool enable) {

@@ -188,6 +188,8 @@ class InGameController : public KQ::Util::Singleton<InGameController, KQ::Base::
     bool userPendingWithFreshGame_ = false;
     /// SaveInGameData, with the user and/or the ad record in the same transaction.
     void StoreGame(bool withUser, bool withAd);
+    /// The back key on or off (the back-key manager's switch, when it exists).
+    void SetBackKey(bool on);
     engine::Subscription pauseSubscription_;
     engine::Subscription quitSubscription_;
     engine::Subscription lineCheckSubscription_;

@@ -26,6 +26,7 @@
 #include "ui/goods/GoodsBar.h"
 #include "ui/goods/InfoToast.h"
 #include "ui/popup/PopupManager.h"
+#include "ui/scene/BackKeyManager.h"
 #include "ui/scene/CongText.h"
 #include "ui/scene/SceneType.h"
 #include "ui/scene/SpecialGauge.h"
@@ -230,8 +231,9 @@ void InGameScene::PreInit() {
     specialGauge_->inGameData = data;
     specialGauge_->inGameController = ingameController;
     // the pause button follows the back key, which the clearing and the game-over flow hold
-    topArea_->isBackKeyEnabled = [c = ingameController] {
-        return !c->isLineClearAnimating && !c->gameOverRoutine.IsRunning();
+    topArea_->isBackKeyEnabled = [] {
+        auto* keys = BackKeyManager::Existing();
+        return !keys || keys->isEnable;
     };
     ingameController->inGameData = data;
     topArea_->inGameData = data;

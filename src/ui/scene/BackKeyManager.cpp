@@ -1,0 +1,33 @@
+#include "ui/scene/BackKeyManager.h"
+
+#include "engine/Input.h"
+#include "ui/base/SceneBase.h"
+#include "ui/popup/PopupManager.h"
+
+namespace KQ::Scene {
+
+BackKeyManager::BackKeyManager() {
+    SetName("BackKeyManager");
+}
+
+void BackKeyManager::InitBackKeyManager() {
+    popupMgr = KQ::UI::PopupManager::Instance();
+    isEnable = true;
+    SetFixedUpdateEnabled(true);
+}
+
+void BackKeyManager::OnFixedUpdate() {
+    if (engine::Input::BackKeyDown()) OnBackKey();
+}
+
+void BackKeyManager::OnBackKey() {
+    if (!isEnable) return;
+    // the cross-promotion views take it first once they exist
+    if (!popupMgr || popupMgr->PopupStack().empty()) {
+        if (currentScene) currentScene->OnPressedBackKey();
+        return;
+    }
+    popupMgr->OnPressedBackKey();
+}
+
+}  // namespace KQ::Scene
