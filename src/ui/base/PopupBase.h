@@ -1,6 +1,7 @@
 #pragma once
 // A dialog shown above a scene. The popup manager opens and closes it; the show and hide
 // routines play the animation chosen by popupShowType / popupHideType.
+#include <nlohmann/json_fwd.hpp>
 #include <string>
 
 #include "ui/base/CanvasRootObject.h"
@@ -29,6 +30,9 @@ class PopupBase : public CanvasRootObject {
     virtual bool TakesOverBackKey() const { return false; }
     /// The same; bound to the popup's close button.
     void OnPressedCloseButton();
+    /// Adds what the popup shows (its title, its mode...) to its entry of the state dump. The
+    /// base adds nothing.
+    virtual void DumpInfo(nlohmann::json& /*out*/) const {}
 
     /// True once the show animation has finished, false from the start of hiding.
     bool isShown() const { return isShown_; }

@@ -45,6 +45,18 @@ void PopupManager::InitPopupManager() {
         for (auto t : PopupQueue()) queue.push_back(std::string(PopupTypeName(t)));
         out["popups"] = stack;
         out["popupQueue"] = queue;
+        // the same lists with what each popup shows
+        auto details = [this](auto types) {
+            nlohmann::json list = nlohmann::json::array();
+            for (auto t : types) {
+                nlohmann::json entry = {{"type", std::string(PopupTypeName(t))}};
+                if (const PopupBase* p = GetPopup(t)) p->DumpInfo(entry);
+                list.push_back(std::move(entry));
+            }
+            return list;
+        };
+        out["popupDetails"] = details(PopupStack());
+        out["popupQueueDetails"] = details(PopupQueue());
     });
 
     KQ::Util::ObjectPool<Dimming>::Template prefab = dimmingPrefab;

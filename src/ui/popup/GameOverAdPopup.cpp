@@ -1,0 +1,175 @@
+#include "ui/popup/GameOverAdPopup.h"
+
+#include <nlohmann/json.hpp>
+
+#include "engine/SpriteCanvas.h"
+#include "lib/GameUtil.h"
+#include "logic/InGameController.h"
+#include "logic/InGameData.h"
+#include "save/GameDataManager2.h"
+#include "sdb/CommonSetting.h"
+#include "sdb/SdbInstance.h"
+#include "services/sound/SoundManager.h"
+#include "ui/popup/ClosingPopups.h"
+#include "ui/popup/PopupManager.h"
+
+namespace KQ::UI {
+
+using engine::Color;
+
+GameOverAdPopup::GameOverAdPopup(std::string name) : PopupBase(std::move(name)) {
+    popupShowType = KQ::Base::PopupShowType::ScaleUp;
+    popupHideType = KQ::Base::PopupHideType::None;
+    StretchToParent();
+
+    auto* panel = ClosingPopups::MakePanel(*this, {880, 900});
+    titleText = ClosingPopups::MakeText(*panel, "TitleText", "Continue?", 84, ClosingPopups::kInkColor,
+                                        {700, 120}, {0, 340});
+    ClosingPopups::MakeText(*panel, "MessageText", "No piece fits. Revive and play on!", 42,
+                            ClosingPopups::kInkColor, {720, 140}, {0, 200}, false);
+
+    // the hole the revive opens, as a small picture: a 5 × 5 gap in a full board
+    auto* board = panel->AddChild<engine::Node>("BoardIcon");
+    board->SetAnchoredPosition({0, 10});
+    for (int y = 0; y < 7; ++y)
+        for (int x = 0; x < 7; ++x) {
+            const bool hole = x >= 1 && x <= 5 && y >= 1 && y <= 5;
+            auto* cell = board->AddChild<engine::Image>(
+                "Cell",
+                engine::SpriteCanvas::BevelTile(32, hole ? Color::Hex(0xE8DCCB) : Color::Hex(0x8E7CC3)));
+            cell->SetSizeDelta({30, 30});
+            cell->SetAnchoredPosition({(x - 3) * 32.f, (3 - y) * 32.f});
+            cell->SetRaycastTarget(false);
+        }
+
+    coinButton = ClosingPopups::MakeButton(*panel, "ReviveCoinButton", ClosingPopups::kGreenColor, "coin",
+                                           "Revive", {620, 140}, {0, -190});
+    if (auto* label = coinButton->button->Find("Label")) {
+        label->SetSizeDelta({260, 140});
+        label->SetAnchoredPosition({-10, 0});
+    }
+    costText = ClosingPopups::MakeText(*coinButton->button, "CostText", "0", 56, ClosingPopups::kGoldColor,
+                                       {140, 140}, {215, 0});
+    costText->SetAlignment(engine::TextAlign::MiddleRight);
+    coinButton->button->onClick += [this] { OnPressedCoinButton(); };
+
+    adButton = ClosingPopups::MakeButton(*panel, "ReviveAdButton", adButtonColor, "video", "Watch Video",
+                                         {620, 140}, {0, -350});
+    adButtonBG = adButton->button;
+    adButton->button->onClick += [this] { OnPressedShowAdButton(); };
+
+    closeButton = panel->AddChild<KQ::Base::ButtonBase>(
+        "CloseButton", engine::SpriteCanvas::Icon("close", 96, ClosingPopups::kInkColor));
+    closeButton->SetSizeDelta({110, 110});
+    closeButton->SetAnchoredPosition({370, 380});
+    closeButton->button->onClick += [this] { OnPressedGameOverClose(); };
+}
+
+GameOverAdPopup::~GameOverAdPopup() {
+    adButtonAni.Kill();
+}
+
+GameOverAdPopup* GameOverAdPopup::Create(PopupManager& mgr) {
+    return mgr.AddPopup<GameOverAdPopup>(PopupType::GameOverAdPopup);
+}
+
+void GameOverAdPopup::PreInit() {
+    PopupBase::PreInit();
+    const auto* common = KQ::Sdb::SdbInstance<KQ::Sdb::CommonSetting>::Get();
+    _reviveCost = common->reviveCoinCost;
+    _disableButtonColor = common->adDisableButtonColor;
+    costText->SetText(std::to_string(_reviveCost));
+    // no availability notice yet: no video to show
+    SetButtonColors(false);
+    RefreshAdButtonAni(false);
+}
+
+void GameOverAdPopup::Init() {
+    PopupBase::Init();
+    KQ::SoundManager::Instance()->PlayEffect(KQ::EffectSound::RevivePopup);
+}
+
+void GameOverAdPopup::Release() {
+    PopupBase::Release();
+    RefreshAdButtonAni(false);
+}
+
+void GameOverAdPopup::SetButtonColors(bool enable) {
+    const bool usable = enable && !(isRewardCapped && isRewardCapped());
+    adButtonBG->SetColor(usable ? adButtonColor : _disableButtonColor);
+    _isEnableAdButton = usable;
+    adButton->button->SetInteractable(usable);
+}
+
+void GameOverAdPopup::RefreshAdButtonAni(bool restart) {
+    adButtonAni.Kill();
+    adButton->SetLocalScale(engine::Vec3::One());
+    if (restart && _isEnableAdButton)
+        adButtonAni = engine::Tweens::Scale(adButton, 1.06f, 0.5f)
+                          .SetEase(engine::Ease::InOutSine)
+                          .SetLoops(-1, engine::LoopType::Yoyo);
+}
+
+void GameOverAdPopup::OnChangedRewardAvailablity(bool enable) {
+    SetButtonColors(enable);
+    RefreshAdButtonAni(true);
+}
+
+void GameOverAdPopup::SetButtons(bool enable) {
+    OnChangedRewardAvailablity(enable);
+}
+
+void GameOverAdPopup::OnPressedShowAdButton() {
+    if (!isShown() || !_isEnableAdButton) return;
+    if (showRewardVideo) showRewardVideo();
+}
+
+void GameOverAdPopup::OnCompleteShowAdButton() {
+    ResponePopup(true);
+}
+
+void GameOverAdPopup::OnNotCompletedShowAd() {
+    SetButtonColors(false);
+    RefreshAdButtonAni(true);
+}
+
+void GameOverAdPopup::OnPressedCoinButton() {
+    if (!isShown()) return;
+    auto& user = KQ::GameDataManager2::Instance()->userInfo_Cache;
+    const int32_t coins = user.coin ? user.coin->val : 0;
+    if (coins < _reviveCost) {
+        PopupManager::Instance()->ShowPopup(PopupType::ShopLackPopup, false, 0);
+        return;
+    }
+    // stores the user record and counts the coin counter down
+    KQ::Util::GameUtil::UpdateNewCoin(coins - _reviveCost);
+    ResponePopup(true);
+}
+
+void GameOverAdPopup::OnPressedGameOverClose() {
+    if (!isShown()) return;
+    ResponePopup(false);
+}
+
+void GameOverAdPopup::OnPressedBackKey() {
+    OnPressedGameOverClose();
+}
+
+void GameOverAdPopup::ResponePopup(bool isRevive) {
+    KQ::Logic::InGameData::Instance()->isReviveRespone = true;
+    PopupManager::Instance()->PopHidePopup();
+    auto* controller = KQ::Logic::InGameController::Existing();
+    if (!controller) return;
+    if (isRevive)
+        controller->OnReviveBoard();
+    else
+        controller->OnGameOver(false, true);
+}
+
+void GameOverAdPopup::DumpInfo(nlohmann::json& out) const {
+    out["title"] = titleText->GetText();
+    out["reviveCost"] = _reviveCost;
+    out["adButtonEnabled"] = _isEnableAdButton;
+}
+
+}  // namespace KQ::UI
