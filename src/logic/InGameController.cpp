@@ -377,7 +377,8 @@ void InGameController::OnReviveBoard() {
     if (shapeGenerator) shapeGenerator->SetLockShapes(KQ::Tutorial::ShapeLockType::All, true, -1);
     if (gameBoard) gameBoard->ReviveBoard(specialGauge);
     if (bottomArea && bottomArea->changeItem) bottomArea->changeItem->StartImpactIconCo();
-    SaveInGameData();
+    // with the user record: the coins a revive was paid with go into the same store
+    StoreGame(true, false);
     StartWaitAndPlayRotateAnimation();
     NoLandNoRotate = false;
 }

@@ -141,9 +141,12 @@ void GameOverAdPopup::OnPressedCoinButton() {
         PopupManager::Instance()->ShowPopup(PopupType::ShopLackPopup, false, 0);
         return;
     }
-    // stores the user record and counts the coin counter down
-    KQ::Util::GameUtil::UpdateNewCoin(coins - _reviveCost);
+    // The coins are paid in the same store as the revived game (the controller stores the user
+    // record with it): a kill can neither lose the coins nor give a second offer. The counter
+    // counts down afterwards.
+    if (user.coin) user.coin->val = coins - _reviveCost;
     ResponePopup(true);
+    KQ::Util::GameUtil::UpdateNewCoin(coins - _reviveCost);
 }
 
 void GameOverAdPopup::OnPressedGameOverClose() {

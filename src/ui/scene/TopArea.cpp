@@ -98,10 +98,12 @@ void TopArea::SetScore(int32_t newScore, bool isClearLine, bool /*isShowAdding*/
 void TopArea::SaveBestScore() {
     auto* data = inGameData;
     if (!data || data->score <= bestScore) return;
-    data->isBestScore = true;
     auto* mgr = KQ::GameDataManager2::Instance();
     auto& user = mgr->userInfo_Cache;
     if (!user.highScore) user.highScore = KQ::MakeSave<int32_t>(0);
+    // a best stored since this game began (another screen, an import) is never lowered
+    if (data->score <= user.highScore->val) return;
+    data->isBestScore = true;
     user.highScore->val = data->score;
     mgr->SaveCache(KQ::DataType::UserInfo);
 }

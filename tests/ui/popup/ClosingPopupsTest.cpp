@@ -222,10 +222,11 @@ TEST_F(ClosingPopupsTest, HomeAndTheBackKeyGoToTheTitleWithAFreshGameStored) {
     };
     for (const auto& way : ways) {
         data->score = 300;
+        KQ::GameDataManager2::Instance()->userInfo_Cache.highScore->val = 5000;  // not a new best
         data->isReviveRespone = true;
         controller->OnGameOver(false, false);
-        RunFor(2.f);
-        ASSERT_TRUE(popups.gameOver->isShown());
+        RunFor(3.f);  // the board and the tray fade out row by row first
+        ASSERT_TRUE(popups.gameOver->isShown()) << engine::StateDump::Build()["popups"].dump();
         store->gameStores.clear();
         const size_t inters = KQ::AdManager::Instance()->InterstitialRequests().size();
         titleCalls = 0;
