@@ -1,6 +1,7 @@
 #include "ui/popup/PausePopup.h"
 
 #include "engine/Clock.h"
+#include "engine/Log.h"
 #include "engine/SpriteCanvas.h"
 #include "logic/InGameController.h"
 #include "logic/InGameData.h"
@@ -51,7 +52,7 @@ PausePopup::PausePopup(std::string name) : PopupBase(std::move(name)) {
     toyButton->button->onClick += [this] { OnPressedPausePopupButton("Toy"); };
     settingButton->button->onClick += [this] { OnPressedSettingButton(); };
 
-    closeButton = panel->AddChild<KQ::Base::ButtonBase>("CloseButton",
+    closeButton = panel->AddChild<KQ::Base::ButtonBase>("PauseCloseButton",
                                                         engine::SpriteCanvas::Icon("close", 96, kInkColor));
     closeButton->SetSizeDelta({110, 110});
     closeButton->SetAnchoredPosition({370, 470});
@@ -100,7 +101,10 @@ void PausePopup::OnPressedPausePopupButton(std::string_view stringButtonType) {
             auto* data = KQ::GameDataManager2::Instance();
             if (data->adInfo_Cache.outDateTime) data->adInfo_Cache.outDateTime->val = engine::Clock::Now();
             data->SaveCache(KQ::DataType::AdInfo);
-            if (goToTitle) goToTitle();
+            if (goToTitle)
+                goToTitle();
+            else
+                engine::Log::Warning("PausePopup: goToTitle is not wired");
             break;
         }
         case PausePopupButtonType::Reset: {
