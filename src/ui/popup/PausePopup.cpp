@@ -1,0 +1,139 @@
+#include "ui/popup/PausePopup.h"
+
+#include "engine/Clock.h"
+#include "engine/Log.h"
+#include "engine/SpriteCanvas.h"
+#include "logic/InGameController.h"
+#include "logic/InGameData.h"
+#include "save/GameDataManager2.h"
+#include "ui/base/ButtonWithText.h"
+#include "ui/popup/PausePopupButtonType.h"
+#include "ui/popup/PopupManager.h"
+
+namespace KQ::UI {
+
+namespace {
+constexpr engine::Color kPanelColor = engine::Color::Hex(0xFFF7EA);
+constexpr engine::Color kInkColor = engine::Color::Hex(0x3B3552);
+constexpr engine::Color kResumeColor = engine::Color::Hex(0xFF970D);
+constexpr engine::Color kRestartColor = engine::Color::Hex(0x4FA3E0);
+constexpr engine::Color kHomeColor = engine::Color::Hex(0x7A6F9B);
+constexpr engine::Color kToyColor = engine::Color::Hex(0x58B368);
+}  // namespace
+
+PausePopup::PausePopup(std::string name) : PopupBase(std::move(name)) {
+    popupShowType = KQ::Base::PopupShowType::ScaleUp;
+    popupHideType = KQ::Base::PopupHideType::ScaleDown;
+    StretchToParent();
+
+    panel = AddChild<engine::Image>("Panel",
+                                    engine::SpriteCanvas::RoundedRect(160, 160, 56, engine::Color::White()));
+    panel->SetType(engine::Image::Type::Sliced);
+    panel->SetColor(kPanelColor);
+    panel->SetSizeDelta({880, 1080});
+
+    titleText = panel->AddChild<engine::Text>("TitleText", "Pause", 80);
+    titleText->SetBold(true);
+    titleText->SetColor(kInkColor);
+    titleText->SetSizeDelta({700, 120});
+    titleText->SetAnchoredPosition({0, 420});
+    titleText->SetRaycastTarget(false);
+
+    resumeButton = AddMenuButton("ResumeButton", "play", "Continue", {0, 230}, {640, 170}, kResumeColor);
+    restartButton = AddMenuButton("RestartButton", "refresh", "Restart", {0, 30}, {640, 150}, kRestartColor);
+    homeButton = AddMenuButton("HomeButton", "home", "Home", {0, -150}, {640, 150}, kHomeColor);
+    toyButton = AddMenuButton("ToyButton", "gift", "Toys", {-165, -340}, {310, 150}, kToyColor);
+    settingButton =
+        AddMenuButton("SettingButton", "settings", "Settings", {165, -340}, {310, 150}, kHomeColor);
+
+    resumeButton->button->onClick += [this] { OnPressedPausePopupButton("Resume"); };
+    restartButton->button->onClick += [this] { OnPressedPausePopupButton("Reset"); };
+    homeButton->button->onClick += [this] { OnPressedPausePopupButton("GoHome"); };
+    toyButton->button->onClick += [this] { OnPressedPausePopupButton("Toy"); };
+    settingButton->button->onClick += [this] { OnPressedSettingButton(); };
+
+    closeButton = panel->AddChild<KQ::Base::ButtonBase>("PauseCloseButton",
+                                                        engine::SpriteCanvas::Icon("close", 96, kInkColor));
+    closeButton->SetSizeDelta({110, 110});
+    closeButton->SetAnchoredPosition({370, 470});
+    closeButton->button->onClick += [this] { OnPressedPausePopupButton("Resume"); };
+}
+
+std::unique_ptr<PausePopup> PausePopup::Create() {
+    return std::make_unique<PausePopup>();
+}
+
+KQ::Base::ButtonBase* PausePopup::AddMenuButton(const char* name, const char* icon, const char* caption,
+                                                engine::Vec2 pos, engine::Vec2 size, engine::Color colour) {
+    auto* b = panel->AddChild<KQ::Base::ButtonBase>(
+        name, engine::SpriteCanvas::RoundedRect(120, 120, 44, engine::Color::White()));
+    b->button->SetType(engine::Image::Type::Sliced);
+    b->button->SetColor(colour);
+    b->SetSizeDelta(size);
+    b->SetAnchoredPosition(pos);
+
+    const bool wide = size.x > 400;
+    const float iconSize = size.y * (wide ? 0.5f : 0.42f);
+    auto* iconImage = b->button->AddChild<engine::Image>(
+        "Icon", engine::SpriteCanvas::Icon(icon, 96, engine::Color::White()));
+    iconImage->SetSizeDelta({iconSize, iconSize});
+    iconImage->SetAnchoredPosition({-size.x / 2 + iconSize * 0.5f + (wide ? 36 : 24), 0});
+    iconImage->SetRaycastTarget(false);
+
+    auto* label = b->button->AddChild<KQ::Base::ButtonWithText>("Label");
+    label->StretchToParent();
+    label->buttonText = label->AddChild<engine::Text>("ButtonText", caption, wide ? 60 : 40);
+    label->buttonText->SetSizeDelta({size.x - iconSize - (wide ? 60 : 40), size.y});
+    label->buttonText->SetAnchoredPosition({iconSize * 0.5f + (wide ? 12 : 8), 0});
+    label->buttonText->SetBold(true);
+    label->buttonText->SetRaycastTarget(false);
+    return b;
+}
+
+void PausePopup::OnPressedPausePopupButton(std::string_view stringButtonType) {
+    if (!isShown()) return;
+    const auto type = ParsePausePopupButtonType(stringButtonType);
+    if (!type) return;
+    auto* popups = PopupManager::Instance();
+    switch (*type) {
+        case PausePopupButtonType::GoHome: {
+            popups->PopHidePopup();
+            auto* data = KQ::GameDataManager2::Instance();
+            if (data->adInfo_Cache.outDateTime) data->adInfo_Cache.outDateTime->val = engine::Clock::Now();
+            data->SaveCache(KQ::DataType::AdInfo);
+            if (goToTitle)
+                goToTitle();
+            else
+                engine::Log::Warning("PausePopup: goToTitle is not wired");
+            break;
+        }
+        case PausePopupButtonType::Reset: {
+            popups->PopHidePopup();
+            auto* inGameData = KQ::Logic::InGameData::Instance();
+            auto* controller = KQ::Logic::InGameController::Instance();
+            if (inGameData->Score() == 0) {
+                controller->ResetGame();
+            } else {
+                inGameData->isReviveRespone = true;
+                controller->OnGameOver(false, false);
+            }
+            break;
+        }
+        case PausePopupButtonType::Resume:
+            popups->PopHidePopup();
+            break;
+        case PausePopupButtonType::Toy:
+            popups->ShowPopup(PopupType::ToyListPopup);
+            break;
+        case PausePopupButtonType::Shop:
+        case PausePopupButtonType::Ranking:
+            break;
+    }
+}
+
+void PausePopup::OnPressedSettingButton() {
+    if (!isShown()) return;
+    PopupManager::Instance()->ShowPopup(PopupType::SettingPopup);
+}
+
+}  // namespace KQ::UI
