@@ -1,10 +1,11 @@
 #include "ui/popup/DailyCheckCell.h"
 
 #include <cmath>
+#include <nlohmann/json.hpp>
 
+#include "engine/Resources.h"
 #include "engine/SpriteCanvas.h"
 #include "lib/GameUtil.h"
-#include "ui/goods/InfoToast.h"
 
 namespace KQ::UI {
 
@@ -16,6 +17,15 @@ constexpr engine::Color kTodayColor = engine::Color::Hex(0xFFE066);
 constexpr engine::Color kLineColor = engine::Color::Hex(0xE5C9A8);
 constexpr float kWidth = 760;
 constexpr int kParticleCount = 6;
+
+/// The English text of the coin term ("XX Coins"), or just the number's place without one.
+std::string CoinTerm() {
+    if (const auto text = engine::Resources::LoadText("Loc/en")) {
+        const auto j = nlohmann::json::parse(*text, nullptr, false);
+        if (j.is_object() && j.contains("coin") && j["coin"].is_string()) return j["coin"].get<std::string>();
+    }
+    return "XX";
+}
 }  // namespace
 
 DailyCheckCell::DailyCheckCell(std::string name) : KQObject(std::move(name)) {
@@ -97,7 +107,7 @@ void DailyCheckCell::PreInitCell(const DailyCheckCellData& data) {
     PreInit();
     data_ = data;
     _dayText->SetText("DAY " + std::to_string(data.dayCount));
-    std::string term = KQ::UI::InfoToast::TermText("coin");
+    std::string term = CoinTerm();
     if (term.find("XX") == std::string::npos) term = "XX";
     std::string coinText = "+";
     coinText += KQ::Util::GameUtil::ReplaceXX(term, data.dayReward);

@@ -9,8 +9,6 @@
 #include "save/GameDataManager2.h"
 #include "sdb/SdbInstance.h"
 #include "services/sound/SoundManager.h"
-#include "ui/goods/CoinArea.h"
-#include "ui/goods/GoodsBar.h"
 #include "ui/popup/PopupManager.h"
 
 namespace KQ::UI {
@@ -142,7 +140,8 @@ bool DailyRewardPopup::GrantIfDue() {
     Put(user.dailyRewardProgress, today);
     Put(user.lastDailyPopupDayOfYear, LocalDayOfYear(now));
     Put(user.lastDailyRewardDate, LocalDate(now));
-    // The day's fields ride along with the coins: UpdateNewCoin stores the record once.
+    // The day's fields ride along with the coins: UpdateNewCoin stores the record once, and the
+    // shared coin counter counts up to the new amount while the popup comes in.
     KQ::Util::GameUtil::UpdateNewCoin(ValueOr(user.coin, 0) +
                                       _commonSetting->dailyRewards[static_cast<size_t>(today - 1)]);
     return true;
@@ -158,7 +157,6 @@ void DailyRewardPopup::Init() {
         _dailyCheckCellList[i]->SetEnableCell(static_cast<int32_t>(i) < progress);
         _dailyCheckCellList[i]->SetToday(false);
     }
-    _curCoinArea = GoodsBar::Current() ? GoodsBar::Current()->coinArea : nullptr;
     _curCheckCell =
         claimedToday && progress > 0 ? _dailyCheckCellList[static_cast<size_t>(progress - 1)] : nullptr;
     if (_curCheckCell) {
@@ -168,9 +166,6 @@ void DailyRewardPopup::Init() {
 }
 
 engine::Routine DailyRewardPopup::ShowPopup(bool isSkipShow) {
-    if (_curCoinArea)
-        _curCoinArea->ChangeGoodsValue(ValueOr(KQ::GameDataManager2::Instance()->userInfo_Cache.coin, 0),
-                                       GoodsChangeType::CountUp, 0.8f);
     co_await PopupBase::ShowPopup(isSkipShow);
     if (isStampPending_ && _curCheckCell) {
         isShown_ = false;

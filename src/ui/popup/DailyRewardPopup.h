@@ -31,7 +31,6 @@ class UserInfo;
 
 namespace KQ::UI {
 
-class CoinArea;
 class PopupManager;
 
 class DailyRewardPopup : public KQ::Base::PopupBase {
@@ -58,8 +57,7 @@ class DailyRewardPopup : public KQ::Base::PopupBase {
     void PreInit() override;
     /// Base; grants today's reward when it is due, then shows the row as stored.
     void Init() override;
-    /// Counts the coin counter up, plays the base show, and stamps today's tick when this
-    /// opening granted it.
+    /// Plays the base show, then stamps today's tick when this opening granted it.
     engine::Routine ShowPopup(bool isSkipShow) override;
 
     /// Grants the next day of the row when due (one store of the user record); true when it did.
@@ -80,7 +78,6 @@ class DailyRewardPopup : public KQ::Base::PopupBase {
     float _cellMargin = 14;
     std::vector<DailyCheckCell*> _dailyCheckCellList;
     const KQ::Sdb::CommonSetting* _commonSetting = nullptr;
-    CoinArea* _curCoinArea = nullptr;
     DailyCheckCell* _curCheckCell = nullptr;
     bool isStampPending_ = false;
     engine::Subscription dumpSubscription_;
