@@ -20,6 +20,7 @@ UserInfo::UserInfo(int32_t beginCoin, int32_t beginBlock)
       isFirstUseItem(MakeSave(true)),
       lastDailyPopupDayOfYear(MakeSave<int32_t>(-1)),
       dailyRewardProgress(MakeSave<int32_t>(0)),
+      lastDailyRewardDate(MakeSave<int32_t>(-1)),
       uiSkinType(MakeSave(KQ::Sdb::UISkinType::Default)),
       isPlayServiceFailed(MakeSave(false)),
       isPlayedCollectionTuto(MakeSave(false)),
@@ -48,6 +49,7 @@ void UserInfo::DefaultCheck(const UserInfo& me) {
     SaveHelper::CheckNullData(isFirstUseItem, me.isFirstUseItem);
     SaveHelper::CheckNullData(lastDailyPopupDayOfYear, me.lastDailyPopupDayOfYear);
     SaveHelper::CheckNullData(dailyRewardProgress, me.dailyRewardProgress);
+    SaveHelper::CheckNullData(lastDailyRewardDate, me.lastDailyRewardDate);
     SaveHelper::CheckNullData(uiSkinType, me.uiSkinType);
     SaveHelper::CheckNullData(isPlayServiceFailed, me.isPlayServiceFailed);
     SaveHelper::CheckNullData(isPlayedCollectionTuto, me.isPlayedCollectionTuto);
@@ -69,6 +71,7 @@ json UserInfo::ToJson() const {
     SaveJson::PutWrapped(j, "isFirstUseItem", isFirstUseItem);
     SaveJson::PutWrapped(j, "lastDailyPopupDayOfYear", lastDailyPopupDayOfYear);
     SaveJson::PutWrapped(j, "dailyRewardProgress", dailyRewardProgress);
+    SaveJson::PutWrapped(j, "lastDailyRewardDate", lastDailyRewardDate);
     if (uiSkinType) j["uiSkinType"] = {{"val", static_cast<int32_t>(uiSkinType->val)}};
     SaveJson::PutWrapped(j, "isPlayServiceFailed", isPlayServiceFailed);
     SaveJson::PutWrapped(j, "isPlayedCollectionTuto", isPlayedCollectionTuto);
@@ -91,11 +94,11 @@ json UserInfo::ToJson() const {
 UserInfo UserInfo::FromJson(const json& j, const UserInfo& me, SaveReader& r) {
     UserInfo u;
     if (!r.Object(j, "")) return u;
-    r.OnlyMembers(
-        j, "",
-        {"coin", "block", "highScore", "unblockIdList", "userSoundInfo", "isItemUseFirst", "isFirstTutorial",
-         "isFirstUseItem", "lastDailyPopupDayOfYear", "dailyRewardProgress", "uiSkinType",
-         "isPlayServiceFailed", "isPlayedCollectionTuto", "isRotateOnce", "getOnceBlock", "toyIdList"});
+    r.OnlyMembers(j, "",
+                  {"coin", "block", "highScore", "unblockIdList", "userSoundInfo", "isItemUseFirst",
+                   "isFirstTutorial", "isFirstUseItem", "lastDailyPopupDayOfYear", "dailyRewardProgress",
+                   "uiSkinType", "isPlayServiceFailed", "isPlayedCollectionTuto", "isRotateOnce",
+                   "getOnceBlock", "toyIdList", "lastDailyRewardDate"});
     u.coin = r.WrappedInt(j, "coin");
     u.block = r.WrappedInt(j, "block");
     u.highScore = r.WrappedInt(j, "highScore");
@@ -112,6 +115,7 @@ UserInfo UserInfo::FromJson(const json& j, const UserInfo& me, SaveReader& r) {
     u.isFirstUseItem = r.WrappedBool(j, "isFirstUseItem");
     u.lastDailyPopupDayOfYear = r.WrappedInt(j, "lastDailyPopupDayOfYear");
     u.dailyRewardProgress = r.WrappedInt(j, "dailyRewardProgress");
+    u.lastDailyRewardDate = r.WrappedInt(j, "lastDailyRewardDate");
     u.uiSkinType = r.Wrapped<KQ::Sdb::UISkinType>(j, "uiSkinType", [&r](const json& v, const std::string& p) {
         return r.Enum<KQ::Sdb::UISkinType>(v, p, [](int32_t raw) { return KQ::Sdb::UISkinTypeFromInt(raw); });
     });

@@ -47,6 +47,10 @@ class UserInfo : public ISaveData<UserInfo> {
     std::shared_ptr<SaveType<bool>> isFirstUseItem;
     std::shared_ptr<SaveType<int32_t>> lastDailyPopupDayOfYear;
     std::shared_ptr<SaveType<int32_t>> dailyRewardProgress;
+    /// Local calendar date (year × 10000 + month × 100 + day) on which the daily reward was last
+    /// granted, −1 at first. Records written before it existed lack it and keep only the day of
+    /// the year above.
+    std::shared_ptr<SaveType<int32_t>> lastDailyRewardDate;
     std::shared_ptr<SaveType<KQ::Sdb::UISkinType>> uiSkinType;
     std::shared_ptr<SaveType<bool>> isPlayServiceFailed;
     std::shared_ptr<SaveType<bool>> isPlayedCollectionTuto;

@@ -84,6 +84,7 @@ class SaveTest : public ::testing::Test {
         u.isFirstTutorial->val = false;
         u.lastDailyPopupDayOfYear->val = 357;
         u.dailyRewardProgress->val = 3;
+        u.lastDailyRewardDate->val = 20261223;
         u.isRotateOnce->val = true;
         (*u.toyIdList)[0] = ToyData(4, CellType::Toy);
         (*u.toyIdList)[0].curBlockCount = 6;

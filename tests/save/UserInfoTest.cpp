@@ -25,6 +25,7 @@ class UserInfoTest : public SaveTest {
         u.isFirstUseItem->val = false;
         u.lastDailyPopupDayOfYear->val = 357;
         u.dailyRewardProgress->val = 3;
+        u.lastDailyRewardDate->val = 20261223;
         u.isPlayServiceFailed->val = true;
         u.isPlayedCollectionTuto->val = true;
         u.isRotateOnce->val = true;
@@ -53,6 +54,7 @@ TEST_F(UserInfoTest, DefaultsComeFromTheCommonSetting) {
     EXPECT_TRUE(u.isItemUseFirst->val && u.isFirstTutorial->val && u.isFirstUseItem->val);
     EXPECT_EQ(u.lastDailyPopupDayOfYear->val, -1);
     EXPECT_EQ(u.dailyRewardProgress->val, 0);
+    EXPECT_EQ(u.lastDailyRewardDate->val, -1);
     EXPECT_EQ(u.uiSkinType->val, KQ::Sdb::UISkinType::Default);
     EXPECT_FALSE(u.isPlayServiceFailed->val || u.isPlayedCollectionTuto->val || u.isRotateOnce->val ||
                  u.getOnceBlock->val);
