@@ -32,6 +32,7 @@
 #include "services/skin/SkinManager.h"
 #include "services/sound/SoundManager.h"
 #include "ui/goods/GoodsBar.h"
+#include "ui/popup/MenuPopups.h"
 #include "ui/popup/PopupManager.h"
 #include "ui/scene/BackKeyManager.h"
 #include "ui/scene/InGameScene.h"
@@ -168,6 +169,8 @@ int App::Run(int argc, char** argv) {
     KQ::SoundManager::Instance()->InitSoundManager();
     auto* ui = eng.Root().AddChild<engine::Node>("UI");
     KQ::UI::PopupManager::Instance()->CreatePopupLayer(*ui);
+    // the menus; the popups that close a game and the daily reward join with the game flow
+    const auto menus = KQ::UI::MenuPopups::Register(*KQ::UI::PopupManager::Instance());
     KQ::UI::PopupManager::Instance()->InitPopupManager();
     KQ::SkinManager::Instance()->InitSkinManager();
 
@@ -191,6 +194,12 @@ int App::Run(int argc, char** argv) {
     effects->CreateEffectLayers(*scene, *ui);
     effects->PreInit();
     scene->Open();
+    // until the title scene exists, "home" leaves the play screen (the game is stored) and opens
+    // it again on the stored game
+    menus.pause->goToTitle = [scene] {
+        scene->DismissDone();
+        scene->Open();
+    };
     auto* backKeys = KQ::Scene::BackKeyManager::Instance();
     backKeys->InitBackKeyManager();
     backKeys->currentScene = scene;

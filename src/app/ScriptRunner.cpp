@@ -32,11 +32,14 @@ bool IsNumber(const std::string& s, bool whole) {
 
 engine::Button* FindButton(engine::Node& n, const std::string& name) {
     if (!n.ActiveSelf()) return nullptr;
+    // a button a player cannot press (a hidden popup's, whose group takes no input) is not the
+    // one a script means: several popups have a "CloseButton"
+    auto pressable = [](engine::Button* b) { return b && b->IsInteractable() ? b : nullptr; };
     if (n.Name() == name) {
-        if (auto* b = dynamic_cast<engine::Button*>(&n)) return b;
+        if (auto* b = pressable(dynamic_cast<engine::Button*>(&n))) return b;
         // a screen button (press feedback around a widget) answers to its own name
         for (auto& c : n.Children())
-            if (auto* b = dynamic_cast<engine::Button*>(c.get())) return b;
+            if (auto* b = pressable(dynamic_cast<engine::Button*>(c.get()))) return b;
     }
     // topmost first: later children are drawn above earlier ones
     for (size_t i = n.ChildCount(); i-- > 0;)

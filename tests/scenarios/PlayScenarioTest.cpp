@@ -346,3 +346,17 @@ TEST_F(PlayScenario, NowStartsTheLocalClockAndItRunsWithGameTime) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(PlayScenario, TheBackKeyOpensThePauseMenuWhichResumesPlay) {
+    auto script = Write("pause.txt", "back\nwait 0.6\ndump " + (dir_ / "paused.json").string() +
+                                         "\npress ResumeButton\nwait 0.6\ndump " +
+                                         (dir_ / "resumed.json").string() + "\n");
+    std::string out;
+    ASSERT_EQ(Run("--script " + script.string(), out), 0) << out;
+    EXPECT_EQ(ReadJson("paused.json")["popups"], nlohmann::json::array({"PausePopup"}));
+    EXPECT_EQ(ReadJson("resumed.json")["popups"], nlohmann::json::array());
+}
+
+}  // namespace
