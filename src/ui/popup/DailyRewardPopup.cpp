@@ -9,13 +9,13 @@
 #include "save/GameDataManager2.h"
 #include "sdb/SdbInstance.h"
 #include "services/sound/SoundManager.h"
+#include "ui/popup/PopupLook.h"
 #include "ui/popup/PopupManager.h"
 
 namespace KQ::UI {
 
 namespace {
-constexpr engine::Color kPanelColor = engine::Color::Hex(0xFFF7EA);
-constexpr engine::Color kInkColor = engine::Color::Hex(0x3B3552);
+constexpr engine::Color kInkColor = PopupLook::kInkColor;
 constexpr float kFirstCellY = 220;
 constexpr float kStampTime = 0.4f;
 
@@ -44,19 +44,9 @@ DailyRewardPopup::DailyRewardPopup(std::string name) : PopupBase(std::move(name)
     popupHideType = KQ::Base::PopupHideType::ScaleDown;
     StretchToParent();
 
-    panel = AddChild<engine::Image>("Panel",
-                                    engine::SpriteCanvas::RoundedRect(160, 160, 56, engine::Color::White()));
-    panel->SetType(engine::Image::Type::Sliced);
-    panel->SetColor(kPanelColor);
-    panel->SetSizeDelta({900, 1400});
+    panel = PopupLook::AddPanel(*this, {900, 1400});
     panel->SetAnchoredPosition({0, -100});
-
-    titleText = panel->AddChild<engine::Text>("TitleText", "DAILY REWARD", 76);
-    titleText->SetBold(true);
-    titleText->SetColor(kInkColor);
-    titleText->SetSizeDelta({700, 110});
-    titleText->SetAnchoredPosition({0, 560});
-    titleText->SetRaycastTarget(false);
+    titleText = PopupLook::AddTitle(*panel, "DAILY REWARD", 76, {700, 110}, 560);
 
     auto* subText = panel->AddChild<engine::Text>("SubText", "Come back every day for more coins", 40);
     subText->SetColor(kInkColor);

@@ -8,13 +8,13 @@
 #include "save/GameDataManager2.h"
 #include "ui/base/ButtonWithText.h"
 #include "ui/popup/PausePopupButtonType.h"
+#include "ui/popup/PopupLook.h"
 #include "ui/popup/PopupManager.h"
 
 namespace KQ::UI {
 
 namespace {
-constexpr engine::Color kPanelColor = engine::Color::Hex(0xFFF7EA);
-constexpr engine::Color kInkColor = engine::Color::Hex(0x3B3552);
+constexpr engine::Color kInkColor = PopupLook::kInkColor;
 constexpr engine::Color kResumeColor = engine::Color::Hex(0xFF970D);
 constexpr engine::Color kRestartColor = engine::Color::Hex(0x4FA3E0);
 constexpr engine::Color kHomeColor = engine::Color::Hex(0x7A6F9B);
@@ -26,18 +26,8 @@ PausePopup::PausePopup(std::string name) : PopupBase(std::move(name)) {
     popupHideType = KQ::Base::PopupHideType::ScaleDown;
     StretchToParent();
 
-    panel = AddChild<engine::Image>("Panel",
-                                    engine::SpriteCanvas::RoundedRect(160, 160, 56, engine::Color::White()));
-    panel->SetType(engine::Image::Type::Sliced);
-    panel->SetColor(kPanelColor);
-    panel->SetSizeDelta({880, 1080});
-
-    titleText = panel->AddChild<engine::Text>("TitleText", "Pause", 80);
-    titleText->SetBold(true);
-    titleText->SetColor(kInkColor);
-    titleText->SetSizeDelta({700, 120});
-    titleText->SetAnchoredPosition({0, 420});
-    titleText->SetRaycastTarget(false);
+    panel = PopupLook::AddPanel(*this, {880, 1080});
+    titleText = PopupLook::AddTitle(*panel, "Pause", 80, {700, 120}, 420);
 
     resumeButton = AddMenuButton("ResumeButton", "play", "Continue", {0, 230}, {640, 170}, kResumeColor);
     restartButton = AddMenuButton("RestartButton", "refresh", "Restart", {0, 30}, {640, 150}, kRestartColor);

@@ -6,12 +6,12 @@
 #include "lib/AppVersion.h"
 #include "lib/GameUtil.h"
 #include "services/sound/SoundManager.h"
+#include "ui/popup/PopupLook.h"
 
 namespace KQ::UI {
 
 namespace {
-constexpr engine::Color kPanelColor = engine::Color::Hex(0xFFF7EA);
-constexpr engine::Color kInkColor = engine::Color::Hex(0x3B3552);
+constexpr engine::Color kInkColor = PopupLook::kInkColor;
 constexpr engine::Color kTrackColor = engine::Color::Hex(0xEADFD3);
 constexpr engine::Color kRowColor = engine::Color::Hex(0xF6ECDF);
 constexpr engine::Vec2 kTrackSize{220, 100};
@@ -25,18 +25,8 @@ SettingPopup::SettingPopup(std::string name) : PopupBase(std::move(name)) {
     popupHideType = KQ::Base::PopupHideType::ScaleDown;
     StretchToParent();
 
-    panel = AddChild<engine::Image>("Panel",
-                                    engine::SpriteCanvas::RoundedRect(160, 160, 56, engine::Color::White()));
-    panel->SetType(engine::Image::Type::Sliced);
-    panel->SetColor(kPanelColor);
-    panel->SetSizeDelta({880, 760});
-
-    titleText = panel->AddChild<engine::Text>("TitleText", "Settings", 76);
-    titleText->SetBold(true);
-    titleText->SetColor(kInkColor);
-    titleText->SetSizeDelta({700, 110});
-    titleText->SetAnchoredPosition({0, 270});
-    titleText->SetRaycastTarget(false);
+    panel = PopupLook::AddPanel(*this, {880, 760});
+    titleText = PopupLook::AddTitle(*panel, "Settings", 76, {700, 110}, 270);
 
     bgmToggle = AddSwitchRow("MusicToggle", "music", "Music", 100, bgmCircleImage);
     sfxToggle = AddSwitchRow("SoundToggle", "sound", "Sound", -80, soundCircleImage);

@@ -7,8 +7,8 @@
 
 #include "engine/Canvas.h"
 #include "engine/Resources.h"
-#include "engine/headless/OffscreenRenderer.h"
 #include "lib/GameUtil.h"
+#include "ui/ShotFixture.h"
 #include "ui/UiTestFixture.h"
 #include "ui/goods/BottomCoinArea.h"
 #include "ui/goods/GoodsBar.h"
@@ -28,39 +28,14 @@ class GoodsLookTest : public UiTest {
         engine::Resources::SetRoot(BLOCKYARD_RESOURCES);
         canvas = Root().AddChild<engine::Canvas>("Canvas", engine::Vec2{1080, 1920},
                                                  KQ::Util::GameUtil::GetScaleMatch());
-        const char* env = std::getenv("BLOCKYARD_SHOTS");
-        dir = env ? fs::path(env) : fs::path(testing::TempDir()) / "blockyard-goods";
-        fs::create_directories(dir);
     }
 
-    /// Draws the frame, writes it as `name`.png and keeps it for pixel checks.
-    void Shoot(const std::string& name) {
-        engine::DrawList list;
-        engine::Engine::Get().BuildDrawList(list);
-        ASSERT_TRUE(shot.Ok()) << shot.Error();
-        shot.SetClearColor(Color::Hex(0x35508F));
-        shot.Render(list);
-        ASSERT_TRUE(shot.SavePng((dir / (name + ".png")).string()));
-    }
-    /// Pixels inside the node's rectangle that pass `test`.
-    template <class Test>
-    int CountIn(const engine::Node& n, Test test) const {
-        const engine::RectF r = n.LocalRect();
-        const engine::Vec2 a = n.TransformPoint({r.x, r.y});
-        const engine::Vec2 b = n.TransformPoint({r.x + r.width, r.y + r.height});
-        int count = 0;
-        for (int y = static_cast<int>(a.y); y < static_cast<int>(b.y); ++y)
-            for (int x = static_cast<int>(a.x); x < static_cast<int>(b.x); ++x)
-                count += test(shot.GetPixel(x, y));
-        return count;
-    }
     static bool Gold(Color c) { return c.r > 0.85f && c.g > 0.6f && c.b < 0.4f; }
     static bool Blue(Color c) { return c.b > 0.85f && c.r < 0.55f; }
     static bool White(Color c) { return c.r > 0.9f && c.g > 0.9f && c.b > 0.9f; }
 
     engine::Canvas* canvas = nullptr;
-    fs::path dir;
-    engine::headless::OffscreenRenderer shot{540, 960};
+    Shots shots{"blockyard-goods"};
 };
 
 TEST_F(GoodsLookTest, TheCountersShowAGoldCoinABlueBlockAndWhiteDigits) {
@@ -74,13 +49,13 @@ TEST_F(GoodsLookTest, TheCountersShowAGoldCoinABlueBlockAndWhiteDigits) {
     spend->InitGoodsArea(1220, 1250);
     bar->coinArea->ChangeGoodsValue(1220, KQ::UI::GoodsChangeType::CountUp, 0.5f);
     RunFor(0.25f);  // the shared counter mid-count, the spend toast dropping in
-    Shoot("coin-area");
+    shots.Shoot("coin-area");
 
-    EXPECT_GT(CountIn(*bar->coinArea->iconImageTrs, Gold), 200);
-    EXPECT_GT(CountIn(*bar->blockArea->iconImageTrs, Blue), 200);
-    EXPECT_GT(CountIn(*bar->coinArea->goodsText, White), 30);
-    EXPECT_GT(CountIn(*bar->blockArea->goodsText, White), 30);
-    EXPECT_GT(CountIn(*spend->iconImageTrs, Gold), 100);
+    EXPECT_GT(shots.CountIn(*bar->coinArea->iconImageTrs, Gold), 200);
+    EXPECT_GT(shots.CountIn(*bar->blockArea->iconImageTrs, Blue), 200);
+    EXPECT_GT(shots.CountIn(*bar->coinArea->goodsText, White), 30);
+    EXPECT_GT(shots.CountIn(*bar->blockArea->goodsText, White), 30);
+    EXPECT_GT(shots.CountIn(*spend->iconImageTrs, Gold), 100);
 }
 
 TEST_F(GoodsLookTest, EachToastIsADarkBandWithItsMessageInWhite) {
@@ -93,18 +68,18 @@ TEST_F(GoodsLookTest, EachToastIsADarkBandWithItsMessageInWhite) {
         SCOPED_TRACE(name);
         toast->ShowInfoToast(type);
         RunFor(0.5f);
-        Shoot("toast-" + name);
-        const int white = CountIn(*toast->descLocalize, White);
+        shots.Shoot("toast-" + name);
+        const int white = shots.CountIn(*toast->descLocalize, White);
         EXPECT_GT(white, 150);
         // the band behind the text is dark where no letter is
         const engine::Vec2 edge = toast->TransformPoint({-440, 0});
-        const Color band = shot.GetPixel(static_cast<int>(edge.x), static_cast<int>(edge.y));
+        const Color band = shots.shot.GetPixel(static_cast<int>(edge.x), static_cast<int>(edge.y));
         EXPECT_LT(band.r + band.g + band.b, 0.6f);
         toast->SkipToast();
         RunFor(0.5f);
     }
-    Shoot("toast-gone");
-    EXPECT_EQ(CountIn(*toast->descLocalize, White), 0);
+    shots.Shoot("toast-gone");
+    EXPECT_EQ(shots.CountIn(*toast->descLocalize, White), 0);
 }
 
 }  // namespace

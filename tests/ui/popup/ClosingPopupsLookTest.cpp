@@ -8,10 +8,10 @@
 
 #include "engine/PrefStore.h"
 #include "engine/Resources.h"
-#include "engine/headless/OffscreenRenderer.h"
 #include "logic/InGameData.h"
 #include "save/GameDataManager2.h"
 #include "sdb/GameSetting.h"
+#include "ui/ShotFixture.h"
 #include "ui/UiTestFixture.h"
 #include "ui/popup/BestScorePopup.h"
 #include "ui/popup/ClosingPopups.h"
@@ -39,33 +39,11 @@ class ClosingPopupsLookTest : public UiTest {
         mgr->CreatePopupLayer(Root());
         popups = KQ::UI::ClosingPopups::Register(*mgr);
         mgr->InitPopupManager();
-        const char* env = std::getenv("BLOCKYARD_SHOTS");
-        dir = env ? fs::path(env) : fs::path(testing::TempDir()) / "blockyard-closing";
-        fs::create_directories(dir);
     }
     void TearDown() override {
         KQ::Logic::InGameData::ResetForTests();
         engine::PrefStore::Install(nullptr);
         UiTest::TearDown();
-    }
-    void Shoot(const std::string& name) {
-        engine::DrawList list;
-        engine::Engine::Get().BuildDrawList(list);
-        ASSERT_TRUE(shot.Ok()) << shot.Error();
-        shot.SetClearColor(Color::Hex(0x35508F));
-        shot.Render(list);
-        ASSERT_TRUE(shot.SavePng((dir / (name + ".png")).string()));
-    }
-    template <class Test>
-    int CountIn(const engine::Node& n, Test test) const {
-        const engine::RectF r = n.LocalRect();
-        const engine::Vec2 a = n.TransformPoint({r.x, r.y});
-        const engine::Vec2 b = n.TransformPoint({r.x + r.width, r.y + r.height});
-        int count = 0;
-        for (int y = static_cast<int>(a.y); y < static_cast<int>(b.y); ++y)
-            for (int x = static_cast<int>(a.x); x < static_cast<int>(b.x); ++x)
-                count += test(shot.GetPixel(x, y));
-        return count;
     }
     void Open(PopupType type, float seconds) {
         mgr->ShowPopup(type, false, 0);
@@ -74,30 +52,30 @@ class ClosingPopupsLookTest : public UiTest {
 
     KQ::UI::PopupManager* mgr = nullptr;
     KQ::UI::ClosingPopups popups;
-    fs::path dir;
-    engine::headless::OffscreenRenderer shot{540, 960};
+    Shots shots{"blockyard-closing"};
 };
 
 TEST_F(ClosingPopupsLookTest, TheReviveOfferShowsAGreenCoinButtonAndAGreyVideoButton) {
     Open(PopupType::GameOverAdPopup, 0.6f);
-    Shoot("revive-offer");
+    shots.Shoot("revive-offer");
     auto* p = popups.gameOverAd;
-    EXPECT_GT(CountIn(*p->coinButton, [](Color c) { return c.g > 0.6f && c.r < 0.4f && c.b < 0.55f; }), 1000);
-    EXPECT_GT(CountIn(*p->adButton,
-                      [](Color c) {
-                          return std::abs(c.r - c.g) < 0.05f && std::abs(c.g - c.b) < 0.05f && c.r > 0.4f &&
-                                 c.r < 0.7f;
-                      }),
+    EXPECT_GT(shots.CountIn(*p->coinButton, [](Color c) { return c.g > 0.6f && c.r < 0.4f && c.b < 0.55f; }),
+              1000);
+    EXPECT_GT(shots.CountIn(*p->adButton,
+                            [](Color c) {
+                                return std::abs(c.r - c.g) < 0.05f && std::abs(c.g - c.b) < 0.05f &&
+                                       c.r > 0.4f && c.r < 0.7f;
+                            }),
               1000);
 }
 
 TEST_F(ClosingPopupsLookTest, TheCelebrationShowsAGoldTrophyAndTheScore) {
     KQ::Logic::InGameData::Instance()->score = 4820;
     Open(PopupType::BestScorePopup, 1.4f);
-    Shoot("best-score");
+    shots.Shoot("best-score");
     auto* trophy = popups.bestScore->FindPath("Content/Trophy");
     ASSERT_NE(trophy, nullptr);
-    EXPECT_GT(CountIn(*trophy, [](Color c) { return c.r > 0.85f && c.g > 0.6f && c.b < 0.4f; }), 2000);
+    EXPECT_GT(shots.CountIn(*trophy, [](Color c) { return c.r > 0.85f && c.g > 0.6f && c.b < 0.4f; }), 2000);
 }
 
 TEST_F(ClosingPopupsLookTest, TheResultShowsTheCarpetOnlyForANewBest) {
@@ -110,16 +88,16 @@ TEST_F(ClosingPopupsLookTest, TheResultShowsTheCarpetOnlyForANewBest) {
     auto red = [](Color c) { return c.r > 0.75f && c.g < 0.35f && c.b < 0.4f; };
 
     Open(PopupType::GameOverPopup, 1.f);
-    Shoot("game-over");
-    EXPECT_LT(CountIn(*ribbon, red), 50);
+    shots.Shoot("game-over");
+    EXPECT_LT(shots.CountIn(*ribbon, red), 50);
     mgr->PopHidePopup();
     RunFor(0.3f);
 
     data->isBestScore = true;
     KQ::GameDataManager2::Instance()->userInfo_Cache.highScore->val = 2150;
     Open(PopupType::GameOverPopup, 0.9f);
-    Shoot("game-over-best");
-    EXPECT_GT(CountIn(*ribbon, red), 3000);
+    shots.Shoot("game-over-best");
+    EXPECT_GT(shots.CountIn(*ribbon, red), 3000);
 }
 
 }  // namespace

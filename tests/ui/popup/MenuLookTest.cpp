@@ -7,10 +7,10 @@
 
 #include "engine/PrefStore.h"
 #include "engine/Resources.h"
-#include "engine/headless/OffscreenRenderer.h"
 #include "lib/GameUtil.h"
 #include "save/GameDataManager2.h"
 #include "services/sound/SoundManager.h"
+#include "ui/ShotFixture.h"
 #include "ui/UiTestFixture.h"
 #include "ui/popup/MenuPopups.h"
 #include "ui/scene/HudShots.h"
@@ -38,34 +38,11 @@ class MenuLookTest : public UiTest {
         mgr->CreatePopupLayer(Root());
         menus = KQ::UI::MenuPopups::Register(*mgr);
         mgr->InitPopupManager();
-        const char* env = std::getenv("BLOCKYARD_SHOTS");
-        dir = env ? fs::path(env) : fs::path(testing::TempDir()) / "blockyard-menus";
-        fs::create_directories(dir);
         engine::Engine::Get().SetDrawEnabled(true);
     }
     void TearDown() override {
         engine::PrefStore::Install(nullptr);
         UiTest::TearDown();
-    }
-    void Shoot(const std::string& name) {
-        engine::DrawList list;
-        engine::Engine::Get().BuildDrawList(list);
-        ASSERT_TRUE(shot.Ok()) << shot.Error();
-        shot.SetClearColor(Color::Hex(0x35508F));
-        shot.Render(list);
-        ASSERT_TRUE(shot.SavePng((dir / (name + ".png")).string()));
-    }
-    /// Pixels inside the node's rectangle that pass `test`.
-    template <class Test>
-    int CountIn(const engine::Node& n, Test test) const {
-        const engine::RectF r = n.LocalRect();
-        const engine::Vec2 a = n.TransformPoint({r.x, r.y});
-        const engine::Vec2 b = n.TransformPoint({r.x + r.width, r.y + r.height});
-        int count = 0;
-        for (int y = static_cast<int>(a.y); y < static_cast<int>(b.y); ++y)
-            for (int x = static_cast<int>(a.x); x < static_cast<int>(b.x); ++x)
-                count += test(shot.GetPixel(x, y));
-        return count;
     }
     static auto Is(const char* hex) {
         return [c = KQ::Util::GameUtil::HexToColor(hex)](Color p) { return Near(p, c, 0.06f); };
@@ -74,8 +51,7 @@ class MenuLookTest : public UiTest {
 
     KQ::UI::PopupManager* mgr = nullptr;
     KQ::UI::MenuPopups::Menus menus;
-    fs::path dir;
-    engine::headless::OffscreenRenderer shot{540, 960};
+    Shots shots{"blockyard-menus"};
 };
 
 TEST_F(MenuLookTest, TheSettingsShowEachKnobInTheColourOfItsState) {
@@ -83,28 +59,28 @@ TEST_F(MenuLookTest, TheSettingsShowEachKnobInTheColourOfItsState) {
     KQ::SoundManager::Instance()->SetSound(KQ::SoundType::Bgm, false);
     mgr->ShowPopup(PopupType::SettingPopup);
     RunFor(0.6f);
-    Shoot("settings");
+    shots.Shoot("settings");
     const SettingPopup& p = *menus.setting;
-    const int knobArea = CountIn(*p.bgmCircleImage, [](Color) { return 1; });
-    EXPECT_GT(CountIn(*p.bgmCircleImage, Is(SettingPopup::kKnobOffSoundColor)), knobArea / 2);
-    EXPECT_EQ(CountIn(*p.bgmCircleImage, Is(SettingPopup::kKnobOnSoundColor)), 0);
-    EXPECT_GT(CountIn(*p.soundCircleImage, Is(SettingPopup::kKnobOnSoundColor)), knobArea / 2);
+    const int knobArea = shots.CountIn(*p.bgmCircleImage, [](Color) { return 1; });
+    EXPECT_GT(shots.CountIn(*p.bgmCircleImage, Is(SettingPopup::kKnobOffSoundColor)), knobArea / 2);
+    EXPECT_EQ(shots.CountIn(*p.bgmCircleImage, Is(SettingPopup::kKnobOnSoundColor)), 0);
+    EXPECT_GT(shots.CountIn(*p.soundCircleImage, Is(SettingPopup::kKnobOnSoundColor)), knobArea / 2);
     EXPECT_LT(p.bgmCircleImage->TransformPoint({0, 0}).x, p.bgmToggle->TransformPoint({0, 0}).x);
     EXPECT_GT(p.soundCircleImage->TransformPoint({0, 0}).x, p.sfxToggle->TransformPoint({0, 0}).x);
-    EXPECT_GT(CountIn(*p.panel, Is("#FFF7EA")), 0);
+    EXPECT_GT(shots.CountIn(*p.panel, Is("#FFF7EA")), 0);
 }
 
 TEST_F(MenuLookTest, ThePauseMenuShowsItsButtonsWithWhiteCaptions) {
     mgr->ShowPopup(PopupType::PausePopup);
     RunFor(0.6f);
-    Shoot("pause");
+    shots.Shoot("pause");
     const KQ::UI::PausePopup& p = *menus.pause;
     for (auto* b : {p.resumeButton, p.restartButton, p.homeButton, p.toyButton, p.settingButton}) {
         SCOPED_TRACE(b->Name());
-        EXPECT_GT(CountIn(*b, White), 200) << "caption and icon";
-        EXPECT_GT(CountIn(*b, Is("#FFF7EA")), 0) << "the panel shows at the corners of the button";
+        EXPECT_GT(shots.CountIn(*b, White), 200) << "caption and icon";
+        EXPECT_GT(shots.CountIn(*b, Is("#FFF7EA")), 0) << "the panel shows at the corners of the button";
     }
-    EXPECT_GT(CountIn(*p.resumeButton, Is("#FF970D")), 5000);
+    EXPECT_GT(shots.CountIn(*p.resumeButton, Is("#FF970D")), 5000);
 }
 
 }  // namespace
