@@ -51,16 +51,7 @@ const char* const kBoard[10] = {
 };
 
 OnBlockType KindOf(char c) {
-    switch (c) {
-        case 'N':
-            return OnBlockType::NormalBlock;
-        case 'B':
-            return OnBlockType::BoomBlock;
-        case 'L':
-            return OnBlockType::LayerBlock2;
-        default:
-            return OnBlockType::None;
-    }
+    return KQ::Logic::OnBlockTypeOfLetter(c);
 }
 
 struct Play {

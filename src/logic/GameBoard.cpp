@@ -76,20 +76,7 @@ void GameBoard::WriteDump(nlohmann::json& out) const {
         nlohmann::json ids = nlohmann::json::array();
         for (int x = 0; x < boardSize.x; ++x) {
             const SaveBlockData& c = saveBlockData[x][y];
-            switch (c.onBlockType) {
-                case OnBlockType::NormalBlock:
-                    row += 'N';
-                    break;
-                case OnBlockType::BoomBlock:
-                    row += 'B';
-                    break;
-                case OnBlockType::LayerBlock2:
-                    row += 'L';
-                    break;
-                default:
-                    row += '.';
-                    break;
-            }
+            row += OnBlockTypeLetter(c.onBlockType);
             ids.push_back(c.onBlockType == OnBlockType::None ? -1 : c.shapeID);
         }
         rows.push_back(row);

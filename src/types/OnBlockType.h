@@ -34,6 +34,35 @@ constexpr std::string_view OnBlockTypeName(OnBlockType t) {
     return "Unknown";
 }
 
+/// The letter a board picture (the state dump, text fixtures) uses for a cell: '.' empty, 'N'
+/// plain, 'B' boom, 'L' two-layer.
+constexpr char OnBlockTypeLetter(OnBlockType t) {
+    switch (t) {
+        case OnBlockType::NormalBlock:
+            return 'N';
+        case OnBlockType::BoomBlock:
+            return 'B';
+        case OnBlockType::LayerBlock2:
+            return 'L';
+        default:
+            return '.';
+    }
+}
+
+/// The kind a board picture's letter stands for (None for '.' and any other letter).
+constexpr OnBlockType OnBlockTypeOfLetter(char c) {
+    switch (c) {
+        case 'N':
+            return OnBlockType::NormalBlock;
+        case 'B':
+            return OnBlockType::BoomBlock;
+        case 'L':
+            return OnBlockType::LayerBlock2;
+        default:
+            return OnBlockType::None;
+    }
+}
+
 /// The enumeration member of a stored integer, or nothing when the value is not a member.
 constexpr std::optional<OnBlockType> OnBlockTypeFromInt(int64_t v) {
     if (v < 0 || v > 3) return std::nullopt;

@@ -16,16 +16,7 @@ using Rows = std::vector<std::string>;
 inline const Rows kEmptyRows(10, "..........");
 
 inline OnBlockType KindOf(char c) {
-    switch (c) {
-        case 'N':
-            return OnBlockType::NormalBlock;
-        case 'B':
-            return OnBlockType::BoomBlock;
-        case 'L':
-            return OnBlockType::LayerBlock2;
-        default:
-            return OnBlockType::None;
-    }
+    return OnBlockTypeOfLetter(c);
 }
 
 inline char Letter(OnBlockType t) {

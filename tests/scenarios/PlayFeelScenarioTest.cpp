@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "scenarios/ScenarioFixture.h"
+#include "types/OnBlockType.h"
 
 namespace fs = std::filesystem;
 using json = nlohmann::json;
@@ -32,7 +33,7 @@ class PlayFeelScenario : public KQ::Test::ScenarioTest {
             json col = json::array();
             for (int y = 0; y < 10; ++y) {
                 const char c = rows[y][x];
-                const int type = c == 'N' ? 1 : c == 'B' ? 2 : c == 'L' ? 3 : 0;
+                const int type = static_cast<int>(KQ::Logic::OnBlockTypeOfLetter(c));
                 col.push_back({{"onBlockType", type}, {"shapeID", type ? 6 : 0}});
             }
             grid.push_back(col);

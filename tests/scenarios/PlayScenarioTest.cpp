@@ -12,6 +12,7 @@
 #include <nlohmann/json.hpp>
 
 #include "scenarios/ScenarioFixture.h"
+#include "types/OnBlockType.h"
 
 namespace fs = std::filesystem;
 
@@ -34,7 +35,7 @@ nlohmann::json SaveWith(const std::vector<std::string>& rows,
         nlohmann::json col = nlohmann::json::array();
         for (int y = 0; y < 10; ++y) {
             char c = rows[y][x];
-            int type = c == 'N' ? 1 : c == 'B' ? 2 : c == 'L' ? 3 : 0;
+            int type = static_cast<int>(KQ::Logic::OnBlockTypeOfLetter(c));
             col.push_back({{"onBlockType", type}, {"shapeID", type ? 4 : 0}});
         }
         grid.push_back(col);

@@ -14,6 +14,7 @@
 #include "lib/GameUtil.h"
 #include "save/GameDataManager2.h"
 #include "save/SaveJson.h"
+#include "ui/ShotFixture.h"
 #include "ui/UiTestFixture.h"
 #include "ui/goods/GoodsBar.h"
 #include "ui/popup/DailyRewardPopup.h"
@@ -247,30 +248,10 @@ TEST_F(DailyRewardPopupTest, LooksLikeAColumnOfDaysWithTodayFramedAndTicked) {
     RunFor(1.5f);
     ASSERT_TRUE(popup->isShown());
 
-    const char* env = std::getenv("BLOCKYARD_SHOTS");
-    const auto dir =
-        env ? std::filesystem::path(env) : std::filesystem::path(testing::TempDir()) / "blockyard-popups";
-    std::filesystem::create_directories(dir);
-    engine::DrawList list;
     engine::Engine::Get().SetDrawEnabled(true);
-    engine::Engine::Get().BuildDrawList(list);
-    engine::headless::OffscreenRenderer shot{540, 960};
-    ASSERT_TRUE(shot.Ok()) << shot.Error();
-    shot.SetClearColor(engine::Color::Hex(0x35508F));
-    shot.Render(list);
-    ASSERT_TRUE(shot.SavePng((dir / "daily-reward.png").string()));
-
-    // pixels inside a node's rectangle that pass `test`
-    auto countIn = [&](const engine::Node& n, auto test) {
-        const engine::RectF r = n.LocalRect();
-        const engine::Vec2 a = n.TransformPoint({r.x, r.y});
-        const engine::Vec2 b = n.TransformPoint({r.x + r.width, r.y + r.height});
-        int count = 0;
-        for (int y = static_cast<int>(a.y); y < static_cast<int>(b.y); ++y)
-            for (int x = static_cast<int>(a.x); x < static_cast<int>(b.x); ++x)
-                count += test(shot.GetPixel(x, y));
-        return count;
-    };
+    Shots shots("blockyard-popups");
+    shots.Shoot("daily-reward");
+    auto countIn = [&shots](const engine::Node& n, auto test) { return shots.CountIn(n, test); };
     auto green = [](engine::Color c) { return c.g > 0.55f && c.r < 0.4f && c.b < 0.6f; };
     auto gold = [](engine::Color c) { return c.r > 0.85f && c.g > 0.6f && c.b < 0.4f; };
     auto yellow = [](engine::Color c) { return c.r > 0.95f && c.g > 0.8f && c.b < 0.5f; };
