@@ -32,6 +32,9 @@
 #include "services/skin/SkinManager.h"
 #include "services/sound/SoundManager.h"
 #include "ui/goods/GoodsBar.h"
+#include "ui/popup/ClosingPopups.h"
+#include "ui/popup/DailyRewardPopup.h"
+#include "ui/popup/GameOverPopup.h"
 #include "ui/popup/MenuPopups.h"
 #include "ui/popup/PopupManager.h"
 #include "ui/scene/BackKeyManager.h"
@@ -169,8 +172,10 @@ int App::Run(int argc, char** argv) {
     KQ::SoundManager::Instance()->InitSoundManager();
     auto* ui = eng.Root().AddChild<engine::Node>("UI");
     KQ::UI::PopupManager::Instance()->CreatePopupLayer(*ui);
-    // the menus; the popups that close a game and the daily reward join with the game flow
+    // the menus, the popups that close a game and the daily reward
     const auto menus = KQ::UI::MenuPopups::Register(*KQ::UI::PopupManager::Instance());
+    const auto closing = KQ::UI::ClosingPopups::Register(*KQ::UI::PopupManager::Instance());
+    KQ::UI::DailyRewardPopup::Register(*KQ::UI::PopupManager::Instance());
     KQ::UI::PopupManager::Instance()->InitPopupManager();
     KQ::SkinManager::Instance()->InitSkinManager();
 
@@ -200,6 +205,7 @@ int App::Run(int argc, char** argv) {
         scene->DismissDone();
         scene->Open();
     };
+    closing.gameOver->goToTitle = menus.pause->goToTitle;
     auto* backKeys = KQ::Scene::BackKeyManager::Instance();
     backKeys->InitBackKeyManager();
     backKeys->currentScene = scene;

@@ -214,9 +214,9 @@ TEST_F(PlayScenario, NoFitEndsTheGameWhichResumesIntoGameOverUntilANewGame) {
     EXPECT_EQ(over["board"][0].get<std::string>()[0], 'N');
     EXPECT_EQ(over["gameEndState"], "ReviveBoard") << over.dump(2);
 
-    auto second =
-        Write("second.txt", "wait 1\ndump " + (dir_ / "resumed.json").string() +
-                                "\npress NewGameButton\nwait 1\ndump " + (dir_ / "new.json").string() + "\n");
+    auto second = Write("second.txt", "wait 1\ndump " + (dir_ / "resumed.json").string() +
+                                          "\npress CloseButton\nwait 6\npress NewGameButton\nwait 2\ndump " +
+                                          (dir_ / "new.json").string() + "\n");
     ASSERT_EQ(Run("--script " + second.string(), out), 0) << out;
     auto resumed = ReadJson("resumed.json");
     EXPECT_EQ(resumed["gameEndState"], "ReviveBoard");

@@ -144,29 +144,6 @@ void InGameScene::BuildLayout() {
         bottomArea_->emptyItemToast = infoToast_;
     }
 
-    statusText_ = canvas_->AddChild<engine::Text>("Status", "", 56);
-    statusText_->SetSizeDelta({1000, 80});
-    statusText_->SetAnchoredPosition({0, -820});
-    statusText_->SetColor(Color::Hex(0xFF8A80));
-    statusText_->SetRaycastTarget(false);  // the change item's button lies under its band
-
-    newGameButton_ = canvas_->AddChild<KQ::Base::ButtonBase>(
-        "NewGameButton", engine::SpriteCanvas::RoundedRect(96, 96, 36, Color::White()));
-    newGameButton_->button->SetType(engine::Image::Type::Sliced);
-    newGameButton_->button->SetColor(Color::Hex(0x4C7CF0));
-    newGameButton_->SetSizeDelta({440, 120});
-    newGameButton_->SetAnchoredPosition({0, -900});
-    auto* label = newGameButton_->button->AddChild<KQ::Base::ButtonWithText>("Label");
-    label->StretchToParent();
-    label->buttonText = label->AddChild<engine::Text>("ButtonText", "", 52);
-    label->buttonText->StretchToParent();
-    label->buttonText->SetBold(true);
-    label->InitButtonText("New game");
-    newGameButton_->button->onClick += [this] { ingameController->ResetGame(); };
-    newGameButton_->PreInit();
-    newGameButton_->Init();
-    newGameButton_->SetActive(false);
-
     // falling blocks and dragged pieces fly above everything on the screen
     auto* falling = canvas_->AddChild<engine::Node>("Falling");
     board_->fallingTrs = falling;
@@ -256,15 +233,11 @@ void InGameScene::PreInit() {
     bottomArea_->PreInit();
     restartSubscription_ =
         ingameController->OnStartGameStartAni.Add([this](bool isReset) { StartGame(isReset); });
-    gameOverSubscription_ =
-        ingameController->OnGameOverState.Add([this](KQ::GameEndState s) { ShowGameOver(s); });
     linesSubscription_ = data->OnNotifyChangedBreakLine.Add([this](int32_t lines) { ShowLines(lines); });
     KQ::UI::PopupManager::Instance()->SetAllCancelShpaesHook([this] { generator_->AllCancelShpaes(); });
 }
 
 engine::Routine InGameScene::ShowWill() {
-    statusText_->SetText("");
-    newGameButton_->SetActive(false);
     if (auto* bar = KQ::UI::GoodsBar::Current()) bar->SetActiveGoodsArea(false);
     // the dump names the scene on screen while this one shows
     sceneDumpSubscription_ = engine::StateDump::Add(
@@ -311,11 +284,6 @@ bool InGameScene::IsPlaying() const {
 engine::Routine InGameScene::OpenRoutine() {
     co_await ShowWill();
     ShowDone();
-}
-
-void InGameScene::ShowGameOver(KQ::GameEndState state) {
-    statusText_->SetText(state == KQ::GameEndState::ReviveBoard ? "No piece fits - game over" : "Game over");
-    newGameButton_->SetActive(true);
 }
 
 void InGameScene::ShowLines(int32_t lines) {

@@ -1,7 +1,7 @@
 #pragma once
-// The play screen: builds its layout (board, tray, score view, game-over line and new-game
-// button), wires the in-game controller, the board, the generator and the score view to each
-// other once, and runs the screen's life cycle (show → play → dismiss) through the controller.
+// The play screen: builds its layout (board, tray, score view, gauge, item bar), wires the in-game
+// controller, the board, the generator and the score view to each other once, and runs the screen's life
+// cycle (show → play → dismiss) through the controller.
 #include "engine/AnimationPlayer.h"
 #include "engine/Canvas.h"
 #include "engine/Event.h"
@@ -78,7 +78,6 @@ class InGameScene : public KQ::Base::SceneBase {
   private:
     void BuildLayout();
     void BuildRotateHint();
-    void ShowGameOver(KQ::GameEndState state);
     void ShowLines(int32_t lines);
     engine::Routine OpenRoutine();
 
@@ -97,13 +96,10 @@ class InGameScene : public KQ::Base::SceneBase {
     KQ::Logic::DynamicOnBoardBlockPool* pool_ = nullptr;
     KQ::UI::TopArea* topArea_ = nullptr;
     engine::Text* linesText_ = nullptr;
-    engine::Text* statusText_ = nullptr;
-    KQ::Base::ButtonBase* newGameButton_ = nullptr;
     /// The screen's buttons as one group (the pause button and the change item).
     KQ::Logic::InGameButtonController buttonController_;
     engine::Subscription restartSubscription_;
     engine::Subscription sceneDumpSubscription_;
-    engine::Subscription gameOverSubscription_;
     engine::Subscription linesSubscription_;
     engine::Subscription traySubscription_;
 };
