@@ -28,7 +28,9 @@
 #include "save/GameDataManager2.h"
 #include "save/SaveFile.h"
 #include "sdb/SdbLoader.h"
+#include "services/ads/AdManager.h"
 #include "services/effects/EffectManager.h"
+#include "services/gameservice/GameServiceManager.h"
 #include "services/skin/SkinManager.h"
 #include "services/sound/SoundManager.h"
 #include "ui/goods/GoodsBar.h"
@@ -38,7 +40,10 @@
 #include "ui/popup/MenuPopups.h"
 #include "ui/popup/PopupManager.h"
 #include "ui/scene/BackKeyManager.h"
+#include "ui/scene/GameSceneManager.h"
 #include "ui/scene/InGameScene.h"
+#include "ui/scene/SplashScene.h"
+#include "ui/scene/TitleScene.h"
 
 namespace KQ::Main {
 
@@ -167,48 +172,54 @@ int App::Run(int argc, char** argv) {
         eng.SetDrawEnabled(false);  // drawn only for screenshots
     }
 
-    // the managers, in start-up order
+    // ---- start-up: the managers in their order, then the first scene ----
+    // the data manager first: the scene manager shows the stored coins and blocks
     KQ::GameDataManager2::Instance()->InitGameDataManager2();
+    KQ::AdManager::Instance();  // the ad network joins with the ads; nothing to load yet
+    KQ::GameServiceManager::Instance()->InitGameServiceManager();
     KQ::SoundManager::Instance()->InitSoundManager();
     auto* ui = eng.Root().AddChild<engine::Node>("UI");
-    KQ::UI::PopupManager::Instance()->CreatePopupLayer(*ui);
-    // the menus, the popups that close a game and the daily reward
-    const auto menus = KQ::UI::MenuPopups::Register(*KQ::UI::PopupManager::Instance());
-    const auto closing = KQ::UI::ClosingPopups::Register(*KQ::UI::PopupManager::Instance());
-    KQ::UI::DailyRewardPopup::Register(*KQ::UI::PopupManager::Instance());
-    KQ::UI::PopupManager::Instance()->InitPopupManager();
+    auto* popupMgr = KQ::UI::PopupManager::Instance();
+    popupMgr->CreatePopupLayer(*ui);
+    const auto menus = KQ::UI::MenuPopups::Register(*popupMgr);
+    const auto closing = KQ::UI::ClosingPopups::Register(*popupMgr);
+    KQ::UI::DailyRewardPopup::Register(*popupMgr);
+    popupMgr->InitPopupManager();
+    // the skin before the scenes (not after them): their layouts take the stored skin's colours
     KQ::SkinManager::Instance()->InitSkinManager();
 
+    // the scenes under the popup layer, the shared counters bar between them
+    auto* splash = ui->AddChild<KQ::Scene::SplashScene>();
+    auto* title = ui->AddChild<KQ::Scene::TitleScene>();
     auto* scene = ui->AddChild<KQ::Scene::InGameScene>();
-    scene->SetAsFirstSibling();  // below the popup layer
-    // the shared coin and block counters of every scene, above the scenes and below the popups
     auto* goodsCanvas = ui->AddChild<engine::Canvas>("GoodsCanvas", engine::Vec2{1080, 1920},
                                                      KQ::Util::GameUtil::GetScaleMatch());
-    goodsCanvas->SetSiblingIndex(1);
+    goodsCanvas->SetSiblingIndex(0);
+    scene->SetAsFirstSibling();
+    title->SetAsFirstSibling();
+    splash->SetAsFirstSibling();
     auto* goods = static_cast<KQ::UI::GoodsBar*>(goodsCanvas->Adopt(KQ::UI::GoodsBar::Create()));
     goods->SetAnchoredPosition({0, 860});
     goods->PreInit();
-    {
-        auto& user = KQ::GameDataManager2::Instance()->userInfo_Cache;
-        goods->InitGoodsBar(user.coin ? user.coin->val : 0, user.block ? user.block->val : 0);
-    }
-    scene->PreInit();
-    // the effects draw above the game (after the scene's layout) and above the popups; their
-    // manager starts last
+    goods->SetActiveGoodsArea(false);
+    auto* scenes = KQ::Scene::GameSceneManager::Instance();
+    scenes->sceneDic = {{KQ::Scene::SceneType::SplashScene, splash},
+                        {KQ::Scene::SceneType::TitleScene, title},
+                        {KQ::Scene::SceneType::InGameScene, scene}};
+    scenes->goodsBar = goods;
+    scenes->InitSceneManager();
+    auto toTitle = [scenes] { scenes->ChangeScene(KQ::Scene::SceneType::TitleScene); };
+    menus.pause->goToTitle = toTitle;
+    closing.gameOver->goToTitle = toTitle;
+    closing.gameOver->openLeaderboard = [] { KQ::GameServiceManager::Instance()->ShowHighScoreRanking(); };
+    KQ::Scene::BackKeyManager::Instance()->InitBackKeyManager();
+    // the effects draw above the game (after the play scene's layout) and above the popups
     auto* effects = KQ::EffectManager::Instance();
     effects->CreateEffectLayers(*scene, *ui);
     effects->PreInit();
-    scene->Open();
-    // until the title scene exists, "home" leaves the play screen (the game is stored) and opens
-    // it again on the stored game
-    menus.pause->goToTitle = [scene] {
-        scene->DismissDone();
-        scene->Open();
-    };
-    closing.gameOver->goToTitle = menus.pause->goToTitle;
-    auto* backKeys = KQ::Scene::BackKeyManager::Instance();
-    backKeys->InitBackKeyManager();
-    backKeys->currentScene = scene;
+    const bool straightToPlay = cl.scene == "play";
+    scenes->ChangeScene(straightToPlay ? KQ::Scene::SceneType::InGameScene
+                                       : KQ::Scene::SceneType::SplashScene);
     GameScriptCommands::Register();
 
     ScriptRunner* runner = nullptr;
@@ -234,11 +245,12 @@ int App::Run(int argc, char** argv) {
         return false;
     };
     try {
-        // one frame lays the screen out; a script starts once the screen's entrance is over and
-        // play runs (a few seconds at most, so a stuck entrance cannot hold a script for ever)
+        // one frame lays the screen out; a script starts then, or, opening straight into play,
+        // once the play screen's entrance is over and play runs (a few seconds at most, so a
+        // stuck entrance cannot hold a script for ever)
         eng.RunFrame(cl.headless ? cl.dt : 1.0f / 60);
         if (runner) {
-            for (int f = 0; f < 600 && !scene->IsPlaying() && !g_stopSignal; ++f) {
+            for (int f = 0; f < 600 && straightToPlay && !scene->IsPlaying() && !g_stopSignal; ++f) {
                 if (window) window->PollEvents();
                 eng.RunFrame(cl.headless ? cl.dt : window->PaceFrame(60));
                 if (window) window->Present(eng.LastDrawList());

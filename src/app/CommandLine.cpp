@@ -43,9 +43,7 @@ const char* CommandLine::Usage() {
            "  --export-save FILE  write the stored records to FILE and exit\n"
            "  --import-save FILE  check the records of FILE and store them, then start\n"
            "  --now YYYY-MM-DDTHH:MM:SS  start the local clock at that time (it runs with game time)\n"
-           "  --scene play        open straight into the play scene\n"
-           "  --now YYYY-MM-DDTHH:MM:SS  start the local clock at that time (it runs with game time)\n"
-           "  --scene play        open straight into the play scene\n"
+           "  --scene play        skip the splash and the title: open straight into play\n"
            "  --help              show this text\n";
 }
 

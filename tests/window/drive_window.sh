@@ -15,7 +15,7 @@ mkdir -p "$out/data"
 # attribute what they keep to a library (nor suppress it); our own code is leak-checked by every
 # headless test of the same build.
 ASAN_OPTIONS="${ASAN_OPTIONS:-}:detect_leaks=0" \
-"$exe" --window 540x960 --data-dir "$out/data" --dump-state "$out/state.json" \
+"$exe" --scene play --window 540x960 --data-dir "$out/data" --dump-state "$out/state.json" \
        --screenshot "$out/shot.png" --seed 1 >"$out/game.log" 2>&1 &
 pid=$!
 

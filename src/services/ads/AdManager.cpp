@@ -13,4 +13,8 @@ void AdManager::ShowInterstitial(std::function<void()> onComplete, InterPlacemen
     if (onComplete) onComplete();
 }
 
+void AdManager::ShowBanner(bool isShow) {
+    bannerWanted = isShow;
+}
+
 }  // namespace KQ

@@ -16,11 +16,19 @@ class AdManager : public KQ::Util::Singleton<AdManager> {
     /// once: when the shown ad closes, or at once when none is shown.
     void ShowInterstitial(std::function<void()> onComplete, InterPlacement interPlacement);
 
+    /// Shows or hides the bottom banner (no banner is ever loaded until the ad network exists:
+    /// only the wish is kept).
+    void ShowBanner(bool isShow);
+    bool IsBannerWanted() const { return bannerWanted; }
+    /// Whether the banner comes back with the app from the background.
+    bool isShowBannerDuringBackground = false;
+
     /// Every interstitial asked for, oldest first.
     const std::vector<InterPlacement>& InterstitialRequests() const { return interRequests; }
 
   private:
     std::vector<InterPlacement> interRequests;
+    bool bannerWanted = false;
 };
 
 }  // namespace KQ

@@ -3,6 +3,7 @@
 #include "engine/Input.h"
 #include "ui/base/SceneBase.h"
 #include "ui/popup/PopupManager.h"
+#include "ui/scene/GameSceneManager.h"
 
 namespace KQ::Scene {
 
@@ -12,6 +13,7 @@ BackKeyManager::BackKeyManager() {
 
 void BackKeyManager::InitBackKeyManager() {
     popupMgr = KQ::UI::PopupManager::Instance();
+    sceneMgr = GameSceneManager::Instance();
     isEnable = true;
     SetFixedUpdateEnabled(true);
 }
@@ -24,7 +26,7 @@ void BackKeyManager::OnBackKey() {
     if (!isEnable) return;
     // the cross-promotion views take it first once they exist
     if (!popupMgr || popupMgr->PopupStack().empty()) {
-        if (currentScene) currentScene->OnPressedBackKey();
+        if (auto* scene = sceneMgr ? sceneMgr->GetCurrScene() : nullptr) scene->OnPressedBackKey();
         return;
     }
     popupMgr->OnPressedBackKey();

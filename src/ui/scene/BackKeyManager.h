@@ -1,7 +1,7 @@
 #pragma once
 // The only reader of the back key (Escape, Android's Back): once per fixed step, when the key
-// went down and handling is on, it goes to the top popup, or to the scene on screen when no
-// popup is open.
+// went down and handling is on, it goes to the top popup, or to the scene on screen (the scene
+// manager's) when no popup is open.
 #include "lib/Singleton.h"
 #include "ui/base/KQObject.h"
 
@@ -14,17 +14,18 @@ class PopupManager;
 
 namespace KQ::Scene {
 
+class GameSceneManager;
+
 class BackKeyManager : public KQ::Util::Singleton<BackKeyManager, KQ::Base::KQObject> {
   public:
     BackKeyManager();
 
-    /// Takes the popup manager; handling on.
+    /// Takes the popup and scene managers; handling on.
     void InitBackKeyManager();
 
     KQ::UI::PopupManager* popupMgr = nullptr;
-    /// The scene on screen, told by whoever changes scenes.
-    KQ::Base::SceneBase* currentScene = nullptr;
-    /// Back-key handling on or off (off while a clearing or the game-over flow runs).
+    GameSceneManager* sceneMgr = nullptr;
+    /// Back-key handling on or off (off during a scene change, a clearing or the game-over flow).
     bool isEnable = true;
 
     void OnFixedUpdate() override;

@@ -239,9 +239,6 @@ void InGameScene::PreInit() {
 
 engine::Routine InGameScene::ShowWill() {
     if (auto* bar = KQ::UI::GoodsBar::Current()) bar->SetActiveGoodsArea(false);
-    // the dump names the scene on screen while this one shows
-    sceneDumpSubscription_ = engine::StateDump::Add(
-        [](nlohmann::json& out) { out["scene"] = std::string(SceneTypeName(SceneType::InGameScene)); });
     ingameController->InitData();
     ingameController->BeforeShow();
     co_await SceneBase::ShowWill();
@@ -263,7 +260,6 @@ void InGameScene::StartGame(bool isReset) {
 
 void InGameScene::DismissDone() {
     SceneBase::DismissDone();
-    sceneDumpSubscription_.Reset();
     ingameController->ReleaseGame(false);
 }
 

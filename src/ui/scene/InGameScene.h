@@ -99,7 +99,6 @@ class InGameScene : public KQ::Base::SceneBase {
     /// The screen's buttons as one group (the pause button and the change item).
     KQ::Logic::InGameButtonController buttonController_;
     engine::Subscription restartSubscription_;
-    engine::Subscription sceneDumpSubscription_;
     engine::Subscription linesSubscription_;
     engine::Subscription traySubscription_;
 };

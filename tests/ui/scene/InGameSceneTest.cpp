@@ -103,7 +103,6 @@ TEST_F(InGameSceneTest, TheIdleRotateHintPlaysUntilThePlayerTurnsAPieceThenNever
 
 TEST_F(InGameSceneTest, WhenTheSceneGoesNothingPointsIntoIt) {
     auto dump = engine::StateDump::Build();
-    EXPECT_EQ(dump["scene"], "InGameScene");
     for (const char* field : {"board", "boardShapes", "tray", "score", "gameEndState", "coin", "popups"}) {
         SCOPED_TRACE(field);
         EXPECT_TRUE(dump.contains(field));
