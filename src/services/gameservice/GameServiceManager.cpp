@@ -17,7 +17,8 @@ void NoGameServicePlatform::SignOut(std::function<void(bool, const std::string&)
     if (done) done(false, kNoService);
 }
 
-void NoGameServicePlatform::ShowLeaderboard(const std::string&, std::function<void(const std::string&)> closed) {
+void NoGameServicePlatform::ShowLeaderboard(const std::string&,
+                                            std::function<void(const std::string&)> closed) {
     if (closed) closed(kNoService);
 }
 
@@ -104,7 +105,8 @@ void GameServiceManager::ReportScore(const std::string& globalID, int64_t score)
                               " finished successfully.");
             engine::Log::Info("[ZD] New score= " + std::to_string(score) + ".");
         } else {
-            engine::Log::Info("[ZD] Request to report score to leaderboard with GID= " + globalID + " failed.");
+            engine::Log::Info("[ZD] Request to report score to leaderboard with GID= " + globalID +
+                              " failed.");
             engine::Log::Info("[ZD] Error= " + error + ".");
         }
     });

@@ -25,7 +25,8 @@ class GameServicePlatform {
     virtual void SignIn(std::function<void(bool, const std::string&)> done) = 0;
     virtual void SignOut(std::function<void(bool, const std::string&)> done) = 0;
     /// Opens the leaderboard screen (weekly scope); `closed(error)` when it closes.
-    virtual void ShowLeaderboard(const std::string& globalId, std::function<void(const std::string&)> closed) = 0;
+    virtual void ShowLeaderboard(const std::string& globalId,
+                                 std::function<void(const std::string&)> closed) = 0;
     virtual void ReportScore(const std::string& globalId, int64_t score,
                              std::function<void(bool, const std::string&)> done) = 0;
 };
@@ -38,7 +39,8 @@ class NoGameServicePlatform : public GameServicePlatform {
     bool IsSignedIn() const override { return false; }
     void SignIn(std::function<void(bool, const std::string&)> done) override;
     void SignOut(std::function<void(bool, const std::string&)> done) override;
-    void ShowLeaderboard(const std::string& globalId, std::function<void(const std::string&)> closed) override;
+    void ShowLeaderboard(const std::string& globalId,
+                         std::function<void(const std::string&)> closed) override;
     void ReportScore(const std::string& globalId, int64_t score,
                      std::function<void(bool, const std::string&)> done) override;
 };

@@ -25,14 +25,15 @@ std::unique_ptr<PlayButton> PlayButton::Create() {
     image->SetColor(Color::Hex(0x3FBF6A));
     image->StretchToParent();
     image->SetRaycastTarget(false);
-    auto* shade = image->AddChild<engine::Image>("Shade",
-                                                 engine::SpriteCanvas::RoundedRect(120, 120, 52, Color::White()));
+    auto* shade = image->AddChild<engine::Image>(
+        "Shade", engine::SpriteCanvas::RoundedRect(120, 120, 52, Color::White()));
     shade->SetType(engine::Image::Type::Sliced);
     shade->SetColor(Color{0, 0, 0, 0.12f});
     shade->SetSizeDelta({560, 40});
     shade->SetAnchoredPosition({0, -90});
     shade->SetRaycastTarget(false);
-    auto* icon = image->AddChild<engine::Image>("Icon", engine::SpriteCanvas::Icon("play", 120, Color::White()));
+    auto* icon =
+        image->AddChild<engine::Image>("Icon", engine::SpriteCanvas::Icon("play", 120, Color::White()));
     icon->SetSizeDelta({120, 120});
     icon->SetAnchoredPosition({-150, 0});
     icon->SetRaycastTarget(false);

@@ -21,7 +21,7 @@ struct LogoBlock {
 };
 constexpr LogoBlock kLogo[] = {
     {-2, 0, 0xFF6B6B}, {-1, 0, 0xFF6B6B}, {0, 0, 0xFFC83D}, {1, 0, 0x3FBF6A}, {2, 0, 0x3FBF6A},
-    {-1, 1, 0x4C8DF0}, {0, 1, 0xFFC83D}, {1, 1, 0x3FBF6A}, {0, 2, 0xB07CF0},
+    {-1, 1, 0x4C8DF0}, {0, 1, 0xFFC83D},  {1, 1, 0x3FBF6A}, {0, 2, 0xB07CF0},
 };
 constexpr float kCell = 120;
 constexpr float kLogoY = 260;
@@ -44,7 +44,8 @@ void SplashScene::BuildLayout() {
     logo_ = canvas_->AddChild<engine::Node>("Logo");
     logo_->SetAnchoredPosition({0, kLogoY});
     for (const auto& b : kLogo) {
-        auto* img = logo_->AddChild<engine::Image>("LogoBlock", KQ::BlockSkinPainter::Normal(Color::Hex(b.color)));
+        auto* img =
+            logo_->AddChild<engine::Image>("LogoBlock", KQ::BlockSkinPainter::Normal(Color::Hex(b.color)));
         img->SetSizeDelta({kCell - 8, kCell - 8});
         img->SetAnchoredPosition({b.x * kCell, b.y * kCell});
         img->SetRaycastTarget(false);
@@ -57,12 +58,12 @@ void SplashScene::BuildLayout() {
     title->SetColor(Color::Hex(0xFFF7EA));
     title->SetRaycastTarget(false);
 
-    auto* tagline = tagline_ = canvas_->AddChild<engine::Text>("Tagline", "fill the lines, clear the board", 52);
+    auto* tagline = tagline_ =
+        canvas_->AddChild<engine::Text>("Tagline", "fill the lines, clear the board", 52);
     tagline->SetSizeDelta({1000, 80});
     tagline->SetAnchoredPosition({0, -190});
     tagline->SetColor(Color::Hex(0xB9B0E0));
     tagline->SetRaycastTarget(false);
-
 
     splashAnimator = AddChild<engine::AnimationPlayer>("SplashAnimator", canvas_);
     // Reset: the blocks wait above the screen, the words are clear
@@ -84,11 +85,10 @@ void SplashScene::BuildLayout() {
                                   .SetEase(engine::Ease::OutBounce));
         }
         const float wordsAt = 0.08f * static_cast<float>(blocks_.size()) + 0.3f;
+        started.push_back(engine::Tweens::Fade(title_, 1, 0.4f).SetDelay(wordsAt));
         started.push_back(
-            engine::Tweens::Fade(title_, 1, 0.4f).SetDelay(wordsAt));
-        started.push_back(engine::Tweens::Scale(title_, 1.f, 0.5f).SetDelay(wordsAt).SetEase(engine::Ease::OutBack));
-        started.push_back(
-            engine::Tweens::Fade(tagline_, 1, 0.4f).SetDelay(wordsAt + 0.3f));
+            engine::Tweens::Scale(title_, 1.f, 0.5f).SetDelay(wordsAt).SetEase(engine::Ease::OutBack));
+        started.push_back(engine::Tweens::Fade(tagline_, 1, 0.4f).SetDelay(wordsAt + 0.3f));
     });
 }
 

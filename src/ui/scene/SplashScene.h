@@ -5,8 +5,8 @@
 
 #include "engine/AnimationPlayer.h"
 #include "engine/Canvas.h"
-#include "engine/Text.h"
 #include "engine/Routine.h"
+#include "engine/Text.h"
 #include "ui/base/SceneBase.h"
 
 namespace KQ::Scene {

@@ -44,12 +44,14 @@ constexpr LogoBlock kLogo[] = {{-1, 0, 0xFF6B6B}, {0, 0, 0xFFC83D}, {1, 0, 0x3FB
 
 KQ::Base::ButtonBase* MakeRoundButton(engine::Node& parent, const std::string& name, Color color,
                                       const std::string& icon, const std::string& label, Vec2 size) {
-    auto* b = parent.AddChild<KQ::Base::ButtonBase>(name, engine::SpriteCanvas::RoundedRect(96, 96, 40, Color::White()));
+    auto* b = parent.AddChild<KQ::Base::ButtonBase>(
+        name, engine::SpriteCanvas::RoundedRect(96, 96, 40, Color::White()));
     b->button->SetType(engine::Image::Type::Sliced);
     b->button->SetColor(color);
     b->SetSizeDelta(size);
     const float iconSize = label.empty() ? size.y * 0.6f : size.y * 0.5f;
-    auto* img = b->button->AddChild<engine::Image>("Icon", engine::SpriteCanvas::Icon(icon, 96, Color::White()));
+    auto* img =
+        b->button->AddChild<engine::Image>("Icon", engine::SpriteCanvas::Icon(icon, 96, Color::White()));
     img->SetSizeDelta({iconSize, iconSize});
     img->SetAnchoredPosition({0, label.empty() ? 0.f : size.y * 0.12f});
     img->SetRaycastTarget(false);
@@ -85,14 +87,16 @@ void TitleScene::BuildLayout() {
     const Color top = skin->GetUISkinColor(UISkinObjectType::BackGround);
     const Color bottom{top.r * 0.55f, top.g * 0.55f, top.b * 0.62f, 1};
     auto* gradient = bg->AddChild<KQ::RuntimeGradient>();
-    gradient->source = std::make_shared<KQ::GTQuadGradient>(KQ::GTQuadGradient::Vertical(top, bottom, {4, 256}));
+    gradient->source =
+        std::make_shared<KQ::GTQuadGradient>(KQ::GTQuadGradient::Vertical(top, bottom, {4, 256}));
     gradient->PreInit();
 
     // the name, with a little pile of blocks
     auto* logo = canvas_->AddChild<engine::Node>("Logo");
     logo->SetAnchoredPosition({0, kLogoY});
     for (const auto& b : kLogo) {
-        auto* img = logo->AddChild<engine::Image>("LogoBlock", KQ::BlockSkinPainter::Normal(Color::Hex(b.color)));
+        auto* img =
+            logo->AddChild<engine::Image>("LogoBlock", KQ::BlockSkinPainter::Normal(Color::Hex(b.color)));
         img->SetSizeDelta({70, 70});
         img->SetAnchoredPosition({b.x * 74.f, 110 + b.y * 74.f});
         img->SetRaycastTarget(false);
@@ -107,8 +111,8 @@ void TitleScene::BuildLayout() {
     shelf_ = canvas_->AddChild<engine::Node>("ToyShelf");
     shelf_->SetAnchoredPosition({0, kShelfY});
     shelf_->SetSizeDelta({940, 640});
-    auto* back = shelf_->AddChild<engine::Image>("ShelfBack",
-                                                 engine::SpriteCanvas::RoundedRect(96, 96, 36, Color::White()));
+    auto* back = shelf_->AddChild<engine::Image>(
+        "ShelfBack", engine::SpriteCanvas::RoundedRect(96, 96, 36, Color::White()));
     back->SetType(engine::Image::Type::Sliced);
     back->SetColor(Color{1, 1, 1, 0.16f});
     back->SetSizeDelta({940, 640});
@@ -124,8 +128,8 @@ void TitleScene::BuildLayout() {
             slot->SetAnchoredPosition({(col - 1) * 290.f, y + 10});
             slot->SetRaycastTarget(false);
         }
-        auto* board = shelf_->AddChild<engine::Image>("ShelfBoard",
-                                                      engine::SpriteCanvas::RoundedRect(48, 48, 14, Color::White()));
+        auto* board = shelf_->AddChild<engine::Image>(
+            "ShelfBoard", engine::SpriteCanvas::RoundedRect(48, 48, 14, Color::White()));
         board->SetType(engine::Image::Type::Sliced);
         board->SetColor(kWood);
         board->SetSizeDelta({900, 34});
@@ -150,7 +154,8 @@ void TitleScene::BuildLayout() {
 
     bottomBar_ = canvas_->AddChild<engine::Node>("BottomButtons");
     bottomBar_->SetAnchoredPosition({0, kBottomY});
-    shopButton_ = MakeRoundButton(*bottomBar_, "ShopButton", Color::Hex(0xFFB020), "coin", "Coins", {220, 170});
+    shopButton_ =
+        MakeRoundButton(*bottomBar_, "ShopButton", Color::Hex(0xFFB020), "coin", "Coins", {220, 170});
     shopButton_->button->onClick += [this] { OnPressedBottomButtons("Shop"); };
     rankingButton_ =
         MakeRoundButton(*bottomBar_, "RankingButton", Color::Hex(0x8E7CC3), "trophy", "Ranking", {220, 170});
@@ -261,7 +266,8 @@ engine::Routine TitleScene::DelayPopupRoutine(float seconds) {
 
 void TitleScene::DelayPopup() {
     auto* popups = PopupManager::Instance();
-    if (popups->IsInPopupDic(PopupType::GetNewToyPopup)) popups->ShowPopup(PopupType::GetNewToyPopup, true, 0);
+    if (popups->IsInPopupDic(PopupType::GetNewToyPopup))
+        popups->ShowPopup(PopupType::GetNewToyPopup, true, 0);
 }
 
 }  // namespace KQ::Scene

@@ -1,0 +1,110 @@
+// The whole game as a player goes through it: splash, title, play, the menus and the popups that
+// close a game, run headless through scripts on the game's own clock.
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "scenarios/SaveFixture.h"
+#include "scenarios/ScenarioFixture.h"
+
+namespace {
+
+class GameFlowScenario : public KQ::Test::ScenarioTest {
+  protected:
+    int Run(const std::string& args, std::string& output) {
+        return RunGame("--headless --seed 5 --data-dir " + (dir_ / "data").string() + " " + args, output);
+    }
+    std::string Dump(const std::string& name) { return "dump " + (dir_ / name).string() + "\n"; }
+    nlohmann::json Stored() {
+        std::string out;
+        EXPECT_EQ(Run("--export-save " + (dir_ / "stored.json").string(), out), 0) << out;
+        return ReadJson("stored.json");
+    }
+};
+
+// two holes in every row and column, none next to another: once the single block lands in
+// (0, 0) no line is full and neither 3 × 3 square fits anywhere
+std::vector<std::string> NoFitRows() {
+    std::vector<std::string> rows;
+    for (int y = 0; y < 10; ++y) {
+        std::string r;
+        for (int x = 0; x < 10; ++x) r += (x + y) % 5 == 0 ? '.' : 'N';
+        rows.push_back(r);
+    }
+    return rows;
+}
+
+TEST_F(GameFlowScenario, TheTitleGivesTheDailyRewardOncePerCalendarDayAndItsBackKeyQuits) {
+    // the first arrival (a new player) opens the reward; home from play the same day opens
+    // nothing; after midnight the next arrival opens the next day's reward
+    const std::string script = "wait 4.5\n" + Dump("first.json") +
+                               "wait 1.5\npress CloseButton\nwait 1\n"
+                               "press PlayButton\nwait 3\n" +
+                               Dump("play.json") +
+                               "back\nwait 1\npress HomeButton\nwait 3\n" + Dump("same-day.json") +
+                               "background 150\npress PlayButton\nwait 3\nback\nwait 1\npress HomeButton\nwait 3\n" +
+                               Dump("next-day.json") + "wait 1.5\npress CloseButton\nwait 1\nback\nwait 30\n";
+    auto file = Write("flow.txt", script);
+    std::string out;
+    ASSERT_EQ(Run("--now 2026-12-24T23:58:00 --script " + file.string() + " --dump-state " +
+                      (dir_ / "end.json").string(),
+                  out),
+              0)
+        << out;
+
+    auto first = ReadJson("first.json");
+    EXPECT_EQ(first["scene"], "TitleScene");
+    EXPECT_EQ(first["popups"], nlohmann::json::array({"DailyRewardPopup"}));
+    EXPECT_EQ(ReadJson("play.json")["scene"], "InGameScene");
+    auto sameDay = ReadJson("same-day.json");
+    EXPECT_EQ(sameDay["scene"], "TitleScene");
+    EXPECT_TRUE(sameDay["popups"].empty()) << sameDay["popups"];
+    auto nextDay = ReadJson("next-day.json");
+    EXPECT_EQ(nextDay["popups"], nlohmann::json::array({"DailyRewardPopup"}));
+    EXPECT_GT(nextDay["coin"].get<int>(), sameDay["coin"].get<int>()) << "the second day's coins";
+
+    // the back key on the title ended the run long before the script's last wait
+    auto end = ReadJson("end.json");
+    EXPECT_EQ(end["scene"], "TitleScene");
+    EXPECT_LT(end["frame"].get<int>(), 60 * 40);
+}
+
+TEST_F(GameFlowScenario, AGameEndsThroughTheRevivedOfferTheBestScoreAndTheResultAndTheBackKeyGoesHome) {
+    auto save = Write("save.json",
+                      KQ::Test::SaveWith(NoFitRows(), {{0, {"#"}}, {10, {"###", "###", "###"}}, {10, {"###", "###", "###"}}},
+                                         120)
+                          .dump());
+    const std::string script = "wait 4.5\npress CloseButton\nwait 1\npress PlayButton\nwait 3\n"
+                               "drag-shape 0 0 0\nwait 2\n" +
+                               Dump("offer.json") + "press CloseButton\nwait 1\n" + Dump("best.json") +
+                               "wait 5\n" + Dump("result.json") + "back\nwait 3\n" + Dump("home.json");
+    auto file = Write("over.txt", script);
+    std::string out;
+    ASSERT_EQ(Run("--now 2026-12-24T10:00:00 --import-save " + save.string() + " --script " + file.string(), out),
+              0)
+        << out;
+
+    auto offer = ReadJson("offer.json");
+    EXPECT_EQ(offer["popups"], nlohmann::json::array({"GameOverAdPopup"}));
+    EXPECT_EQ(offer["gameEndState"], "ReviveBoard");
+    // declining: the best-score celebration first, the result queued behind it
+    auto best = ReadJson("best.json");
+    EXPECT_EQ(best["popups"], nlohmann::json::array({"BestScorePopup"}));
+    EXPECT_EQ(best["popupQueue"], nlohmann::json::array({"GameOverPopup"}));
+    auto result = ReadJson("result.json");
+    ASSERT_EQ(result["popups"], nlohmann::json::array({"GameOverPopup"}));
+    EXPECT_EQ(result["popupDetails"][0]["mode"], "BestScore");
+    EXPECT_EQ(result["gameEndState"], "GameEnd");
+
+    // the back key on the result goes to the title, never to a new game on the play screen
+    auto home = ReadJson("home.json");
+    EXPECT_EQ(home["scene"], "TitleScene");
+    EXPECT_TRUE(home["popups"].empty());
+    auto stored = Stored();
+    EXPECT_EQ(stored["GameSituation"]["saveInGameData"]["currScore"], 0) << "a fresh game is stored";
+    EXPECT_EQ(stored["UserInfo"]["highScore"]["val"], result["score"]);
+}
+
+}  // namespace
