@@ -74,6 +74,23 @@ bool SaveScreenshot(const std::string& path) {
     return true;
 }
 
+/// F12 in a window: the frame on screen goes to <data dir>/screenshots/blockyard-N.png (the first
+/// free N); the path is printed so a player finds it.
+void SaveWindowShot(engine::sdl::SdlWindow& window, const std::filesystem::path& dataDir) {
+    std::error_code ec;
+    const auto folder = dataDir / "screenshots";
+    std::filesystem::create_directories(folder, ec);
+    std::filesystem::path file;
+    for (int n = 1; n < 100000; ++n) {
+        file = folder / ("blockyard-" + std::to_string(n) + ".png");
+        if (!std::filesystem::exists(file, ec)) break;
+    }
+    if (window.SaveScreenshot(file.string()))
+        std::cerr << "blockyard: screenshot " << file.string() << "\n";
+    else
+        std::cerr << "blockyard: cannot write the screenshot " << file.string() << "\n";
+}
+
 }  // namespace
 
 int App::Run(int argc, char** argv) {
@@ -272,6 +289,7 @@ int App::Run(int argc, char** argv) {
                 if (eng.QuitRequested()) break;
                 eng.RunFrame(window->PaceFrame(60));
                 window->Present(eng.LastDrawList());
+                if (window->TakeScreenshotRequest()) SaveWindowShot(*window, dataDir);
             }
         }
     } catch (const std::exception& e) {

@@ -117,6 +117,22 @@ TEST_F(InGameDataTest, ADueInterstitialOfALineClearingWaitsForItsAnimation) {
     EXPECT_EQ(AdRequests(), 1u);
 }
 
+TEST_F(InGameDataTest, TheMarkOfAClearingIsMeasuredFromTheScoreWithItsLinePoints) {
+    // The block points are tested against the next mark above the score that already holds the
+    // placement's line points. Score 98, a clearing worth 30, a piece of 3: the line points
+    // passed the mark 100, so the next is 300 and 131 does not reach it. (Measured from the
+    // score before the placement, 98 + 3 would have reached 100 although only line points
+    // passed it.) One rule for every placement.
+    InGameData& d = Data(100, 200);
+    d.score = 98;
+    d.AddScoreLine(2, 0);
+    ASSERT_EQ(d.score, 128);
+    d.AddScoreBlock(3, true);
+    d.AddScoreBlock(1, false);  // the next placement, no lines: nothing was left due
+    EXPECT_EQ(AdRequests(), 0u);
+    EXPECT_FALSE(KQ::Logic::InGameController::Instance()->WillInterShowIngame);
+}
+
 TEST_F(InGameDataTest, EventsFireOncePerChangeInSubscriptionOrder) {
     InGameData& d = Data(1000, 1000);
     std::vector<std::string> calls;

@@ -39,13 +39,13 @@ std::vector<std::string> NoFitRows() {
 TEST_F(GameFlowScenario, TheTitleGivesTheDailyRewardOncePerCalendarDayAndItsBackKeyQuits) {
     // the first arrival (a new player) opens the reward; home from play the same day opens
     // nothing; after midnight the next arrival opens the next day's reward
-    const std::string script = "wait 4.5\n" + Dump("first.json") +
-                               "wait 1.5\npress CloseButton\nwait 1\n"
-                               "press PlayButton\nwait 3\n" +
-                               Dump("play.json") +
-                               "back\nwait 1\npress HomeButton\nwait 3\n" + Dump("same-day.json") +
-                               "background 150\npress PlayButton\nwait 3\nback\nwait 1\npress HomeButton\nwait 3\n" +
-                               Dump("next-day.json") + "wait 1.5\npress CloseButton\nwait 1\nback\nwait 30\n";
+    const std::string script =
+        "wait 4.5\n" + Dump("first.json") +
+        "wait 1.5\npress CloseButton\nwait 1\n"
+        "press PlayButton\nwait 3\n" +
+        Dump("play.json") + "back\nwait 1\npress HomeButton\nwait 3\n" + Dump("same-day.json") +
+        "background 150\npress PlayButton\nwait 3\nback\nwait 1\npress HomeButton\nwait 3\n" +
+        Dump("next-day.json") + "wait 1.5\npress CloseButton\nwait 1\nback\nwait 30\n";
     auto file = Write("flow.txt", script);
     std::string out;
     ASSERT_EQ(Run("--now 2026-12-24T23:58:00 --script " + file.string() + " --dump-state " +
@@ -72,18 +72,21 @@ TEST_F(GameFlowScenario, TheTitleGivesTheDailyRewardOncePerCalendarDayAndItsBack
 }
 
 TEST_F(GameFlowScenario, AGameEndsThroughTheRevivedOfferTheBestScoreAndTheResultAndTheBackKeyGoesHome) {
-    auto save = Write("save.json",
-                      KQ::Test::SaveWith(NoFitRows(), {{0, {"#"}}, {10, {"###", "###", "###"}}, {10, {"###", "###", "###"}}},
-                                         120)
-                          .dump());
-    const std::string script = "wait 4.5\npress CloseButton\nwait 1\npress PlayButton\nwait 3\n"
-                               "drag-shape 0 0 0\nwait 2\n" +
-                               Dump("offer.json") + "press CloseButton\nwait 1\n" + Dump("best.json") +
-                               "wait 5\n" + Dump("result.json") + "back\nwait 3\n" + Dump("home.json");
+    auto save =
+        Write("save.json",
+              KQ::Test::SaveWith(NoFitRows(),
+                                 {{0, {"#"}}, {10, {"###", "###", "###"}}, {10, {"###", "###", "###"}}}, 120)
+                  .dump());
+    const std::string script =
+        "wait 4.5\npress CloseButton\nwait 1\npress PlayButton\nwait 3\n"
+        "drag-shape 0 0 0\nwait 2\n" +
+        Dump("offer.json") + "press CloseButton\nwait 1\n" + Dump("best.json") + "wait 5\n" +
+        Dump("result.json") + "back\nwait 3\n" + Dump("home.json");
     auto file = Write("over.txt", script);
     std::string out;
-    ASSERT_EQ(Run("--now 2026-12-24T10:00:00 --import-save " + save.string() + " --script " + file.string(), out),
-              0)
+    ASSERT_EQ(
+        Run("--now 2026-12-24T10:00:00 --import-save " + save.string() + " --script " + file.string(), out),
+        0)
         << out;
 
     auto offer = ReadJson("offer.json");

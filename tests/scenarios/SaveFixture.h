@@ -12,7 +12,8 @@ namespace KQ::Test {
 // A board of rows of text ('.' empty, 'N' normal, 'L' layer, 'B' boom) and a tray of pieces as
 // rows of '#', written as a save file for --import-save.
 inline nlohmann::json SaveWith(const std::vector<std::string>& rows,
-                        const std::vector<std::pair<int, std::vector<std::string>>>& tray, int score = 0) {
+                               const std::vector<std::pair<int, std::vector<std::string>>>& tray,
+                               int score = 0) {
     nlohmann::json grid = nlohmann::json::array();
     for (int x = 0; x < 10; ++x) {
         nlohmann::json col = nlohmann::json::array();

@@ -102,3 +102,53 @@ TEST(RealWindow, APieceDraggedWithRealInputLandsAndIsStored) {
     SDL_FreeSurface(shot);
     fs::remove_all(out);
 }
+
+TEST(RealWindow, APlayersFirstVisitGoesFromTheSplashToPlayAndHomeAndTheSameBoardComesBack) {
+    namespace fs = std::filesystem;
+    fs::path out = fs::path(testing::TempDir()) / ("blockyard-tour-" + std::to_string(::getpid()));
+    fs::remove_all(out);
+    fs::create_directories(out);
+    std::ofstream(out / "save.json") << PreparedSave().dump();
+    std::string cmd = std::string("xvfb-run -a -s '-screen 0 540x960x24' ") + BLOCKYARD_TOUR + " " +
+                      BLOCKYARD_EXE + " " + out.string() + " " + (out / "save.json").string() + " > " +
+                      (out / "tour.log").string() + " 2>&1";
+    int rc = std::system(cmd.c_str());
+    std::ifstream tourLog(out / "tour.log");
+    std::string logText((std::istreambuf_iterator<char>(tourLog)), std::istreambuf_iterator<char>());
+    ASSERT_EQ(rc, 0) << logText;
+
+    // the three pieces landed where the mouse took them, and that board was stored
+    const std::vector<std::string> expected{"..........", ".N........", "..........", "..........",
+                                            "....NN....", "....NN....", "..........", "..........",
+                                            ".......NNN", ".........."};
+    nlohmann::json stored = ReadJson(out / "stored.json").at("GameSituation");
+    for (int y = 0; y < 10; ++y) {
+        std::string row;
+        for (int x = 0; x < 10; ++x) row += stored["boardData"][x][y]["onBlockType"] == 0 ? '.' : 'N';
+        EXPECT_EQ(row, expected[y]) << "stored row " << y;
+    }
+    // the second start played on the same board
+    nlohmann::json resumed = ReadJson(out / "resumed.json");
+    EXPECT_EQ(resumed.at("scene"), "InGameScene");
+    EXPECT_EQ(resumed.at("board"), nlohmann::json(expected));
+
+    // the screenshots the F12 key took on the way: the splash's own colour in a corner, the
+    // title's green play button
+    auto shot = [&](int n) {
+        return out / "data" / "screenshots" / ("blockyard-" + std::to_string(n) + ".png");
+    };
+    for (int n = 1; n <= 6; ++n) EXPECT_TRUE(fs::exists(shot(n))) << shot(n);
+    SDL_Surface* splash = IMG_Load(shot(1).string().c_str());
+    ASSERT_NE(splash, nullptr) << IMG_GetError();
+    const Rgb corner = PixelAt(splash, 10, 10);
+    EXPECT_EQ(corner.r, 0x2B);
+    EXPECT_EQ(corner.g, 0x25);
+    EXPECT_EQ(corner.b, 0x48);
+    SDL_FreeSurface(splash);
+    SDL_Surface* title = IMG_Load(shot(3).string().c_str());
+    ASSERT_NE(title, nullptr) << IMG_GetError();
+    const Rgb play = PixelAt(title, 150, 662);
+    EXPECT_GT(play.g, play.r + 60) << "no green play button";
+    SDL_FreeSurface(title);
+    if (!HasFailure()) fs::remove_all(out);
+}

@@ -38,6 +38,13 @@ class SdlWindow {
     void SetClearColor(Color c) { clear_ = c; }
     /// Writes what is on screen now as PNG.
     bool SaveScreenshot(const std::string& path);
+    /// True once after the screenshot key (F12) went down; the owner takes the picture after
+    /// the next Present.
+    bool TakeScreenshotRequest() {
+        const bool r = screenshotRequested_;
+        screenshotRequested_ = false;
+        return r;
+    }
 
     /// Sleeps so that frames come at most `fps` times a second (on top of vsync) and returns
     /// the seconds since the previous call.
@@ -54,6 +61,7 @@ class SdlWindow {
     void HandleEvent(const SDL_Event& e);
 
   private:
+    bool screenshotRequested_ = false;
     void UpdateSize();
     void SetPaused(bool paused);
     void QueuePointerAt(int kind, float pixelX, float pixelYDown);

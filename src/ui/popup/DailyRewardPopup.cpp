@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <ctime>
+#include <nlohmann/json.hpp>
 
 #include "engine/SpriteCanvas.h"
 #include "engine/StateDump.h"
@@ -168,6 +169,14 @@ engine::Routine DailyRewardPopup::ShowPopup(bool isSkipShow) {
         isShowing_ = false;
     }
     isStampPending_ = false;
+}
+
+void DailyRewardPopup::DumpInfo(nlohmann::json& out) const {
+    out["title"] = titleText ? titleText->GetText() : "";
+    // the day this opening shows (the one just granted), of the row's days
+    out["day"] = _curCheckCell ? _curCheckCell->Data().dayCount : 0;
+    out["dayCount"] = _dailyCount;
+    out["stamping"] = isStampPending_;
 }
 
 }  // namespace KQ::UI

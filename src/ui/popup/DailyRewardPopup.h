@@ -62,6 +62,8 @@ class DailyRewardPopup : public KQ::Base::PopupBase {
 
     /// Grants the next day of the row when due (one store of the user record); true when it did.
     bool GrantIfDue();
+    /// The dump's entry for this popup: its title and what it shows.
+    void DumpInfo(nlohmann::json& out) const override;
 
     int32_t DailyCount() const { return _dailyCount; }
     const std::vector<DailyCheckCell*>& Cells() const { return _dailyCheckCellList; }

@@ -1,6 +1,7 @@
 #include "ui/popup/GameOverPopup.h"
 
 #include <nlohmann/json.hpp>
+#include <vector>
 
 #include "engine/SpriteCanvas.h"
 #include "logic/InGameController.h"
@@ -9,6 +10,7 @@
 #include "sdb/GameSetting.h"
 #include "sdb/SdbInstance.h"
 #include "services/ads/AdManager.h"
+#include "services/gameservice/GameServiceManager.h"
 #include "services/sound/SoundManager.h"
 #include "ui/popup/ClosingPopups.h"
 #include "ui/popup/PausePopupButtonType.h"
@@ -169,6 +171,18 @@ void GameOverPopup::CurrScore(int32_t value) {
 
 void GameOverPopup::Init() {
     PopupBase::Init();
+    // the small buttons this build has (the toy list, a game service for the ranking) share
+    // their row
+    {
+        const auto* popups = PopupManager::Existing();
+        toyButton->SetActive(popups && popups->IsInPopupDic(PopupType::ToyListPopup));
+        rankingButton->SetActive(KQ::GameServiceManager::Instance()->Platform().IsAvailable());
+        std::vector<KQ::Base::ButtonBase*> shown;
+        for (auto* b : {homeButton, toyButton, rankingButton})
+            if (b->ActiveSelf()) shown.push_back(b);
+        for (size_t i = 0; i < shown.size(); ++i)
+            shown[i]->SetAnchoredPosition({(static_cast<float>(i) - (shown.size() - 1) / 2.f) * 220.f, -450});
+    }
     const auto* data = KQ::Logic::InGameData::Instance();
     _isBestScoreMode = data->isBestScore;
     const int32_t perBlock = KQ::Sdb::SdbInstance<KQ::Sdb::GameSetting>::Get()->oneBlockByLine;

@@ -1,5 +1,7 @@
 #include "ui/popup/PausePopup.h"
 
+#include <nlohmann/json.hpp>
+
 #include "engine/Clock.h"
 #include "engine/Log.h"
 #include "engine/SpriteCanvas.h"
@@ -124,6 +126,19 @@ void PausePopup::OnPressedPausePopupButton(std::string_view stringButtonType) {
 void PausePopup::OnPressedSettingButton() {
     if (!isShown()) return;
     PopupManager::Instance()->ShowPopup(PopupType::SettingPopup);
+}
+
+void PausePopup::DumpInfo(nlohmann::json& out) const {
+    out["title"] = titleText ? titleText->GetText() : "";
+}
+
+void PausePopup::Init() {
+    PopupBase::Init();
+    const auto* popups = PopupManager::Existing();
+    const bool hasToys = popups && popups->IsInPopupDic(PopupType::ToyListPopup);
+    toyButton->SetActive(hasToys);
+    settingButton->SetSizeDelta(hasToys ? engine::Vec2{310, 150} : engine::Vec2{640, 150});
+    settingButton->SetAnchoredPosition(hasToys ? engine::Vec2{165, -340} : engine::Vec2{0, -340});
 }
 
 }  // namespace KQ::UI

@@ -24,6 +24,9 @@ class PausePopup : public KQ::Base::PopupBase {
     /// game-over path; Resume closes; Toy opens the toy list over this menu; Shop and Ranking do
     /// nothing. Ignored before the menu is shown and for unknown names.
     void OnPressedPausePopupButton(std::string_view stringButtonType);
+    /// Base; the toy button shows only when this build has the toy list (the settings button
+    /// takes the whole row otherwise).
+    void Init() override;
     /// Opens the settings over this menu (ignored before the menu is shown).
     void OnPressedSettingButton();
 
@@ -32,6 +35,8 @@ class PausePopup : public KQ::Base::PopupBase {
 
     engine::Image* panel = nullptr;
     engine::Text* titleText = nullptr;
+    /// The dump's entry for this popup: its title and what it shows.
+    void DumpInfo(nlohmann::json& out) const override;
     KQ::Base::ButtonBase* resumeButton = nullptr;
     KQ::Base::ButtonBase* restartButton = nullptr;
     KQ::Base::ButtonBase* homeButton = nullptr;

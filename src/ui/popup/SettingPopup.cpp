@@ -1,5 +1,6 @@
 #include "ui/popup/SettingPopup.h"
 
+#include <nlohmann/json.hpp>
 #include <string>
 
 #include "engine/SpriteCanvas.h"
@@ -114,6 +115,14 @@ void SettingPopup::OnToggleChangedSFX(bool isOff) {
 void SettingPopup::OnToggleChangedBGM(bool isOff) {
     SetKnob(*bgmCircleImage, isOff);
     KQ::SoundManager::Instance()->SetSound(KQ::SoundType::Bgm, !isOff);
+}
+
+void SettingPopup::DumpInfo(nlohmann::json& out) const {
+    out["title"] = titleText ? titleText->GetText() : "";
+    // a switch that is on means that sound is off
+    out["musicOn"] = bgmToggle && !bgmToggle->IsOn();
+    out["soundOn"] = sfxToggle && !sfxToggle->IsOn();
+    out["version"] = versionText ? versionText->GetText() : "";
 }
 
 }  // namespace KQ::UI

@@ -34,6 +34,8 @@ class SettingPopup : public KQ::Base::PopupBase {
 
     engine::Image* panel = nullptr;
     engine::Text* titleText = nullptr;
+    /// The dump's entry for this popup: its title and what it shows.
+    void DumpInfo(nlohmann::json& out) const override;
     engine::Toggle* bgmToggle = nullptr;
     engine::Toggle* sfxToggle = nullptr;
     engine::Image* bgmCircleImage = nullptr;
