@@ -235,6 +235,8 @@ int App::Run(int argc, char** argv) {
     effects->CreateEffectLayers(*scene, *ui);
     effects->PreInit();
     const bool straightToPlay = cl.scene == "play";
+    // the title applies the music setting on arrival; straight into play nobody else does
+    if (straightToPlay) KQ::SoundManager::Instance()->ApplySetting();
     scenes->ChangeScene(straightToPlay ? KQ::Scene::SceneType::InGameScene
                                        : KQ::Scene::SceneType::SplashScene);
     GameScriptCommands::Register();

@@ -16,8 +16,6 @@
 #include "logic/Shape.h"
 #include "logic/ShapeGenerator.h"
 #include "sdb/UISkinObjectType.h"
-#include "services/skin/GTQuadGradient.h"
-#include "services/skin/RuntimeGradient.h"
 #include "services/skin/SkinManager.h"
 #include "services/sound/SoundManager.h"
 #include "ui/base/ButtonBase.h"
@@ -28,6 +26,7 @@
 #include "ui/popup/PopupManager.h"
 #include "ui/scene/BackKeyManager.h"
 #include "ui/scene/CongText.h"
+#include "ui/scene/SceneLook.h"
 #include "ui/scene/SceneType.h"
 #include "ui/scene/SpecialGauge.h"
 #include "ui/scene/TopArea.h"
@@ -66,15 +65,7 @@ void InGameScene::BuildLayout() {
     using KQ::Sdb::UISkinObjectType;
     auto* skin = KQ::SkinManager::Instance();
 
-    // the background runs from the skin's colour at the top to a deeper shade at the bottom
-    auto* bg = canvas_->AddChild<engine::Image>("Background", engine::SpriteCanvas::White());
-    bg->StretchToParent();
-    const Color top = skin->GetUISkinColor(UISkinObjectType::BackGround);
-    const Color bottom{top.r * 0.55f, top.g * 0.55f, top.b * 0.62f, 1};
-    auto* gradient = bg->AddChild<KQ::RuntimeGradient>();
-    gradient->source =
-        std::make_shared<KQ::GTQuadGradient>(KQ::GTQuadGradient::Vertical(top, bottom, {4, 256}));
-    gradient->PreInit();
+    SceneLook::AddSky(*canvas_);
 
     // the score view across the top, the lines total and the special gauge above the board
     topArea_ = static_cast<KQ::UI::TopArea*>(canvas_->Adopt(KQ::UI::TopArea::Create()));

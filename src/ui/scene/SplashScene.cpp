@@ -5,8 +5,8 @@
 #include "engine/Text.h"
 #include "engine/Tween.h"
 #include "lib/GameUtil.h"
-#include "services/skin/BlockSkinPainter.h"
 #include "ui/scene/GameSceneManager.h"
+#include "ui/scene/SceneLook.h"
 
 namespace KQ::Scene {
 
@@ -15,11 +15,7 @@ using engine::Vec2;
 
 namespace {
 // the logo: a small pile of blocks (x, y in cells, y up) in the pieces' colours
-struct LogoBlock {
-    int x, y;
-    uint32_t color;
-};
-constexpr LogoBlock kLogo[] = {
+constexpr SceneLook::LogoBlock kLogo[] = {
     {-2, 0, 0xFF6B6B}, {-1, 0, 0xFF6B6B}, {0, 0, 0xFFC83D}, {1, 0, 0x3FBF6A}, {2, 0, 0x3FBF6A},
     {-1, 1, 0x4C8DF0}, {0, 1, 0xFFC83D},  {1, 1, 0x3FBF6A}, {0, 2, 0xB07CF0},
 };
@@ -43,14 +39,7 @@ void SplashScene::BuildLayout() {
 
     logo_ = canvas_->AddChild<engine::Node>("Logo");
     logo_->SetAnchoredPosition({0, kLogoY});
-    for (const auto& b : kLogo) {
-        auto* img =
-            logo_->AddChild<engine::Image>("LogoBlock", KQ::BlockSkinPainter::Normal(Color::Hex(b.color)));
-        img->SetSizeDelta({kCell - 8, kCell - 8});
-        img->SetAnchoredPosition({b.x * kCell, b.y * kCell});
-        img->SetRaycastTarget(false);
-        blocks_.push_back(img);
-    }
+    for (auto* img : SceneLook::AddLogoBlocks(*logo_, kLogo, kCell, kCell - 8)) blocks_.push_back(img);
     auto* title = title_ = canvas_->AddChild<engine::Text>("Title", "Blockyard", 150);
     title->SetBold(true);
     title->SetSizeDelta({1000, 200});

@@ -7,17 +7,13 @@
 #include "engine/Text.h"
 #include "lib/GameUtil.h"
 #include "save/GameDataManager2.h"
-#include "sdb/UISkinObjectType.h"
 #include "services/ads/AdManager.h"
 #include "services/gameservice/GameServiceManager.h"
-#include "services/skin/BlockSkinPainter.h"
-#include "services/skin/GTQuadGradient.h"
-#include "services/skin/RuntimeGradient.h"
-#include "services/skin/SkinManager.h"
 #include "services/sound/SoundManager.h"
 #include "ui/popup/DailyRewardPopup.h"
 #include "ui/popup/PopupManager.h"
 #include "ui/scene/GameSceneManager.h"
+#include "ui/scene/SceneLook.h"
 #include "ui/scene/TitleBottomButtonType.h"
 
 namespace KQ::Scene {
@@ -36,11 +32,8 @@ constexpr Color kInk = Color::Hex(0x3B3552);
 constexpr Color kWood = Color::Hex(0xC98B5A);
 constexpr Color kWoodDark = Color::Hex(0x9C6641);
 
-struct LogoBlock {
-    int x, y;
-    uint32_t color;
-};
-constexpr LogoBlock kLogo[] = {{-1, 0, 0xFF6B6B}, {0, 0, 0xFFC83D}, {1, 0, 0x3FBF6A}, {0, 1, 0x4C8DF0}};
+constexpr SceneLook::LogoBlock kLogo[] = {
+    {-1, 0, 0xFF6B6B}, {0, 0, 0xFFC83D}, {1, 0, 0x3FBF6A}, {0, 1, 0x4C8DF0}};
 
 KQ::Base::ButtonBase* MakeRoundButton(engine::Node& parent, const std::string& name, Color color,
                                       const std::string& icon, const std::string& label, Vec2 size) {
@@ -78,29 +71,13 @@ void TitleScene::PreInit() {
 
 void TitleScene::BuildLayout() {
     canvas_ = AddChild<engine::Canvas>("TitleCanvas", Vec2{1080, 1920}, KQ::Util::GameUtil::GetScaleMatch());
-    using KQ::Sdb::UISkinObjectType;
-    auto* skin = KQ::SkinManager::Instance();
-
     // the same sky as the play screen, so that going to play feels like one place
-    auto* bg = canvas_->AddChild<engine::Image>("Background", engine::SpriteCanvas::White());
-    bg->StretchToParent();
-    const Color top = skin->GetUISkinColor(UISkinObjectType::BackGround);
-    const Color bottom{top.r * 0.55f, top.g * 0.55f, top.b * 0.62f, 1};
-    auto* gradient = bg->AddChild<KQ::RuntimeGradient>();
-    gradient->source =
-        std::make_shared<KQ::GTQuadGradient>(KQ::GTQuadGradient::Vertical(top, bottom, {4, 256}));
-    gradient->PreInit();
+    SceneLook::AddSky(*canvas_);
 
     // the name, with a little pile of blocks
     auto* logo = canvas_->AddChild<engine::Node>("Logo");
     logo->SetAnchoredPosition({0, kLogoY});
-    for (const auto& b : kLogo) {
-        auto* img =
-            logo->AddChild<engine::Image>("LogoBlock", KQ::BlockSkinPainter::Normal(Color::Hex(b.color)));
-        img->SetSizeDelta({70, 70});
-        img->SetAnchoredPosition({b.x * 74.f, 110 + b.y * 74.f});
-        img->SetRaycastTarget(false);
-    }
+    SceneLook::AddLogoBlocks(*logo, kLogo, 74, 70, {0, 110});
     auto* name = logo->AddChild<engine::Text>("Title", "Blockyard", 140);
     name->SetBold(true);
     name->SetSizeDelta({1000, 170});
