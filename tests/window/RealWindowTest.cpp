@@ -58,6 +58,27 @@ nlohmann::json PreparedSave() {
               {"spawnBoomCount", {{"val", 0}}}}}};
 }
 
+/// Two holes in every row and column, none next to another, and a tray of a single block and two
+/// 3 × 3 squares: once the single block lands in (0, 0) nothing fits.
+nlohmann::json NoFitSave() {
+    nlohmann::json save = PreparedSave();
+    auto& sit = save["GameSituation"];
+    for (int x = 0; x < 10; ++x)
+        for (int y = 0; y < 10; ++y) {
+            const bool filled = (x + y) % 5 != 0;
+            sit["boardData"][x][y] = {{"onBlockType", filled ? 1 : 0}, {"shapeID", filled ? 4 : 0}};
+        }
+    auto piece = [](int id, std::vector<std::vector<bool>> cols, int blocks) {
+        return nlohmann::json{
+            {"shapeID", id}, {"blockArr", cols}, {"onBlockTypes", std::vector<int>(blocks, 1)}};
+    };
+    const std::vector<std::vector<bool>> square(3, std::vector<bool>(3, true));
+    sit["shapeDataList"] = {piece(0, {{true}}, 1), piece(10, square, 9), piece(10, square, 9)};
+    sit["saveInGameData"]["currScore"] = 120;
+    sit["saveInGameData"]["breakLineCount"] = 12;
+    return save;
+}
+
 }  // namespace
 
 TEST(RealWindow, APieceDraggedWithRealInputLandsAndIsStored) {
@@ -103,15 +124,16 @@ TEST(RealWindow, APieceDraggedWithRealInputLandsAndIsStored) {
     fs::remove_all(out);
 }
 
-TEST(RealWindow, APlayersFirstVisitGoesFromTheSplashToPlayAndHomeAndTheSameBoardComesBack) {
+TEST(RealWindow, APlayerGoesFromTheSplashToPlayAndHomeThenEndsAGameThroughItsPopups) {
     namespace fs = std::filesystem;
     fs::path out = fs::path(testing::TempDir()) / ("blockyard-tour-" + std::to_string(::getpid()));
     fs::remove_all(out);
     fs::create_directories(out);
     std::ofstream(out / "save.json") << PreparedSave().dump();
+    std::ofstream(out / "over.json") << NoFitSave().dump();
     std::string cmd = std::string("xvfb-run -a -s '-screen 0 540x960x24' ") + BLOCKYARD_TOUR + " " +
-                      BLOCKYARD_EXE + " " + out.string() + " " + (out / "save.json").string() + " > " +
-                      (out / "tour.log").string() + " 2>&1";
+                      BLOCKYARD_EXE + " " + out.string() + " " + (out / "save.json").string() + " " +
+                      (out / "over.json").string() + " > " + (out / "tour.log").string() + " 2>&1";
     int rc = std::system(cmd.c_str());
     std::ifstream tourLog(out / "tour.log");
     std::string logText((std::istreambuf_iterator<char>(tourLog)), std::istreambuf_iterator<char>());
@@ -137,7 +159,7 @@ TEST(RealWindow, APlayersFirstVisitGoesFromTheSplashToPlayAndHomeAndTheSameBoard
     auto shot = [&](int n) {
         return out / "data" / "screenshots" / ("blockyard-" + std::to_string(n) + ".png");
     };
-    for (int n = 1; n <= 6; ++n) EXPECT_TRUE(fs::exists(shot(n))) << shot(n);
+    for (int n = 1; n <= 10; ++n) EXPECT_TRUE(fs::exists(shot(n))) << shot(n);
     SDL_Surface* splash = IMG_Load(shot(1).string().c_str());
     ASSERT_NE(splash, nullptr) << IMG_GetError();
     const Rgb corner = PixelAt(splash, 10, 10);
@@ -150,5 +172,14 @@ TEST(RealWindow, APlayersFirstVisitGoesFromTheSplashToPlayAndHomeAndTheSameBoard
     const Rgb play = PixelAt(title, 150, 662);
     EXPECT_GT(play.g, play.r + 60) << "no green play button";
     SDL_FreeSurface(title);
+
+    // the third start ended its game through the offer, the celebration and the result, and the
+    // result's New Game started a fresh one
+    nlohmann::json over = ReadJson(out / "over.json");
+    EXPECT_EQ(over.at("scene"), "InGameScene");
+    EXPECT_EQ(over.at("gameEndState"), "None");
+    EXPECT_EQ(over.at("score"), 0);
+    EXPECT_EQ(over.at("bestScore"), 121) << "the finished game's score is the best";
+    EXPECT_TRUE(over.at("popups").empty());
     if (!HasFailure()) fs::remove_all(out);
 }

@@ -4,11 +4,15 @@
 # mouse motion), the pause menu through Escape, home, and Escape on the title to quit. F12 takes
 # the game's own screenshots on the way (they land in <data dir>/screenshots, numbered 1..6).
 # Then a second start opens play again, so the test can check that the same board came back.
-#   tour_window.sh <blockyard> <out dir> <save file>
+# With a fourth argument (a save where no piece fits once the single block lands in cell (0, 0))
+# a third start ends a game the same way: the revive offer, giving up, the best-score
+# celebration and the result (screenshots 7..9), then a new game from the result (10).
+#   tour_window.sh <blockyard> <out dir> <save file> [<game-over save>]
 set -euo pipefail
 exe="$1"
 out="$2"
 save="$3"
+overSave="${4:-}"
 mkdir -p "$out/data"
 "$exe" --data-dir "$out/data" --import-save "$save" --export-save "$out/imported.json" >/dev/null
 
@@ -73,4 +77,24 @@ click 270 700 3.0
 kill -TERM "$pid"
 if ! wait "$pid"; then
   echo "the second start failed:"; cat "$out/game2.log"; exit 1
+fi
+
+[ -n "$overSave" ] || exit 0
+"$exe" --data-dir "$out/data" --import-save "$overSave" --export-save "$out/imported-over.json" >/dev/null
+"$exe" --window 540x960 --data-dir "$out/data" --now 2026-12-24T10:10:00 --seed 3 \
+       --dump-state "$out/over.json" >"$out/game3.log" 2>&1 &
+pid=$!
+wait_window "$pid"
+sleep 5.0
+click 270 700 3.0                 # play on the stored game
+drag 90 780 40 268                # the single block into cell (0, 0): nothing fits any more
+sleep 2.5; shot                   # 7: the revive offer
+click 455 290 1.6                 # give up
+shot                              # 8: the best-score celebration
+sleep 5.0; shot                   # 9: the result, in best-score mode
+click 270 614 3.0                 # a new game
+shot                              # 10: the fresh board
+kill -TERM "$pid"
+if ! wait "$pid"; then
+  echo "the third start failed:"; cat "$out/game3.log"; exit 1
 fi

@@ -14,10 +14,12 @@ namespace KQ::Scene {
 engine::Image* SceneLook::AddSky(engine::Node& canvas) {
     auto* bg = canvas.AddChild<engine::Image>("Background", engine::SpriteCanvas::White());
     bg->StretchToParent();
-    const engine::Color top = KQ::SkinManager::Instance()->GetUISkinColor(KQ::Sdb::UISkinObjectType::BackGround);
+    const engine::Color top =
+        KQ::SkinManager::Instance()->GetUISkinColor(KQ::Sdb::UISkinObjectType::BackGround);
     const engine::Color bottom{top.r * 0.55f, top.g * 0.55f, top.b * 0.62f, 1};
     auto* gradient = bg->AddChild<KQ::RuntimeGradient>();
-    gradient->source = std::make_shared<KQ::GTQuadGradient>(KQ::GTQuadGradient::Vertical(top, bottom, {4, 256}));
+    gradient->source =
+        std::make_shared<KQ::GTQuadGradient>(KQ::GTQuadGradient::Vertical(top, bottom, {4, 256}));
     gradient->PreInit();
     return bg;
 }
