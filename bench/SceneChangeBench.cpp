@@ -1,0 +1,342 @@
+// The change from the title to play, from the press of the play button to the first frame in
+// which the tray takes a press (`InGameScene::IsPlaying()`). The change runs the title's
+// dismissal, then the play screen's entrance (the stored game is loaded, the score view, gauge,
+// item bar and board slide in) and play starts (the tray is dealt or resumed and slides in).
+// Those slides take their designed time; what is measured is the work done in the frames
+// meanwhile: every frame is one engine frame at 60 Hz plus its drawing by the software renderer
+// at 540 × 960.
+//
+// The game is wired as start-up wires it (the same managers in the same order, the three
+// scenes, the counters bar, the scene manager, the effects), on a real SQLite store in a
+// temporary folder. Each iteration is one change: the game goes back to the title (not timed),
+// the stored game is put back, the play button is tapped and the frames are timed until play
+// runs. Two stored games: a game in progress (a board with blocks, a tray of three) and a fresh
+// game (empty board, no tray: the tray is dealt and stored on arrival).
+//
+// Reported per change (medians over the changes): the CPU time of all its frames together
+// (`work_cpu_ms`; `work_draw_cpu_ms` of it is the drawing), the same in wall time (`work_wall_ms`, which also
+// holds the waits for the disk), the heaviest frame in wall time (`max_frame_ms`) and the number of frames
+// (`frames`); `cold_*` is the first change after start-up, with the game in progress.
+#include <benchmark/benchmark.h>
+#include <stdlib.h>
+#include <time.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/Audio.h"
+#include "engine/Canvas.h"
+#include "engine/DrawList.h"
+#include "engine/Engine.h"
+#include "engine/Input.h"
+#include "engine/Log.h"
+#include "engine/PrefStore.h"
+#include "engine/Random.h"
+#include "engine/Resources.h"
+#include "engine/Screen.h"
+#include "engine/headless/OffscreenRenderer.h"
+#include "lib/GameUtil.h"
+#include "logic/GameBoard.h"
+#include "logic/Shape.h"
+#include "logic/ShapeGenerator.h"
+#include "save/GameDataManager2.h"
+#include "save/GameSituation.h"
+#include "sdb/GameSetting.h"
+#include "sdb/SdbInstance.h"
+#include "sdb/SdbLoader.h"
+#include "services/ads/AdManager.h"
+#include "services/effects/EffectManager.h"
+#include "services/gameservice/GameServiceManager.h"
+#include "services/skin/SkinManager.h"
+#include "services/sound/SoundManager.h"
+#include "types/OnBlockType.h"
+#include "types/SaveShapeData.h"
+#include "ui/goods/GoodsBar.h"
+#include "ui/popup/ClosingPopups.h"
+#include "ui/popup/DailyRewardPopup.h"
+#include "ui/popup/GameOverPopup.h"
+#include "ui/popup/MenuPopups.h"
+#include "ui/popup/PopupManager.h"
+#include "ui/scene/BackKeyManager.h"
+#include "ui/scene/GameSceneManager.h"
+#include "ui/scene/InGameScene.h"
+#include "ui/scene/SplashScene.h"
+#include "ui/scene/TitleScene.h"
+
+namespace {
+
+using KQ::Logic::OnBlockType;
+using KQ::Scene::SceneType;
+
+constexpr int kWidth = 540, kHeight = 960;
+constexpr float kDt = 1.f / 60;
+constexpr int kMaxFrames = 600;  // 10 s of game time: a change that takes longer is stuck
+
+// the game in progress: 59 blocks (two of them layer blocks, one a boom), no line full
+const char* const kBoard[10] = {
+    "..........", "N.........", "NN..N.....", "NNB.NN..N.", "NNNLNN.NNN",
+    "NN.NNN.NNN", "N..NNNNNN.", "NNNN.NNLNN", "NN.NNN.NNN", ".NNNN.NNNN",
+};
+
+KQ::Logic::SaveShapeData TrayPiece(int shapeID, const std::vector<std::string>& rows) {
+    KQ::Logic::SaveShapeData s;
+    s.shapeID = shapeID;
+    const size_t h = rows.size(), w = rows[0].size();
+    s.blockArr.assign(w, std::vector<bool>(h, false));
+    for (size_t r = 0; r < h; ++r)
+        for (size_t c = 0; c < w; ++c)
+            if (rows[r][c] == '#') {
+                s.blockArr[c][r] = true;
+                s.onBlockTypes.push_back(OnBlockType::NormalBlock);
+            }
+    return s;
+}
+
+KQ::GameSituation StoredGame(bool inProgress) {
+    const auto* setting = KQ::Sdb::SdbInstance<KQ::Sdb::GameSetting>::Get();
+    KQ::GameSituation game = KQ::GameSituation::MakeDefault(setting->changeCount);
+    if (!inProgress) return game;
+    for (int y = 0; y < 10; ++y)
+        for (int x = 0; x < 10; ++x) {
+            const OnBlockType kind = KQ::Logic::OnBlockTypeOfLetter(kBoard[y][x]);
+            if (kind != OnBlockType::None) (*game.boardData)[x][y] = {kind, (x * 7 + y * 3) % 18};
+        }
+    *game.shapeDataList = {TrayPiece(3, {"###"}), TrayPiece(1, {"##"}), TrayPiece(5, {"#.", "##"})};
+    game.saveInGameData->currScore = 1840;
+    game.saveInGameData->breakLineCount = 37;
+    game.saveInGameData->specialGaugeCount = 5;
+    return game;
+}
+
+double ThreadCpuMs() {
+    timespec ts{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return static_cast<double>(ts.tv_sec) * 1e3 + static_cast<double>(ts.tv_nsec) * 1e-6;
+}
+
+struct Change {
+    double cpuMs = 0, wallMs = 0, maxFrameMs = 0;
+    double drawCpuMs = 0;  // the part of cpuMs spent building and drawing the draw list
+    int frames = 0;
+};
+
+struct Game {
+    std::filesystem::path dir;
+    KQ::Scene::TitleScene* title = nullptr;
+    KQ::Scene::InGameScene* play = nullptr;
+    KQ::Scene::GameSceneManager* scenes = nullptr;
+    std::unique_ptr<engine::headless::OffscreenRenderer> renderer;
+    std::string error;
+
+    /// The start-up wiring of the game (the same steps in the same order), headless.
+    bool Build() {
+        engine::Screen::SetSize(kWidth, kHeight);
+        engine::Random::Seed(5);
+        auto& eng = engine::Engine::Get();
+        eng.SetDrawEnabled(false);  // each frame is drawn below, inside its timing
+        engine::AudioDevice::Install(std::make_unique<engine::NullAudioDevice>());
+        engine::Resources::SetRoot(std::filesystem::path(__FILE__).parent_path().parent_path() / "resources");
+        if (!KQ::Sdb::SdbLoader::LoadAll(error)) return false;
+        char tmpl[] = "/tmp/blockyard-scenebench-XXXXXX";
+        if (!mkdtemp(tmpl)) {
+            error = "cannot make a temporary folder";
+            return false;
+        }
+        dir = tmpl;
+        engine::PrefStore::Install(std::make_unique<engine::SqlitePrefStore>(dir / "prefs.sqlite3"));
+
+        KQ::GameDataManager2::Instance()->InitGameDataManager2();
+        KQ::AdManager::Instance();
+        KQ::GameServiceManager::Instance()->InitGameServiceManager();
+        KQ::SoundManager::Instance()->InitSoundManager();
+        auto* ui = eng.Root().AddChild<engine::Node>("UI");
+        auto* popupMgr = KQ::UI::PopupManager::Instance();
+        popupMgr->CreatePopupLayer(*ui);
+        const auto menus = KQ::UI::MenuPopups::Register(*popupMgr);
+        const auto closing = KQ::UI::ClosingPopups::Register(*popupMgr);
+        KQ::UI::DailyRewardPopup::Register(*popupMgr);
+        popupMgr->InitPopupManager();
+        KQ::SkinManager::Instance()->InitSkinManager();
+
+        auto* splash = ui->AddChild<KQ::Scene::SplashScene>();
+        title = ui->AddChild<KQ::Scene::TitleScene>();
+        play = ui->AddChild<KQ::Scene::InGameScene>();
+        auto* goodsCanvas = ui->AddChild<engine::Canvas>("GoodsCanvas", engine::Vec2{1080, 1920},
+                                                         KQ::Util::GameUtil::GetScaleMatch());
+        goodsCanvas->SetSiblingIndex(0);
+        play->SetAsFirstSibling();
+        title->SetAsFirstSibling();
+        splash->SetAsFirstSibling();
+        auto* goods = static_cast<KQ::UI::GoodsBar*>(goodsCanvas->Adopt(KQ::UI::GoodsBar::Create()));
+        goods->SetAnchoredPosition({0, 860});
+        goods->PreInit();
+        goods->SetActiveGoodsArea(false);
+        scenes = KQ::Scene::GameSceneManager::Instance();
+        scenes->sceneDic = {
+            {SceneType::SplashScene, splash}, {SceneType::TitleScene, title}, {SceneType::InGameScene, play}};
+        scenes->goodsBar = goods;
+        scenes->InitSceneManager();
+        auto toTitle = [this] { scenes->ChangeScene(SceneType::TitleScene); };
+        menus.pause->goToTitle = toTitle;
+        closing.gameOver->goToTitle = toTitle;
+        KQ::Scene::BackKeyManager::Instance()->InitBackKeyManager();
+        auto* effects = KQ::EffectManager::Instance();
+        effects->CreateEffectLayers(*play, *ui);
+        effects->PreInit();
+        renderer = std::make_unique<engine::headless::OffscreenRenderer>(kWidth, kHeight);
+        if (!renderer->Ok()) {
+            error = "no offscreen renderer";
+            return false;
+        }
+        // the game starts on the title (the splash only waits)
+        scenes->ChangeScene(SceneType::TitleScene);
+        return ToTitle();
+    }
+
+    /// One frame of the game and its drawing; returns the CPU time of the drawing.
+    double Frame() {
+        auto& eng = engine::Engine::Get();
+        eng.RunFrame(kDt);
+        const double c0 = ThreadCpuMs();
+        engine::DrawList list;
+        eng.BuildDrawList(list);
+        renderer->Render(list);
+        return ThreadCpuMs() - c0;
+    }
+
+    /// Back to the title with no popup open and the play button at rest (not timed).
+    bool ToTitle() {
+        if (scenes->CurrSceneType() != SceneType::TitleScene) scenes->ChangeScene(SceneType::TitleScene);
+        auto* popups = KQ::UI::PopupManager::Instance();
+        for (int f = 0; f < kMaxFrames; ++f) {
+            Frame();
+            if (scenes->isTransition || scenes->CurrSceneType() != SceneType::TitleScene) continue;
+            if (popups->IsTransition()) continue;
+            if (!popups->PopupStack().empty()) {
+                popups->PopHidePopup();  // the daily reward on the first arrival
+                continue;
+            }
+            if (f > 60) return true;  // a second on the title, as a player looks at it
+        }
+        error = "the game did not come back to the title";
+        return false;
+    }
+
+    /// Taps the play button and times every frame until play runs.
+    bool TapPlayAndTime(Change& out) {
+        using Clock = std::chrono::steady_clock;
+        auto* b = title->playButton->button;
+        const engine::RectF rc = b->LocalRect();
+        const engine::Vec2 centre = b->TransformPoint({rc.x + rc.width * 0.5f, rc.y + rc.height * 0.5f});
+        out = {};
+        for (int f = 0; f < kMaxFrames; ++f) {
+            if (f == 0) engine::Input::QueuePointer(engine::Input::RawKind::Down, centre);
+            if (f == 1) engine::Input::QueuePointer(engine::Input::RawKind::Up, centre);
+            const double c0 = ThreadCpuMs();
+            const auto t0 = Clock::now();
+            out.drawCpuMs += Frame();
+            const double wall = std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
+            out.cpuMs += ThreadCpuMs() - c0;
+            out.wallMs += wall;
+            out.maxFrameMs = std::max(out.maxFrameMs, wall);
+            ++out.frames;
+            if (f == 1 && !scenes->isTransition) {
+                error = "the tap did not press the play button";
+                return false;
+            }
+            if (f >= 1 && scenes->CurrSceneType() == SceneType::InGameScene && play->IsPlaying()) return true;
+        }
+        error = "play did not start";
+        return false;
+    }
+
+    /// From the title: the stored game put back, one timed change to play.
+    bool Measure(bool inProgress, Change& out) {
+        KQ::GameDataManager2::Instance()->SaveDataToJson(KQ::DataType::GameSituation, StoredGame(inProgress));
+        if (!TapPlayAndTime(out)) return false;
+        const size_t blocks = play->Board()->GetBoardState().BlockCount();
+        if (blocks != (inProgress ? 59u : 0u)) {
+            error = "the stored board was not resumed (" + std::to_string(blocks) + " blocks)";
+            return false;
+        }
+        if (play->Generator()->shapeList.size() != 3) {
+            error = "the tray does not hold three pieces";
+            return false;
+        }
+        return true;
+    }
+};
+
+Game* g_game = nullptr;
+Change g_cold;
+
+double Median(std::vector<double> v) {
+    if (v.empty()) return 0;
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
+void RunChanges(benchmark::State& state, bool inProgress) {
+    std::vector<double> cpu, draw, wall, maxFrame, frames;
+    for (auto _ : state) {
+        state.PauseTiming();
+        if (!g_game->ToTitle()) {
+            state.SkipWithError(g_game->error.c_str());
+            return;
+        }
+        state.ResumeTiming();
+        Change c;
+        if (!g_game->Measure(inProgress, c)) {
+            state.SkipWithError(g_game->error.c_str());
+            return;
+        }
+        cpu.push_back(c.cpuMs);
+        draw.push_back(c.drawCpuMs);
+        wall.push_back(c.wallMs);
+        maxFrame.push_back(c.maxFrameMs);
+        frames.push_back(c.frames);
+    }
+    state.counters["work_cpu_ms"] = Median(cpu);
+    state.counters["work_draw_cpu_ms"] = Median(draw);
+    state.counters["work_wall_ms"] = Median(wall);
+    state.counters["max_frame_ms"] = Median(maxFrame);
+    state.counters["worst_max_frame_ms"] = *std::max_element(maxFrame.begin(), maxFrame.end());
+    state.counters["frames"] = Median(frames);
+    if (inProgress) {
+        state.counters["cold_work_cpu_ms"] = g_cold.cpuMs;
+        state.counters["cold_max_frame_ms"] = g_cold.maxFrameMs;
+    }
+}
+
+void BM_TitleToPlay_GameInProgress(benchmark::State& state) {
+    RunChanges(state, true);
+}
+BENCHMARK(BM_TitleToPlay_GameInProgress)->Unit(benchmark::kMillisecond)->Iterations(15);
+
+void BM_TitleToPlay_FreshGame(benchmark::State& state) {
+    RunChanges(state, false);
+}
+BENCHMARK(BM_TitleToPlay_FreshGame)->Unit(benchmark::kMillisecond)->Iterations(15);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    engine::Log::SetEnabled(false);
+    Game game;
+    if (!game.Build() || !game.Measure(true, g_cold)) {
+        std::fprintf(stderr, "SceneChangeBench: %s\n", game.error.c_str());
+        return 1;
+    }
+    g_game = &game;
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    std::error_code ec;
+    std::filesystem::remove_all(game.dir, ec);
+    return 0;
+}
