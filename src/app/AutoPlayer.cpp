@@ -60,7 +60,8 @@ engine::Routine AutoPlayer::Pause(float seconds) {
     co_await engine::NextFrame{};
 }
 
-engine::Routine AutoPlayer::Press(engine::Button* button, std::string name, std::string where, std::string note) {
+engine::Routine AutoPlayer::Press(engine::Button* button, std::string name, std::string where,
+                                  std::string note) {
     Say("press " + name + " in " + where + note);
     co_await ScriptRunner::Tap(ScriptRunner::ButtonCentre(*button));
     co_await Pause(settings_.pauseSeconds);
@@ -119,8 +120,9 @@ engine::Routine AutoPlayer::AnswerPopup(std::string popupName, KQ::Base::PopupBa
         const int coins = Coins();
         if (coins >= cost) {
             if (engine::Button* b = find("ReviveCoinButton")) {
-                co_await Press(b, "ReviveCoinButton", popupName,
-                               " (spends " + std::to_string(cost) + " coins of " + std::to_string(coins) + ")");
+                co_await Press(
+                    b, "ReviveCoinButton", popupName,
+                    " (spends " + std::to_string(cost) + " coins of " + std::to_string(coins) + ")");
                 co_return;
             }
         }
@@ -128,7 +130,8 @@ engine::Routine AutoPlayer::AnswerPopup(std::string popupName, KQ::Base::PopupBa
         co_return;
     }
     if (popupName == "GameOverPopup") {
-        if (engine::Button* b = find("NewGameButton")) co_await Press(b, "NewGameButton", popupName, " (new game)");
+        if (engine::Button* b = find("NewGameButton"))
+            co_await Press(b, "NewGameButton", popupName, " (new game)");
         co_return;
     }
     for (const char* name : {"CloseButton", "PauseCloseButton", "ResumeButton"}) {

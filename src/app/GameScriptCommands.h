@@ -20,8 +20,7 @@ class GameScriptCommands {
     /// `seconds`, release) so that the top-left cell of its current grid lands on board cell
     /// `cell`. The script's drag-shape and the autoplay bot both use it.
     static engine::Routine DragShapeToCell(KQ::Scene::InGameScene* scene, KQ::Logic::Shape* shape,
-                                           KQ::Logic::IntVec2 cell,
-                                           float seconds);
+                                           KQ::Logic::IntVec2 cell, float seconds);
     /// Adds the commands to the script runner's table (once per process is enough).
     static void Register();
 };

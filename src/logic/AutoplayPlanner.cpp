@@ -39,7 +39,8 @@ AutoplayPlanner::Grid AutoplayPlanner::TurnRight(const Grid& g) {
     return out;
 }
 
-int64_t AutoplayPlanner::ScoreBoard(const BoardState& after, int lines, const std::vector<const Grid*>& others) {
+int64_t AutoplayPlanner::ScoreBoard(const BoardState& after, int lines,
+                                    const std::vector<const Grid*>& others) {
     const int w = after.Width(), h = after.Height();
     int64_t score = kLineValue * lines * lines;
     score -= kBlock * after.BlockCount();
@@ -98,8 +99,7 @@ std::vector<AutoplayPlanner::Move> AutoplayPlanner::RankMoves(const BoardState& 
         Grid turned = piece.cells;
         for (int turns = 0; turns < 4; ++turns, turned = TurnRight(turned)) {
             // a turn that looks like an earlier one needs no more taps
-            if (std::any_of(seen.begin(), seen.end(), [&](const Grid& g) { return g == turned; }))
-                continue;
+            if (std::any_of(seen.begin(), seen.end(), [&](const Grid& g) { return g == turned; })) continue;
             seen.push_back(turned);
             for (int y = 0; y + GridHeight(turned) <= board.Height(); ++y)
                 for (int x = 0; x + GridWidth(turned) <= board.Width(); ++x) {
@@ -123,11 +123,13 @@ std::vector<AutoplayPlanner::Move> AutoplayPlanner::RankMoves(const BoardState& 
         }
     }
     // best first; equal scores keep the order they were found in
-    std::stable_sort(moves.begin(), moves.end(), [](const Move& a, const Move& b) { return a.score > b.score; });
+    std::stable_sort(moves.begin(), moves.end(),
+                     [](const Move& a, const Move& b) { return a.score > b.score; });
     return moves;
 }
 
-std::optional<AutoplayPlanner::Move> AutoplayPlanner::Plan(const BoardState& board, const std::vector<Piece>& tray) {
+std::optional<AutoplayPlanner::Move> AutoplayPlanner::Plan(const BoardState& board,
+                                                           const std::vector<Piece>& tray) {
     std::vector<Move> moves = RankMoves(board, tray);
     if (moves.empty()) return std::nullopt;
     return std::move(moves.front());

@@ -4,9 +4,9 @@
 #include <cstdio>
 
 #include "engine/StateDump.h"
-#include "types/GameEndState.h"
 #include "sdb/CommonSetting.h"
 #include "sdb/SdbInstance.h"
+#include "types/GameEndState.h"
 
 namespace KQ {
 
@@ -58,17 +58,19 @@ std::string GameDataManager2::DescribeGame(const nlohmann::json& record) {
     const auto score = in->find("currScore");
     const auto state = in->find("gameEndState");
     std::string s;
-    if (score != in->end() && score->is_number_integer()) s += " score=" + std::to_string(score->get<long long>());
+    if (score != in->end() && score->is_number_integer())
+        s += " score=" + std::to_string(score->get<long long>());
     if (state != in->end() && state->is_number_integer())
-        if (auto st = GameEndStateFromInt(state->get<long long>())) s += " state=" + std::string(GameEndStateName(*st));
+        if (auto st = GameEndStateFromInt(state->get<long long>()))
+            s += " state=" + std::string(GameEndStateName(*st));
     return s;
 }
 
 void GameDataManager2::ReportStoredGame(const nlohmann::json& record, const std::string& text) {
     ++storedGameCount_;
     if (!engine::Log::Enabled()) return;
-    engine::Log::Info("stored GameSituation #" + std::to_string(storedGameCount_) + " digest=" + Digest(text) +
-                      DescribeGame(record));
+    engine::Log::Info("stored GameSituation #" + std::to_string(storedGameCount_) +
+                      " digest=" + Digest(text) + DescribeGame(record));
 }
 
 void GameDataManager2::LoadCaches() {

@@ -1,9 +1,8 @@
 // The autoplay bot's choice of a placement, on boards written as text.
-#include "logic/AutoplayPlanner.h"
-
 #include <gtest/gtest.h>
 
 #include "lib/GameUtil.h"
+#include "logic/AutoplayPlanner.h"
 #include "logic/BoardText.h"
 
 namespace KQ::Logic::Test {
@@ -94,7 +93,8 @@ TEST(AutoplayPlanner, FillsAHoleAndKeepsRoomForTheOtherPieces) {
     Rows rows = Scattered();
     rows[0][1] = '.';
     rows[0][2] = '.';  // (0, 0), (1, 0), (2, 0) empty
-    const auto moves = AutoplayPlanner::RankMoves(BoardFromRows(rows), Tray({PieceOf({"#"}), PieceOf({"###"})}));
+    const auto moves =
+        AutoplayPlanner::RankMoves(BoardFromRows(rows), Tray({PieceOf({"#"}), PieceOf({"###"})}));
     ASSERT_FALSE(moves.empty());
     for (const auto& mv : moves) {
         if (mv.slot != 0) continue;

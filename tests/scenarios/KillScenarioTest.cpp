@@ -43,19 +43,20 @@ int KillsPerTest() {
 
 /// What the runs reported, in order across all of them, and what the checks keep.
 struct Model {
-    std::string lastDigest;                // the last game record reported stored or loaded
+    std::string lastDigest;  // the last game record reported stored or loaded
     std::string lastState = "None";
-    int gameEnds = 0;        // games that reached GameEnd, counted from the reports
+    int gameEnds = 0;         // games that reached GameEnd, counted from the reports
     int spentSinceCheck = 0;  // coins the bot said it spent since the last check
     int coin = -1, block = -1, best = -1;
-    int newerThanReported = 0;  // resumed records stored after the last report line (a kill between)
-    int promptMark = 0;         // 1 once the rating prompt's mark is in the count
+    int newerThanReported = 0;         // resumed records stored after the last report line (a kill between)
+    int promptMark = 0;                // 1 once the rating prompt's mark is in the count
     std::set<std::string> runDigests;  // reported by the killed run (an older one must not come back)
 };
 
 /// One line of a run's stderr into the model.
 void Feed(Model& m, const std::string& line) {
-    static const std::regex game(R"(^(stored|loaded) GameSituation (?:#\d+ )?digest=([0-9a-f]{16}) score=(\d+) state=(\w+))");
+    static const std::regex game(
+        R"(^(stored|loaded) GameSituation (?:#\d+ )?digest=([0-9a-f]{16}) score=(\d+) state=(\w+))");
     static const std::regex spend(R"(^autoplay: press ReviveCoinButton .*spends (\d+) coins)");
     std::smatch s;
     if (std::regex_search(line, s, game)) {
@@ -73,7 +74,8 @@ void Feed(Model& m, const std::string& line) {
 std::string PhaseOf(const std::vector<std::string>& lines) {
     for (size_t i = lines.size(); i-- > 0;) {
         const std::string& l = lines[i];
-        if (l.rfind("autoplay: press ReviveCoinButton", 0) == 0 || l.rfind("autoplay: press CloseButton in GameOverAdPopup", 0) == 0)
+        if (l.rfind("autoplay: press ReviveCoinButton", 0) == 0 ||
+            l.rfind("autoplay: press CloseButton in GameOverAdPopup", 0) == 0)
             return "answering the revive offer";
         if (l.rfind("autoplay: press NewGameButton", 0) == 0) return "starting a new game";
         if (l.rfind("autoplay: press", 0) == 0 || l.rfind("autoplay: back", 0) == 0) return "closing a popup";
@@ -187,7 +189,8 @@ class KillScenario : public KQ::Test::ScenarioTest, public ::testing::WithParamI
                 if (target == "anywhere") continue;
                 if (target == "clearing") {
                     if (afterClearPlace && l.rfind("stored", 0) == 0) fire = true;
-                    afterClearPlace = l.rfind("autoplay: place", 0) == 0 && l.find(" clears ") != std::string::npos;
+                    afterClearPlace =
+                        l.rfind("autoplay: place", 0) == 0 && l.find(" clears ") != std::string::npos;
                 } else if (target == "revive offer") {
                     fire |= l.find("state=ReviveBoard") != std::string::npos;
                 } else if (target == "answering the revive offer") {
@@ -215,7 +218,8 @@ class KillScenario : public KQ::Test::ScenarioTest, public ::testing::WithParamI
 
     static std::string Tail(const std::vector<std::string>& lines) {
         std::string s;
-        for (size_t i = lines.size() > 12 ? lines.size() - 12 : 0; i < lines.size(); ++i) s += lines[i] + "\n";
+        for (size_t i = lines.size() > 12 ? lines.size() - 12 : 0; i < lines.size(); ++i)
+            s += lines[i] + "\n";
         return s;
     }
 
@@ -241,7 +245,8 @@ class KillScenario : public KQ::Test::ScenarioTest, public ::testing::WithParamI
         ASSERT_EQ(RunGame("--data-dir " + DataDir() + " --export-save " + exported, out), 0) << out;
         EXPECT_EQ(out.find("left out"), std::string::npos) << out;
         const nlohmann::json records = ReadJson(exported);
-        for (const char* key : {"UserInfo", "AdInfo", "GameSituation"}) ASSERT_TRUE(records.contains(key)) << key;
+        for (const char* key : {"UserInfo", "AdInfo", "GameSituation"})
+            ASSERT_TRUE(records.contains(key)) << key;
         {
             engine::SqlitePrefStore store(engine::SqlitePrefStore::DefaultFile(dir_ / "data"));
             for (const char* key : {"UserInfo.corrupt", "AdInfo.corrupt", "GameSituation.corrupt"})
@@ -250,7 +255,8 @@ class KillScenario : public KQ::Test::ScenarioTest, public ::testing::WithParamI
 
         // a run of the game without the bot: what it loads, and what it shows
         const std::string dump = (dir_ / "check.json").string();
-        ASSERT_EQ(RunGame("--headless --log --scene play --seconds 10 --data-dir " + DataDir() + " --dump-state " + dump,
+        ASSERT_EQ(RunGame("--headless --log --scene play --seconds 10 --data-dir " + DataDir() +
+                              " --dump-state " + dump,
                           out),
                   0)
             << out;
@@ -272,7 +278,8 @@ class KillScenario : public KQ::Test::ScenarioTest, public ::testing::WithParamI
         const nlohmann::json d = ReadJson(dump);
         if (stateBefore == "ReviveBoard" && resumedLastReported) {
             EXPECT_NE(std::find(d["popups"].begin(), d["popups"].end(), "GameOverAdPopup"), d["popups"].end())
-                << "the revive offer is shown again: " << d["popups"].dump() << "\n" << Tail(check);
+                << "the revive offer is shown again: " << d["popups"].dump() << "\n"
+                << Tail(check);
         }
         const int coin = d["coin"], block = d["block"], best = d["bestScore"];
         if (m.coin >= 0) {
@@ -303,9 +310,10 @@ TEST_P(KillScenario, AGameSurvivesKillsAtAnyMoment) {
     ASSERT_EQ(RunGame("--data-dir " + DataDir() + " --export-save " + exported, out), 0) << out;
     nlohmann::json user = ReadJson(exported)["UserInfo"];
     user["coin"]["val"] = 350;
-    const auto nearlyFull = Write("nearly-full.json", nlohmann::json{{"GameSituation", NearlyFullGame()}}.dump());
-    const auto firstSave =
-        Write("first-save.json", nlohmann::json{{"GameSituation", NearlyFullGame()}, {"UserInfo", user}}.dump());
+    const auto nearlyFull =
+        Write("nearly-full.json", nlohmann::json{{"GameSituation", NearlyFullGame()}}.dump());
+    const auto firstSave = Write(
+        "first-save.json", nlohmann::json{{"GameSituation", NearlyFullGame()}, {"UserInfo", user}}.dump());
 
     const std::vector<std::string> targets = {"clearing", "revive offer", "answering the revive offer",
                                               "game-over flow", "anywhere"};
@@ -326,17 +334,48 @@ TEST_P(KillScenario, AGameSurvivesKillsAtAnyMoment) {
         }
         CheckAfterKill(m, lines, phase);
         // a new game was dealt (or the run never got past the result): import again
-        freshGame = m.lastState == "None" && std::any_of(lines.begin(), lines.end(), [](const std::string& l) {
-                        return l.rfind("autoplay: press NewGameButton", 0) == 0;
-                    });
+        freshGame =
+            m.lastState == "None" && std::any_of(lines.begin(), lines.end(), [](const std::string& l) {
+                return l.rfind("autoplay: press NewGameButton", 0) == 0;
+            });
     }
     std::string summary;
     for (const auto& [phase, n] : phases) summary += " " + phase + ": " + std::to_string(n) + ";";
-    std::printf("[kill test seed %d] %d kills, %d games ended, %d resumed a record stored after its report line;%s\n",
-                GetParam(), kills, m.gameEnds, m.newerThanReported, summary.c_str());
+    std::printf(
+        "[kill test seed %d] %d kills, %d games ended, %d resumed a record stored after its report line;%s\n",
+        GetParam(), kills, m.gameEnds, m.newerThanReported, summary.c_str());
     EXPECT_GT(m.gameEnds, 0) << "no game reached its end";
 }
 
 INSTANTIATE_TEST_SUITE_P(Seeds, KillScenario, ::testing::Values(11, 23, 37, 41));
+
+}  // namespace
+
+namespace {
+
+class AutoplayScenario : public KQ::Test::ScenarioTest {};
+
+TEST_F(AutoplayScenario, TheBotPlaysAGameToItsEndAndTheDumpNamesTheLastStoredGame) {
+    const auto save = Write("save.json", nlohmann::json{{"GameSituation", NearlyFullGame()}}.dump());
+    const std::string dump = (dir_ / "end.json").string();
+    std::string out;
+    ASSERT_EQ(
+        RunGame("--headless --autoplay --seed 11 --log --scene play --seconds 1500 --data-dir " +
+                    (dir_ / "data").string() + " --import-save " + save.string() + " --dump-state " + dump,
+                out),
+        0);
+    EXPECT_NE(out.find("autoplay: place slot"), std::string::npos);
+    EXPECT_NE(out.find("in GameOverAdPopup"), std::string::npos) << "the revive offer was answered";
+    EXPECT_NE(out.find("autoplay: press NewGameButton in GameOverPopup (new game)"), std::string::npos);
+    EXPECT_EQ(out.find("did not land"), std::string::npos) << "every drag hits its planned cell";
+    EXPECT_EQ(out.find("did not turn"), std::string::npos);
+    // the dump's digest is the one the last store reported
+    const size_t last = out.rfind("stored GameSituation #");
+    ASSERT_NE(last, std::string::npos);
+    const size_t at = out.find("digest=", last) + 7;
+    const nlohmann::json d = ReadJson(dump);
+    EXPECT_EQ(d["gameSituationDigest"], out.substr(at, 16));
+    EXPECT_EQ(d["gameSituationDigestAtStart"].get<std::string>().size(), 16u);
+}
 
 }  // namespace
