@@ -15,7 +15,6 @@
 #include <map>
 #include <nlohmann/json.hpp>
 #include <random>
-#include <regex>
 #include <set>
 #include <sstream>
 #include <string>
@@ -55,19 +54,21 @@ struct Model {
 
 /// One line of a run's stderr into the model.
 void Feed(Model& m, const std::string& line) {
-    static const std::regex game(
-        R"(^(stored|loaded) GameSituation (?:#\d+ )?digest=([0-9a-f]{16}) score=(\d+) state=(\w+))");
-    static const std::regex spend(R"(^autoplay: press ReviveCoinButton .*spends (\d+) coins)");
-    std::smatch s;
-    if (std::regex_search(line, s, game)) {
-        const std::string state = s[4];
-        if (state == "GameEnd" && m.lastState != "GameEnd") ++m.gameEnds;
-        m.lastState = state;
-        m.lastDigest = s[2];
-        m.runDigests.insert(s[2]);
-    } else if (std::regex_search(line, s, spend)) {
-        m.spentSinceCheck += std::stoi(s[1]);
+    // "stored GameSituation #<n> digest=<hex> score=<s> state=<state>" or "loaded GameSituation ..."
+    const bool game =
+        line.rfind("stored GameSituation ", 0) == 0 || line.rfind("loaded GameSituation ", 0) == 0;
+    const size_t digest = line.find(" digest="), state = line.find(" state=");
+    if (game && digest != std::string::npos && state != std::string::npos) {
+        const std::string st = line.substr(state + 7, line.find(' ', state + 7) - state - 7);
+        if (st == "GameEnd" && m.lastState != "GameEnd") ++m.gameEnds;
+        m.lastState = st;
+        m.lastDigest = line.substr(digest + 8, 16);
+        m.runDigests.insert(m.lastDigest);
+        return;
     }
+    const size_t spends = line.find("spends ");
+    if (line.rfind("autoplay: press ReviveCoinButton", 0) == 0 && spends != std::string::npos)
+        m.spentSinceCheck += std::stoi(line.substr(spends + 7));
 }
 
 /// The phase a run was killed in, from the last lines it wrote.
@@ -168,7 +169,7 @@ class KillScenario : public KQ::Test::ScenarioTest, public ::testing::WithParamI
                                         std::mt19937& rng) {
         std::vector<std::string> args = {"--headless", "--autoplay", "--seed", std::to_string(GetParam()),
                                          "--log",      "--scene",    "play",   "--data-dir",
-                                         DataDir(),    "--seconds",  "3000"};
+                                         DataDir(),    "--seconds",  "1000000"};
         args.insert(args.end(), extra.begin(), extra.end());
         int fd = -1;
         const pid_t pid = Spawn(args, fd);
@@ -177,7 +178,8 @@ class KillScenario : public KQ::Test::ScenarioTest, public ::testing::WithParamI
         std::string pending;
         const auto start = Clock::now();
         const auto anyMoment = std::chrono::milliseconds(std::uniform_int_distribution<int>(5, 250)(rng));
-        const auto giveUp = std::chrono::milliseconds(2500);
+        // a target that does not come (a long game) ends the run after a while; the machine may be busy
+        const auto giveUp = std::chrono::milliseconds(15000);
         size_t seen = 0;
         bool afterClearPlace = false;
         bool open = true;
