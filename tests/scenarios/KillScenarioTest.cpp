@@ -347,7 +347,9 @@ TEST_P(KillScenario, AGameSurvivesKillsAtAnyMoment) {
         "[kill test seed %d] %d kills, %d games ended, %d resumed a record stored after its report line;%s\n",
         GetParam(), kills, m.gameEnds, m.newerThanReported, summary.c_str());
     // a few kills (the sanitizer build) may all come before the first game ends
-    if (kills >= 10) EXPECT_GT(m.gameEnds, 0) << "no game reached its end";
+    if (kills >= 10) {
+        EXPECT_GT(m.gameEnds, 0) << "no game reached its end";
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Seeds, KillScenario, ::testing::Values(11, 23, 37, 41));
