@@ -7,6 +7,7 @@
 #include <iostream>
 #include <memory>
 
+#include "app/AutoPlayer.h"
 #include "app/CommandLine.h"
 #include "app/GameScriptCommands.h"
 #include "app/ScriptRunner.h"
@@ -256,6 +257,14 @@ int App::Run(int argc, char** argv) {
         }
     }
 
+    AutoPlayer* bot = nullptr;
+    if (cl.autoplay) {
+        AutoPlayer::Settings pace = cl.headless ? AutoPlayer::HeadlessPace(cl.dt) : AutoPlayer::WindowPace();
+        pace.playScene = [scene] { return scene; };
+        bot = eng.Root().AddChild<AutoPlayer>(std::move(pace));
+        bot->Start();
+    }
+
     int status = 0;
     bool started = false;
     auto limitReached = [&]() {
@@ -284,7 +293,8 @@ int App::Run(int argc, char** argv) {
             if (limitReached()) break;
             if (runner && !runner->RuntimeError().empty()) break;
             if (cl.headless) {
-                if (!cl.frames && !cl.seconds && (!runner || runner->Finished())) break;
+                // the bot plays on until a limit or a stop signal
+                if (!cl.frames && !cl.seconds && !bot && (!runner || runner->Finished())) break;
                 eng.RunFrame(cl.dt);
             } else {
                 window->PollEvents();

@@ -44,6 +44,7 @@ const char* CommandLine::Usage() {
            "  --import-save FILE  check the records of FILE and store them, then start\n"
            "  --now YYYY-MM-DDTHH:MM:SS  start the local clock at that time (it runs with game time)\n"
            "  --scene play        skip the splash and the title: open straight into play\n"
+           "  --autoplay          a bot plays the game through the real input path\n"
            "  --help              show this text\n";
 }
 
@@ -75,6 +76,8 @@ std::optional<CommandLine> CommandLine::Parse(int argc, char** argv, std::string
             cl.help = true;
         } else if (a == "--log") {
             cl.log = true;
+        } else if (a == "--autoplay") {
+            cl.autoplay = true;
         } else if (a == "--headless") {
             cl.headless = true;
         } else if (a == "--data-dir") {

@@ -27,6 +27,8 @@ struct CommandLine {
     std::optional<std::chrono::system_clock::time_point> now;
     /// --scene: the scene to open once start-up is done ("play"; empty: the game's usual way).
     std::string scene;
+    /// --autoplay: a bot plays through the real input path (a demo, and a driver for tests).
+    bool autoplay = false;
     bool help = false;
 
     /// Parses argv. On a bad argument returns nothing and sets `error` to one line that names it.

@@ -59,12 +59,20 @@ engine::Routine CmdDragShape(ScriptRunner* r, ScriptRunner::Line l) {
     }
     KQ::Logic::Shape* s = PieceInSlot(r, l);
     if (!s) co_return;
-    auto* board = r->Ctx().playScene()->Board();
+    co_await GameScriptCommands::DragShapeToCell(r->Ctx().playScene(), s, {cx, cy}, 0.3f);
+    co_await engine::Seconds{0.4f};  // landing, clearing and the next tray sliding in
+}
+
+}  // namespace
+
+engine::Routine GameScriptCommands::DragShapeToCell(KQ::Scene::InGameScene* scene, KQ::Logic::Shape* s,
+                                                    KQ::Logic::IntVec2 cell, float seconds) {
+    auto* board = scene->Board();
     const int w = s->GridWidth(), h = s->GridHeight();
     // the piece's centre goes to the middle of the cells it should cover; for an even size the
     // centre is nudged toward the top-left cell so that the nearest-cell tie falls the right way
-    const Vec2 a = board->GetBoardLocalPosByPos({cx, cy});
-    const Vec2 b = board->GetBoardLocalPosByPos({cx + w - 1, cy + h - 1});
+    const Vec2 a = board->GetBoardLocalPosByPos(cell);
+    const Vec2 b = board->GetBoardLocalPosByPos({cell.x + w - 1, cell.y + h - 1});
     Vec2 centre{(a.x + b.x) * 0.5f, (a.y + b.y) * 0.5f};
     if (w % 2 == 0) centre.x -= 1;
     if (h % 2 == 0) centre.y += 1;
@@ -83,7 +91,6 @@ engine::Routine CmdDragShape(ScriptRunner* r, ScriptRunner::Line l) {
         liftWorld = {up.x - o.x, up.y - o.y};
     }
     const Vec2 finger{target.x - liftWorld.x, target.y - liftWorld.y};
-    const float seconds = 0.3f;
     float t = 0;
     while (t < seconds) {
         t += engine::Time::DeltaTime();
@@ -96,10 +103,7 @@ engine::Routine CmdDragShape(ScriptRunner* r, ScriptRunner::Line l) {
     co_await engine::NextFrame{};
     engine::Input::QueuePointer(engine::Input::RawKind::Up, finger);
     co_await engine::NextFrame{};
-    co_await engine::Seconds{0.4f};  // landing, clearing and the next tray sliding in
 }
-
-}  // namespace
 
 void GameScriptCommands::Register() {
     ScriptRunner::RegisterCommand("drag-shape", "iii", CmdDragShape);

@@ -30,23 +30,6 @@ bool IsNumber(const std::string& s, bool whole) {
     return ec == std::errc() && p == s.data() + s.size() && std::isfinite(v);
 }
 
-engine::Button* FindButton(engine::Node& n, const std::string& name) {
-    if (!n.ActiveSelf()) return nullptr;
-    // a button a player cannot press (a hidden popup's, whose group takes no input) is not the
-    // one a script means: several popups have a "CloseButton"
-    auto pressable = [](engine::Button* b) { return b && b->IsInteractable() ? b : nullptr; };
-    if (n.Name() == name) {
-        if (auto* b = pressable(dynamic_cast<engine::Button*>(&n))) return b;
-        // a screen button (press feedback around a widget) answers to its own name
-        for (auto& c : n.Children())
-            if (auto* b = pressable(dynamic_cast<engine::Button*>(c.get()))) return b;
-    }
-    // topmost first: later children are drawn above earlier ones
-    for (size_t i = n.ChildCount(); i-- > 0;)
-        if (auto* b = FindButton(*n.Child(i), name)) return b;
-    return nullptr;
-}
-
 Routine CmdWait(ScriptRunner*, ScriptRunner::Line l) {
     co_await engine::Seconds{l.Num(0)};
 }
@@ -64,14 +47,12 @@ Routine CmdDrag(ScriptRunner* r, ScriptRunner::Line l) {
 }
 
 Routine CmdPress(ScriptRunner* r, ScriptRunner::Line l) {
-    engine::Button* b = FindButton(engine::Engine::Get().Root(), l.args[0]);
+    engine::Button* b = ScriptRunner::FindButton(engine::Engine::Get().Root(), l.args[0]);
     if (!b || !b->ActiveInHierarchy()) {
         r->Fail(l, "no active button named \"" + l.args[0] + "\"");
         co_return;
     }
-    engine::RectF rc = b->LocalRect();
-    Vec2 centre = b->TransformPoint({rc.x + rc.width * 0.5f, rc.y + rc.height * 0.5f});
-    co_await ScriptRunner::Tap(centre);
+    co_await ScriptRunner::Tap(ScriptRunner::ButtonCentre(*b));
 }
 
 Routine CmdBack(ScriptRunner*, ScriptRunner::Line) {
@@ -230,6 +211,28 @@ Routine ScriptRunner::Run() {
         co_await Registry().at(l.command).handler(this, l);
     }
     finished_ = runtimeError_.empty();  // a failed command stops the script unfinished
+}
+
+engine::Button* ScriptRunner::FindButton(engine::Node& n, const std::string& name) {
+    if (!n.ActiveSelf()) return nullptr;
+    // a button a player cannot press (a hidden popup's, whose group takes no input) is not the
+    // one a script means: several popups have a "CloseButton"
+    auto pressable = [](engine::Button* b) { return b && b->IsInteractable() ? b : nullptr; };
+    if (n.Name() == name) {
+        if (auto* b = pressable(dynamic_cast<engine::Button*>(&n))) return b;
+        // a screen button (press feedback around a widget) answers to its own name
+        for (auto& c : n.Children())
+            if (auto* b = pressable(dynamic_cast<engine::Button*>(c.get()))) return b;
+    }
+    // topmost first: later children are drawn above earlier ones
+    for (size_t i = n.ChildCount(); i-- > 0;)
+        if (auto* b = FindButton(*n.Child(i), name)) return b;
+    return nullptr;
+}
+
+Vec2 ScriptRunner::ButtonCentre(const engine::Button& b) {
+    const engine::RectF rc = b.LocalRect();
+    return b.TransformPoint({rc.x + rc.width * 0.5f, rc.y + rc.height * 0.5f});
 }
 
 Routine ScriptRunner::Tap(Vec2 p) {

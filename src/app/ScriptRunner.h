@@ -14,6 +14,9 @@
 #include "engine/Node.h"
 #include "engine/Routine.h"
 
+namespace engine {
+class Button;
+}
 namespace KQ::Scene {
 class InGameScene;
 }
@@ -62,6 +65,12 @@ class ScriptRunner : public engine::Node {
 
     const Context& Ctx() const { return ctx_; }
     engine::Vec2 ToWindow(float x, float y) const;
+
+    /// The topmost button named `name` under `root` that a player could press now (active and
+    /// interactable), or nullptr. A screen button answers to its own name too.
+    static engine::Button* FindButton(engine::Node& root, const std::string& name);
+    /// The centre of a button in window pixels.
+    static engine::Vec2 ButtonCentre(const engine::Button& b);
 
     // Input helpers for command bodies (window pixels).
     static engine::Routine Tap(engine::Vec2 p);

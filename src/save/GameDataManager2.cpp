@@ -1,8 +1,12 @@
 #include "save/GameDataManager2.h"
 
+#include <cstdint>
+#include <cstdio>
+
 #include "engine/StateDump.h"
 #include "sdb/CommonSetting.h"
 #include "sdb/SdbInstance.h"
+#include "types/GameEndState.h"
 
 namespace KQ {
 
@@ -13,11 +17,60 @@ void GameDataManager2::InitGameDataManager2() {
     }
     LoadCaches();
     isInitialized = true;
+    // which stored game this run starts from (a test compares it with the last one a killed run
+    // reported stored)
+    digestAtStart_ = StoredGameDigest();
+    if (!digestAtStart_.empty()) {
+        nlohmann::json j = nlohmann::json::parse(
+            engine::PrefStore::Current().GetString(DataTypeName(DataType::GameSituation)), nullptr, false);
+        engine::Log::Info("loaded GameSituation digest=" + digestAtStart_ + DescribeGame(j));
+    }
     dumpSubscription_ = engine::StateDump::Add([this](nlohmann::json& out) {
         out["bestScore"] = userInfo_Cache.highScore ? userInfo_Cache.highScore->val : 0;
         out["coin"] = userInfo_Cache.coin ? userInfo_Cache.coin->val : 0;
         out["block"] = userInfo_Cache.block ? userInfo_Cache.block->val : 0;
+        out["gameSituationDigest"] = StoredGameDigest();
+        out["gameSituationDigestAtStart"] = digestAtStart_;
     });
+}
+
+std::string GameDataManager2::Digest(const std::string& text) {
+    std::uint64_t h = 0xcbf29ce484222325ull;
+    for (unsigned char c : text) {
+        h ^= c;
+        h *= 0x100000001b3ull;
+    }
+    char hex[17];
+    std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(h));
+    return hex;
+}
+
+std::string GameDataManager2::StoredGameDigest() {
+    engine::PrefStore& store = engine::PrefStore::Current();
+    const std::string key(DataTypeName(DataType::GameSituation));
+    return store.HasKey(key) ? Digest(store.GetString(key)) : std::string();
+}
+
+std::string GameDataManager2::DescribeGame(const nlohmann::json& record) {
+    if (!record.is_object()) return "";
+    const auto in = record.find("saveInGameData");
+    if (in == record.end() || !in->is_object()) return "";
+    const auto score = in->find("currScore");
+    const auto state = in->find("gameEndState");
+    std::string s;
+    if (score != in->end() && score->is_number_integer())
+        s += " score=" + std::to_string(score->get<long long>());
+    if (state != in->end() && state->is_number_integer())
+        if (auto st = GameEndStateFromInt(state->get<long long>()))
+            s += " state=" + std::string(GameEndStateName(*st));
+    return s;
+}
+
+void GameDataManager2::ReportStoredGame(const nlohmann::json& record, const std::string& text) {
+    ++storedGameCount_;
+    if (!engine::Log::Enabled()) return;
+    engine::Log::Info("stored GameSituation #" + std::to_string(storedGameCount_) +
+                      " digest=" + Digest(text) + DescribeGame(record));
 }
 
 void GameDataManager2::LoadCaches() {
@@ -40,7 +93,8 @@ void GameDataManager2::SaveCache(DataType dataType) {
 
 void GameDataManager2::SaveGameWithCaches(const GameSituation& game, std::initializer_list<DataType> caches) {
     std::vector<std::pair<std::string, std::string>> entries;
-    entries.emplace_back(std::string(DataTypeName(DataType::GameSituation)), game.ToJson().dump());
+    const nlohmann::json record = game.ToJson();
+    entries.emplace_back(std::string(DataTypeName(DataType::GameSituation)), record.dump());
     for (DataType t : caches) {
         if (t == DataType::UserInfo)
             entries.emplace_back(std::string(DataTypeName(t)), userInfo_Cache.ToJson().dump());
@@ -50,6 +104,7 @@ void GameDataManager2::SaveGameWithCaches(const GameSituation& game, std::initia
     engine::PrefStore& store = engine::PrefStore::Current();
     store.SetStrings(entries);
     store.Save();
+    ReportStoredGame(record, entries.front().second);
 }
 
 void GameDataManager2::ReloadCaches() {

@@ -72,8 +72,11 @@ class GameDataManager2 : public KQ::Util::Singleton<GameDataManager2> {
     template <class T>
     void SaveDataToJson(DataType dataType, const T& data) {
         engine::PrefStore& store = engine::PrefStore::Current();
-        store.SetString(DataTypeName(dataType), data.ToJson().dump());
+        const nlohmann::json j = data.ToJson();
+        const std::string text = j.dump();
+        store.SetString(DataTypeName(dataType), text);
         store.Save();
+        if (dataType == DataType::GameSituation) ReportStoredGame(j, text);
     }
 
     /// Stores the cached user or ad record; for GameSituation it does nothing (the controller
@@ -100,6 +103,13 @@ class GameDataManager2 : public KQ::Util::Singleton<GameDataManager2> {
     UserInfo userInfo_Cache;
     AdInfo adInfo_Cache;
 
+    /// A stable fingerprint of a stored text (64-bit FNV-1a), as 16 lower-case hex digits. The
+    /// log line of every stored game and the dump carry it, so that a later run can tell which
+    /// stored game it resumed.
+    static std::string Digest(const std::string& text);
+    /// The digest of the game record as the store holds it now ("" when there is none).
+    static std::string StoredGameDigest();
+
   private:
     /// A record whose fields are copies of `defaultT`'s, so that changing the returned record
     /// (the board writing into its grid) never changes the caller's default.
@@ -113,6 +123,15 @@ class GameDataManager2 : public KQ::Util::Singleton<GameDataManager2> {
     /// (unless one already holds exactly this text) and says so in one log line.
     static void SetAside(const std::string& key, const std::string& text, const SaveReader& reader);
     void LoadCaches();
+    /// One log line per stored game record: "stored GameSituation #<n> digest=<hex> score=<s>
+    /// state=<gameEndState>", written once the store has committed it.
+    void ReportStoredGame(const nlohmann::json& record, const std::string& text);
+    /// The same facts for a stored text, "" when it is not a readable game record.
+    static std::string DescribeGame(const nlohmann::json& record);
+
+    int storedGameCount_ = 0;
+    /// The digest of the game record the store held at start-up.
+    std::string digestAtStart_;
 
     bool isInitialized = false;
     engine::Subscription dumpSubscription_;

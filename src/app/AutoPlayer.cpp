@@ -1,0 +1,200 @@
+#include "app/AutoPlayer.h"
+
+#include "app/GameScriptCommands.h"
+#include "app/ScriptRunner.h"
+#include "engine/Button.h"
+#include "engine/Engine.h"
+#include "engine/Input.h"
+#include "engine/Log.h"
+#include "engine/Time.h"
+#include "logic/AutoplayPlanner.h"
+#include "logic/GameBoard.h"
+#include "logic/InGameController.h"
+#include "logic/InGameData.h"
+#include "logic/Shape.h"
+#include "logic/ShapeGenerator.h"
+#include "save/GameDataManager2.h"
+#include "sdb/CommonSetting.h"
+#include "sdb/SdbInstance.h"
+#include "ui/popup/PopupManager.h"
+#include "ui/scene/InGameScene.h"
+
+namespace KQ::Main {
+
+using KQ::UI::PopupManager;
+using KQ::UI::PopupType;
+
+namespace {
+
+void Say(const std::string& line) {
+    engine::Log::Info("autoplay: " + line);
+}
+
+int Coins() {
+    const auto& user = KQ::GameDataManager2::Instance()->userInfo_Cache;
+    return user.coin ? user.coin->val : 0;
+}
+
+}  // namespace
+
+AutoPlayer::Settings AutoPlayer::WindowPace() {
+    return Settings{};
+}
+
+AutoPlayer::Settings AutoPlayer::HeadlessPace(float dt) {
+    Settings s;
+    s.dragSeconds = 4 * dt;
+    s.pauseSeconds = 0;
+    s.tapSeconds = 0;
+    return s;
+}
+
+AutoPlayer::AutoPlayer(Settings settings) : engine::Node("AutoPlayer"), settings_(std::move(settings)) {}
+
+void AutoPlayer::Start() {
+    StartCo(Run(), "AutoPlayer");
+}
+
+engine::Routine AutoPlayer::Pause(float seconds) {
+    if (seconds > 0) co_await engine::Seconds{seconds};
+    co_await engine::NextFrame{};
+}
+
+engine::Routine AutoPlayer::Press(engine::Button* button, std::string name, std::string where,
+                                  std::string note) {
+    Say("press " + name + " in " + where + note);
+    co_await ScriptRunner::Tap(ScriptRunner::ButtonCentre(*button));
+    co_await Pause(settings_.pauseSeconds);
+}
+
+bool AutoPlayer::ReadyToPlace(KQ::Scene::InGameScene* scene) const {
+    if (!scene || !scene->IsPlaying() || !scene->ActiveInHierarchy()) return false;
+    auto* controller = scene->ingameController;
+    if (!controller || controller->isLineClearAnimating) return false;
+    if (scene->Board() && scene->Board()->isBoardAnimating) return false;
+    const auto* data = KQ::Logic::InGameData::Instance();
+    if (data->gameEndState != KQ::GameEndState::None || data->isTutorial) return false;
+    auto* generator = scene->Generator();
+    if (generator->IsUsingItem()) return false;
+    // every dealt piece rests in its slot and takes a drag (a game-over flow locks them)
+    bool any = false;
+    for (int k = 0; k < generator->blockCount; ++k) {
+        if (KQ::Logic::Shape* s = scene->ShapeInSlot(k)) {
+            if (!s->isCanMove || !s->isCanDrag || s->isFingerDown) return false;
+            any = true;
+        }
+    }
+    return any;
+}
+
+engine::Routine AutoPlayer::Run() {
+    while (true) {
+        co_await engine::NextFrame{};
+        auto* popups = PopupManager::Instance();
+        if (popups->IsTransition() || popups->IsShowLoading()) continue;
+        const auto& stack = popups->PopupStack();
+        if (!stack.empty()) {
+            const PopupType top = stack.back();
+            KQ::Base::PopupBase* popup = popups->GetPopup(top);
+            // presses during a popup's entrance are ignored: wait until it is shown
+            if (!popup || !popup->isShown()) continue;
+            co_await AnswerPopup(std::string(KQ::UI::PopupTypeName(top)), popup);
+            continue;
+        }
+        if (!popups->PopupQueue().empty()) continue;
+        // a title screen: its play button (only one a player could press now is found)
+        if (engine::Button* play = ScriptRunner::FindButton(engine::Engine::Get().Root(), "PlayButton")) {
+            co_await Press(play, "PlayButton", "the title", "");
+            continue;
+        }
+        KQ::Scene::InGameScene* scene = settings_.playScene ? settings_.playScene() : nullptr;
+        if (ReadyToPlace(scene)) co_await PlayOneMove(scene);
+    }
+}
+
+engine::Routine AutoPlayer::AnswerPopup(std::string popupName, KQ::Base::PopupBase* popup) {
+    auto find = [popup](const char* name) { return ScriptRunner::FindButton(*popup, name); };
+    if (popupName == "BestScorePopup") co_return;  // it closes itself
+    if (popupName == "GameOverAdPopup") {
+        const int cost = KQ::Sdb::SdbInstance<KQ::Sdb::CommonSetting>::Get()->reviveCoinCost;
+        const int coins = Coins();
+        if (coins >= cost) {
+            if (engine::Button* b = find("ReviveCoinButton")) {
+                co_await Press(
+                    b, "ReviveCoinButton", popupName,
+                    " (spends " + std::to_string(cost) + " coins of " + std::to_string(coins) + ")");
+                co_return;
+            }
+        }
+        if (engine::Button* b = find("CloseButton")) co_await Press(b, "CloseButton", popupName, "");
+        co_return;
+    }
+    if (popupName == "GameOverPopup") {
+        if (engine::Button* b = find("NewGameButton"))
+            co_await Press(b, "NewGameButton", popupName, " (new game)");
+        co_return;
+    }
+    for (const char* name : {"CloseButton", "PauseCloseButton", "ResumeButton"}) {
+        if (engine::Button* b = find(name)) {
+            co_await Press(b, name, popupName, "");
+            co_return;
+        }
+    }
+    Say("back in " + popupName);
+    engine::Input::QueueBackKey();
+    // the key is read once per fixed step; let one run
+    const double until = engine::Time::ElapsedTime() + engine::Time::FixedDeltaTime() * 1.5;
+    while (engine::Time::ElapsedTime() < until) co_await engine::NextFrame{};
+    co_await Pause(settings_.pauseSeconds);
+}
+
+engine::Routine AutoPlayer::PlayOneMove(KQ::Scene::InGameScene* scene) {
+    const KQ::Logic::BoardState before = scene->Board()->GetBoardState();
+    std::vector<KQ::Logic::AutoplayPlanner::Piece> tray;
+    for (int k = 0; k < scene->Generator()->blockCount; ++k) {
+        KQ::Logic::Shape* s = scene->ShapeInSlot(k);
+        tray.push_back({k, s ? s->GetCurrentFlags() : KQ::Logic::AutoplayPlanner::Grid{}});
+    }
+    const auto moves = KQ::Logic::AutoplayPlanner::RankMoves(before, tray);
+    const KQ::Logic::AutoplayPlanner::Move* move = nullptr;
+    for (const auto& m : moves)
+        if (!failed_.count({m.slot, m.topLeft.x, m.topLeft.y, m.cells})) {
+            move = &m;
+            break;
+        }
+    if (!move) {
+        // the game judges the end itself; wait for it
+        if (!saidNoMove_) Say("no placement fits");
+        saidNoMove_ = true;
+        co_return;
+    }
+    saidNoMove_ = false;
+    const auto m = *move;
+    Say("place slot " + std::to_string(m.slot) + " turn " + std::to_string(m.turns) + " at (" +
+        std::to_string(m.topLeft.x) + "," + std::to_string(m.topLeft.y) + ")" +
+        (m.lines > 0 ? " clears " + std::to_string(m.lines) : std::string()));
+    for (int t = 0; t < m.turns; ++t) {
+        KQ::Logic::Shape* s = scene->ShapeInSlot(m.slot);
+        if (!s) co_return;
+        const engine::Vec3 p = s->Position();
+        co_await ScriptRunner::Tap({p.x, p.y});
+        if (settings_.tapSeconds > 0) co_await engine::Seconds{settings_.tapSeconds};
+    }
+    KQ::Logic::Shape* s = scene->ShapeInSlot(m.slot);
+    if (!s || s->GetCurrentFlags() != m.cells) {
+        Say("slot " + std::to_string(m.slot) + " did not turn as planned");
+        co_return;  // planned again from what lies there now
+    }
+    co_await GameScriptCommands::DragShapeToCell(scene, s, m.topLeft, settings_.dragSeconds);
+    co_await engine::NextFrame{};
+    if (scene->Board()->GetBoardState() == before) {
+        Say("slot " + std::to_string(m.slot) + " did not land");
+        failed_.insert({m.slot, m.topLeft.x, m.topLeft.y, m.cells});
+    } else {
+        failed_.clear();
+        ++placements_;
+    }
+    co_await Pause(settings_.pauseSeconds);
+}
+
+}  // namespace KQ::Main
