@@ -5,6 +5,7 @@
 #include <functional>
 #include <vector>
 
+#include "engine/Event.h"
 #include "lib/Singleton.h"
 #include "services/ads/InterPlacement.h"
 
@@ -12,6 +13,10 @@ namespace KQ {
 
 class AdManager : public KQ::Util::Singleton<AdManager> {
   public:
+    /// Adds the interstitials asked for to the state dump (`adRequests`, placement names, oldest
+    /// first) while the manager exists.
+    AdManager();
+
     /// Asks for an interstitial at `interPlacement`. `onComplete` (may be empty) runs exactly
     /// once: when the shown ad closes, or at once when none is shown.
     void ShowInterstitial(std::function<void()> onComplete, InterPlacement interPlacement);
@@ -29,6 +34,7 @@ class AdManager : public KQ::Util::Singleton<AdManager> {
   private:
     std::vector<InterPlacement> interRequests;
     bool bannerWanted = false;
+    engine::Subscription dumpSubscription_;
 };
 
 }  // namespace KQ
