@@ -16,6 +16,7 @@
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "engine/PrefStore.h"
+#include "engine/ProcessClock.h"
 #include "engine/Random.h"
 #include "engine/Resources.h"
 #include "engine/Screen.h"
@@ -231,6 +232,8 @@ int App::Run(int argc, char** argv) {
         // one frame lays the screen out; a script starts once the screen's entrance is over and
         // play runs (a few seconds at most, so a stuck entrance cannot hold a script for ever)
         eng.RunFrame(cl.headless ? cl.dt : 1.0f / 60);
+        engine::Log::Info("first frame done after " +
+                          std::to_string(engine::ProcessClock::MillisecondsSinceStart()) + " ms");
         if (runner) {
             for (int f = 0; f < 600 && !scene->IsPlaying() && !g_stopSignal; ++f) {
                 if (window) window->PollEvents();
