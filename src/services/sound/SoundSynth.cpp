@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdint>
 #include <mutex>
+#include <stop_token>
 #include <string>
 #include <vector>
 
@@ -42,7 +43,15 @@ struct Noise {
 
 class Mix {
   public:
-    explicit Mix(float seconds) : s_(size_t(seconds * kRate), 0.f) {}
+    /// `stop`, when given, is looked at every few thousand samples; once it is asked for, every
+    /// Add returns at once and Stopped() is true (the mix is then of no use).
+    explicit Mix(float seconds, const std::stop_token* stop = nullptr)
+        : s_(size_t(seconds * kRate), 0.f), stop_(stop) {}
+
+    bool Stopped() {
+        if (!stopped_ && stop_ && stop_->stop_requested()) stopped_ = true;
+        return stopped_;
+    }
 
     void Add(const Tone& t) {
         const size_t first = size_t(t.start * kRate);
@@ -55,6 +64,7 @@ class Mix {
         const size_t attackN = size_t(t.attack * kRate);
         double f = t.f0, decayGain = 1, phase = 0;
         for (size_t i = 0; i < n; ++i) {
+            if (i % kStopCheck == 0 && Stopped()) return;
             const float time = float(i) / kRate;
             double fi = f;
             if (t.vibratoHz > 0)
@@ -79,6 +89,7 @@ class Mix {
         double cut = nz.cut0, decayGain = 1;
         float lp = 0;
         for (size_t i = 0; i < n; ++i) {
+            if (i % kStopCheck == 0 && Stopped()) return;
             const float alpha = 1.f - float(std::exp(-2 * kPi * cut / kRate));
             lp += alpha * (NextNoise() - lp);
             s_[first + i] += nz.amp * float(decayGain) * Edges(i, n, attackN, nz.release) * lp;
@@ -116,6 +127,8 @@ class Mix {
     }
 
   private:
+    static constexpr size_t kStopCheck = 4096;
+
     void Grow(size_t n) {
         if (s_.size() < n) s_.resize(n, 0.f);
     }
@@ -152,6 +165,8 @@ class Mix {
 
     std::vector<float> s_;
     uint32_t seed_ = 0x2545F491u;
+    const std::stop_token* stop_ = nullptr;
+    bool stopped_ = false;
 };
 
 Tone Sweep(float start, float dur, float f0, float f1, Wave w, float amp, float decay,
@@ -360,12 +375,11 @@ engine::AudioClipPtr MakeMusicClip(const std::stop_token& stop) {
     // 80 beats a minute, four beats a bar, two bars per chord: Cmaj7, Am7, Fmaj7, G
     constexpr float beat = 0.75f;
     constexpr float loop = SoundSynth::kMusicSeconds;
-    Mix m(loop + 2.f);
-    // a voice takes a few milliseconds at most: asking to stop is noticed between voices
-    auto add = [&m, &stop](const Tone& t) {
-        if (stop.stop_requested()) return false;
+    Mix m(loop + 2.f, &stop);
+    // asking to stop is noticed within a few thousand samples of a voice
+    auto add = [&m](const Tone& t) {
         m.Add(t);
-        return true;
+        return !m.Stopped();
     };
     const std::array<std::array<float, 4>, 4> chords = {{
         {60, 64, 67, 71},
