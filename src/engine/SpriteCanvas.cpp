@@ -69,6 +69,13 @@ void SpriteCanvas::Blend(int x, int y, Color c, float coverage) {
     const float sa = c.a * coverage;
     if (sa <= 0) return;
     float* p = &px_[(size_t(y) * size_t(w_) + size_t(x)) * 4];
+    if (sa == 1) {  // what the blend below gives for an opaque source, without the divisions
+        p[0] = c.r;
+        p[1] = c.g;
+        p[2] = c.b;
+        p[3] = 1;
+        return;
+    }
     const float da = p[3] * (1 - sa);
     const float oa = sa + da;
     p[0] = (c.r * sa + p[0] * da) / oa;
@@ -311,12 +318,17 @@ SpritePtr SpriteCanvas::ToSprite(float borderL, float borderB, float borderR, fl
     s->width = w_;
     s->height = h_;
     s->rgba.resize(px_.size());
-    for (size_t i = 0; i < px_.size(); ++i) {
-        // rounds half up like lround, without a library call per channel (the fraction of a
-        // float is exact)
-        const float v = Clamp01(px_[i]) * 255.f;
+    // rounds half up like lround, without a library call per channel (the fraction of a float
+    // is exact)
+    auto channel = [](float c) {
+        const float v = Clamp01(c) * 255.f;
         const int whole = int(v);
-        s->rgba[i] = uint8_t(whole + (v - float(whole) >= 0.5f ? 1 : 0));
+        return uint8_t(whole + (v - float(whole) >= 0.5f ? 1 : 0));
+    };
+    for (size_t i = 0; i < px_.size(); i += 4) {
+        const float* p = &px_[i];
+        if (p[0] == 0 && p[1] == 0 && p[2] == 0 && p[3] == 0) continue;  // left clear: already 0
+        for (size_t k = 0; k < 4; ++k) s->rgba[i + k] = channel(p[k]);
     }
     s->borderL = borderL;
     s->borderB = borderB;

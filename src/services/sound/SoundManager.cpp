@@ -4,6 +4,10 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
+#if defined(__linux__)
+#include <pthread.h>
+#endif
+
 #include "engine/Engine.h"
 #include "engine/StateDump.h"
 #include "save/GameDataManager2.h"
@@ -49,6 +53,9 @@ void SoundManager::StartMaking() {
     // The worker shares only `made` (and SoundSynth's own store) with the game thread. The
     // effects come first: they are short and a tap may want one at once; the music follows.
     worker_ = std::jthread([made = made_, source = std::move(source)](std::stop_token stop) {
+#if defined(__linux__)
+        pthread_setname_np(pthread_self(), "blockyard-sound");  // for profilers and debuggers
+#endif
         for (int i = 0; i < EffectSoundCount && !stop.stop_requested(); ++i)
             SoundSynth::Effect(static_cast<EffectSound>(i));
         engine::AudioClipPtr bgm;
