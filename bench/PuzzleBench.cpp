@@ -107,6 +107,7 @@ struct Scene {
 
         KQ::GameDataManager2::Instance()->InitGameDataManager2();
         KQ::SoundManager::Instance()->InitSoundManager();
+        KQ::SoundManager::Instance()->WaitForSounds();  // no synthesis inside a timed frame
         KQ::SkinManager::Instance()->InitSkinManager();
 
         // the saved game the screen resumes
