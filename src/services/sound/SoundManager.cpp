@@ -1,5 +1,6 @@
 #include "services/sound/SoundManager.h"
 
+#include <cstdlib>
 #include <mutex>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -24,10 +25,13 @@ struct SoundManager::Made {
 SoundManager::SoundManager() = default;
 
 SoundManager::~SoundManager() {
-    if (worker_.joinable()) {
-        worker_.request_stop();
-        worker_.join();
-    }
+    StopMaking();
+}
+
+void SoundManager::StopMaking() {
+    if (!worker_.joinable()) return;
+    worker_.request_stop();
+    worker_.join();
 }
 
 void SoundManager::InitSoundManager() {
@@ -46,6 +50,15 @@ void SoundManager::InitSoundManager() {
 
 void SoundManager::StartMaking() {
     if (made_) return;
+    // a run that ends without tearing the managers down (an early return from main) still
+    // stops and joins the worker before the process goes
+    static const bool joinAtExit = [] {
+        std::atexit([] {
+            if (SoundManager* sm = Existing()) sm->StopMaking();
+        });
+        return true;
+    }();
+    (void)joinAtExit;
     made_ = std::make_shared<Made>();
     SetUpdateEnabled(true);
     MusicSource source =

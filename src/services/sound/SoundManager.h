@@ -82,6 +82,8 @@ class SoundManager : public KQ::Util::Singleton<SoundManager> {
     void PlayNow(EffectSound effSound);
     void PlayDelayed();
     void StartMaking();
+    /// Asks the worker to stop and waits for it.
+    void StopMaking();
     /// Takes the worker's music when it is done; true when the clip is at hand.
     bool TakeBgm();
 
