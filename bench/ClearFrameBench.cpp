@@ -77,6 +77,7 @@ struct Play {
         engine::PrefStore::Install(std::make_unique<engine::MemoryPrefStore>());
         KQ::GameDataManager2::Instance()->InitGameDataManager2();
         KQ::SoundManager::Instance()->InitSoundManager();
+        KQ::SoundManager::Instance()->WaitForSounds();  // no synthesis inside a timed frame
         KQ::SkinManager::Instance()->InitSkinManager();
         auto* ui = eng.Root().AddChild<engine::Node>("UI");
         KQ::UI::PopupManager::Instance()->CreatePopupLayer(*ui);

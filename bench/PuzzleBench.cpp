@@ -107,6 +107,7 @@ struct Scene {
 
         KQ::GameDataManager2::Instance()->InitGameDataManager2();
         KQ::SoundManager::Instance()->InitSoundManager();
+        KQ::SoundManager::Instance()->WaitForSounds();  // no synthesis inside a timed frame
         KQ::SkinManager::Instance()->InitSkinManager();
 
         // the saved game the screen resumes
@@ -222,7 +223,14 @@ void BM_SaveInGameData(benchmark::State& state) {
     InGameController* controller = g_scene->controller;
     controller->SaveInGameData();
     size_t bytes = engine::PrefStore::Current().GetString("GameSituation").size();
-    for (auto _ : state) controller->SaveInGameData();
+    // each store differs from the one before, as after a placement (a store of the text the
+    // file holds already writes nothing)
+    const int32_t booms = controller->spawnBoomCount;
+    for (auto _ : state) {
+        ++controller->spawnBoomCount;
+        controller->SaveInGameData();
+    }
+    controller->spawnBoomCount = booms;
     state.counters["jsonBytes"] = static_cast<double>(bytes);
 }
 BENCHMARK(BM_SaveInGameData)->Unit(benchmark::kMillisecond);

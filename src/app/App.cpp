@@ -17,6 +17,7 @@
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "engine/PrefStore.h"
+#include "engine/ProcessClock.h"
 #include "engine/Random.h"
 #include "engine/Resources.h"
 #include "engine/Screen.h"
@@ -277,6 +278,8 @@ int App::Run(int argc, char** argv) {
         // once the play screen's entrance is over and play runs (a few seconds at most, so a
         // stuck entrance cannot hold a script for ever)
         eng.RunFrame(cl.headless ? cl.dt : 1.0f / 60);
+        engine::Log::Info("first frame done after " +
+                          std::to_string(engine::ProcessClock::MillisecondsSinceStart()) + " ms");
         if (runner) {
             for (int f = 0; f < 600 && straightToPlay && !scene->IsPlaying() && !g_stopSignal; ++f) {
                 if (window) window->PollEvents();

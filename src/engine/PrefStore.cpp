@@ -6,6 +6,7 @@
 
 #include <cstdlib>
 #include <stdexcept>
+#include <string_view>
 #include <system_error>
 
 namespace engine {
@@ -68,11 +69,13 @@ void MemoryPrefStore::DeleteAll() {
 
 struct SqlitePrefStore::Statements {
     sqlite3_stmt* put = nullptr;
+    sqlite3_stmt* get = nullptr;
     sqlite3_stmt* erase = nullptr;
     sqlite3_stmt* eraseAll = nullptr;
 
     ~Statements() {
         sqlite3_finalize(put);
+        sqlite3_finalize(get);
         sqlite3_finalize(erase);
         sqlite3_finalize(eraseAll);
     }
@@ -145,6 +148,7 @@ SqlitePrefStore::SqlitePrefStore(const std::filesystem::path& file, int busyTime
             if (r != SQLITE_OK) Fail(std::string("cannot prepare ") + sql, r);
         };
         prepare("INSERT OR REPLACE INTO kv(key, value) VALUES(?1, ?2)", &st_->put);
+        prepare("SELECT value FROM kv WHERE key = ?1", &st_->get);
         prepare("DELETE FROM kv WHERE key = ?1", &st_->erase);
         prepare("DELETE FROM kv", &st_->eraseAll);
 
@@ -182,7 +186,24 @@ std::string SqlitePrefStore::GetString(const std::string& key, const std::string
     return it == cache_.end() ? def : it->second;
 }
 
+bool SqlitePrefStore::Holds(const std::string& key, const std::string& value) {
+    sqlite3_bind_text(st_->get, 1, key.data(), int(key.size()), SQLITE_TRANSIENT);
+    bool same = false;
+    if (sqlite3_step(st_->get) == SQLITE_ROW && sqlite3_column_type(st_->get, 0) == SQLITE_TEXT) {
+        const auto* v = reinterpret_cast<const char*>(sqlite3_column_text(st_->get, 0));
+        same = std::string_view(v ? v : "", size_t(sqlite3_column_bytes(st_->get, 0))) == value;
+    }
+    sqlite3_reset(st_->get);
+    sqlite3_clear_bindings(st_->get);
+    return same;
+}
+
 void SqlitePrefStore::SetString(const std::string& key, const std::string& value) {
+    // The file holds that text already: nothing to write, and no sync to wait for.
+    if (Holds(key, value)) {
+        cache_[key] = value;
+        return;
+    }
     // One statement in autocommit mode is one transaction, synced before the step returns.
     sqlite3_bind_text(st_->put, 1, key.data(), int(key.size()), SQLITE_TRANSIENT);
     sqlite3_bind_text(st_->put, 2, value.data(), int(value.size()), SQLITE_TRANSIENT);
@@ -192,6 +213,12 @@ void SqlitePrefStore::SetString(const std::string& key, const std::string& value
 }
 
 void SqlitePrefStore::SetStrings(const std::vector<std::pair<std::string, std::string>>& entries) {
+    bool same = true;
+    for (const auto& [key, value] : entries) same = same && Holds(key, value);
+    if (same) {
+        for (const auto& [key, value] : entries) cache_[key] = value;
+        return;
+    }
     Exec("BEGIN IMMEDIATE");
     for (const auto& [key, value] : entries) {
         sqlite3_bind_text(st_->put, 1, key.data(), int(key.size()), SQLITE_TRANSIENT);

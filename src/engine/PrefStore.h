@@ -55,6 +55,7 @@ class MemoryPrefStore : public PrefStore {
 
 /// One SQLite table kv(key TEXT PRIMARY KEY, value TEXT) in WAL mode with synchronous=FULL;
 /// every SetString is one transaction, so a kill at any moment leaves the last completed store.
+/// A store of the texts the file holds already writes nothing.
 /// Opening a damaged, unreadable, read-only or locked file throws std::runtime_error with the
 /// path; a store that fails later throws as well, so nothing is lost silently.
 class SqlitePrefStore : public PrefStore {
@@ -77,6 +78,8 @@ class SqlitePrefStore : public PrefStore {
 
   private:
     void Exec(const char* sql);
+    /// True when the file holds exactly this text under the key.
+    bool Holds(const std::string& key, const std::string& value);
     [[noreturn]] void Fail(const std::string& what, int rc) const;
     std::map<std::string, std::string> cache_;
     std::filesystem::path file_;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace engine {
 
@@ -68,6 +69,13 @@ void SpriteCanvas::Blend(int x, int y, Color c, float coverage) {
     const float sa = c.a * coverage;
     if (sa <= 0) return;
     float* p = &px_[(size_t(y) * size_t(w_) + size_t(x)) * 4];
+    if (sa == 1) {  // what the blend below gives for an opaque source, without the divisions
+        p[0] = c.r;
+        p[1] = c.g;
+        p[2] = c.b;
+        p[3] = 1;
+        return;
+    }
     const float da = p[3] * (1 - sa);
     const float oa = sa + da;
     p[0] = (c.r * sa + p[0] * da) / oa;
@@ -165,7 +173,60 @@ void SpriteCanvas::FillPolygon(const std::vector<Vec2>& pts, Color c) {
         y0 = std::min(y0, p.y);
         y1 = std::max(y1, p.y);
     }
-    FillSdf(x0, y0, x1, y1, c, [&](Vec2 p) { return PolygonDist(p, pts); });
+    // PolygonDist row by row, visiting only the edges that can matter. The coverage only
+    // depends on the exact distance when it is under half a pixel; an edge whose box, grown by
+    // a pixel, misses the point is farther than that, so leaving it out of the minimum changes
+    // no pixel. The inside test needs only the edges that span the row.
+    constexpr float kNear = 1.f;
+    struct Edge {
+        Vec2 vi, vj, e;
+        float len2, minX, maxX;
+        bool spans;  // crosses this row, for the inside test
+        bool near;   // within kNear of this row, for the distance
+    };
+    const size_t n = pts.size();
+    std::vector<Edge> edges(n);
+    for (size_t i = 0, j = n - 1; i < n; j = i, ++i) {
+        Edge& ed = edges[i];
+        ed.vi = pts[i];
+        ed.vj = pts[j];
+        ed.e = pts[j] - pts[i];
+        ed.len2 = Dot(ed.e, ed.e);
+        ed.minX = std::min(ed.vi.x, ed.vj.x) - kNear;
+        ed.maxX = std::max(ed.vi.x, ed.vj.x) + kNear;
+    }
+    std::vector<const Edge*> rowEdges;
+    rowEdges.reserve(n);
+    const int ix0 = std::max(0, int(std::floor(x0)) - 1), iy0 = std::max(0, int(std::floor(y0)) - 1);
+    const int ix1 = std::min(w_ - 1, int(std::ceil(x1)) + 1), iy1 = std::min(h_ - 1, int(std::ceil(y1)) + 1);
+    for (int y = iy0; y <= iy1; ++y) {
+        const float py = float(y) + 0.5f;
+        rowEdges.clear();
+        for (Edge& ed : edges) {
+            const bool c1 = py >= ed.vi.y, c2 = py < ed.vj.y;
+            ed.spans = c1 == c2;
+            ed.near = py >= std::min(ed.vi.y, ed.vj.y) - kNear && py <= std::max(ed.vi.y, ed.vj.y) + kNear;
+            if (ed.spans || ed.near) rowEdges.push_back(&ed);
+        }
+        for (int x = ix0; x <= ix1; ++x) {
+            const Vec2 p{float(x) + 0.5f, py};
+            float d = std::numeric_limits<float>::infinity();
+            float s = 1;
+            for (const Edge* ed : rowEdges) {
+                const Vec2 w = p - ed->vi;
+                if (ed->near && p.x >= ed->minX && p.x <= ed->maxX) {
+                    const float t = ed->len2 > 0 ? std::clamp(Dot(w, ed->e) / ed->len2, 0.f, 1.f) : 0.f;
+                    const Vec2 b = w - ed->e * t;
+                    d = std::min(d, Dot(b, b));
+                }
+                // as in PolygonDist: spanning upwards with the point on the left, or downwards
+                // with it on the right
+                if (ed->spans && ((py >= ed->vi.y) == (ed->e.x * w.y > ed->e.y * w.x))) s = -s;
+            }
+            const float cov = Coverage(s * std::sqrt(d));
+            if (cov > 0) Blend(x, y, c, cov);
+        }
+    }
 }
 
 void SpriteCanvas::Line(Vec2 a, Vec2 b, float thickness, Color c) {
@@ -257,7 +318,18 @@ SpritePtr SpriteCanvas::ToSprite(float borderL, float borderB, float borderR, fl
     s->width = w_;
     s->height = h_;
     s->rgba.resize(px_.size());
-    for (size_t i = 0; i < px_.size(); ++i) s->rgba[i] = uint8_t(std::lround(Clamp01(px_[i]) * 255.f));
+    // rounds half up like lround, without a library call per channel (the fraction of a float
+    // is exact)
+    auto channel = [](float c) {
+        const float v = Clamp01(c) * 255.f;
+        const int whole = int(v);
+        return uint8_t(whole + (v - float(whole) >= 0.5f ? 1 : 0));
+    };
+    for (size_t i = 0; i < px_.size(); i += 4) {
+        const float* p = &px_[i];
+        if (p[0] == 0 && p[1] == 0 && p[2] == 0 && p[3] == 0) continue;  // left clear: already 0
+        for (size_t k = 0; k < 4; ++k) s->rgba[i + k] = channel(p[k]);
+    }
     s->borderL = borderL;
     s->borderB = borderB;
     s->borderR = borderR;

@@ -158,6 +158,37 @@ TEST_F(SqlitePrefStoreTest, TextsStoredTogetherAreOneTransaction) {
     EXPECT_EQ(reopened.GetString("AdInfo"), "counted");
 }
 
+TEST_F(SqlitePrefStoreTest, StoringTheTextTheFileHoldsWritesNothing) {
+    SqlitePrefStore s(file_);
+    s.SetStrings({{"UserInfo", "u"}, {"AdInfo", "a"}});
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(file_.c_str(), &other), SQLITE_OK);
+    // data_version moves whenever another connection commits to the file
+    auto version = [other] {
+        int v = -1;
+        sqlite3_exec(
+            other, "PRAGMA data_version",
+            [](void* out, int, char** row, char**) {
+                *static_cast<int*>(out) = std::atoi(row[0]);
+                return 0;
+            },
+            &v, nullptr);
+        return v;
+    };
+    const int before = version();
+    s.SetString("UserInfo", "u");
+    s.SetStrings({{"UserInfo", "u"}, {"AdInfo", "a"}});
+    EXPECT_EQ(version(), before);
+    s.SetStrings({{"UserInfo", "u"}, {"AdInfo", "b"}});
+    EXPECT_NE(version(), before);
+    // the file decides, not what this store last wrote: another writer changed it meanwhile
+    ASSERT_EQ(sqlite3_exec(other, "UPDATE kv SET value='x' WHERE key='UserInfo'", nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    s.SetString("UserInfo", "u");
+    sqlite3_close(other);
+    EXPECT_EQ(SqlitePrefStore(file_).GetString("UserInfo"), "u");
+}
+
 TEST_F(SqlitePrefStoreTest, FileIsWalWithOneKvTable) {
     {
         SqlitePrefStore s(file_);

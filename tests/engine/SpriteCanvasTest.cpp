@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <functional>
 
 #include "engine/SpriteCanvas.h"
@@ -83,6 +85,49 @@ TEST(SpriteCanvasTest, ShapesCoverWhereTheyShouldWithSoftEdges) {
             EXPECT_LE(a, p.maxAlpha);
         }
         EXPECT_GT(PartialPixels(s), 0) << "edges are anti-aliased";
+    }
+}
+
+// The coverage of a polygon's pixel is half a pixel minus its signed distance to the outline
+// (even-odd inside), worked out here the slow way in double.
+double PolygonCoverage(double px, double py, const std::vector<Vec2>& v) {
+    double d = 1e30;
+    bool inside = false;
+    for (size_t i = 0, j = v.size() - 1; i < v.size(); j = i, ++i) {
+        const double ax = v[i].x, ay = v[i].y, bx = v[j].x, by = v[j].y;
+        const double ex = bx - ax, ey = by - ay, len2 = ex * ex + ey * ey;
+        const double t = len2 > 0 ? std::clamp(((px - ax) * ex + (py - ay) * ey) / len2, 0.0, 1.0) : 0.0;
+        d = std::min(d, std::hypot(px - ax - ex * t, py - ay - ey * t));
+        if ((ay <= py) != (by <= py) && px < ax + (py - ay) * ex / ey) inside = !inside;
+    }
+    return std::clamp(0.5 - (inside ? -d : d), 0.0, 1.0);
+}
+
+TEST(SpriteCanvasTest, PolygonsCoverEachPixelByItsDistanceToTheOutline) {
+    std::vector<Vec2> star;
+    for (int i = 0; i < 32; ++i) {
+        const float a = -1.5707963f + float(i) * 3.14159265f / 16, r = i % 2 ? 22.f : 37.f;
+        star.push_back({40 + std::cos(a) * r, 40 + std::sin(a) * r});
+    }
+    const std::vector<std::vector<Vec2>> cases = {
+        star,
+        {{4, 20}, {60, 20}, {60, 62}, {4, 62}, {24, 41}},        // a ribbon tail with its notch
+        {{10, 10}, {10, 10}, {70, 12}, {40, 70}},                // a repeated corner
+        {{5, 30.25f}, {75, 30.25f}, {75, 30.75f}, {5, 30.75f}},  // thinner than a pixel
+        {{-20, -10}, {50, 5}, {95, 60}, {30, 90}},               // partly off the canvas
+        {{10, 70}, {40, 10}, {70, 70}, {40, 40}},                // concave arrowhead
+    };
+    for (size_t k = 0; k < cases.size(); ++k) {
+        SCOPED_TRACE(testing::Message() << "polygon " << k);
+        SpriteCanvas c(80, 80);
+        c.FillPolygon(cases[k], {1, 1, 1, 1});
+        int worst = 0;
+        for (int y = 0; y < 80; ++y)
+            for (int x = 0; x < 80; ++x) {
+                const double want = PolygonCoverage(x + 0.5, y + 0.5, cases[k]);
+                if (std::fabs(c.PixelAt(x, y).a - want) > 1e-3) ++worst;
+            }
+        EXPECT_EQ(worst, 0) << "pixels off";
     }
 }
 

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdint>
 #include <mutex>
+#include <stop_token>
 #include <string>
 #include <vector>
 
@@ -42,7 +43,15 @@ struct Noise {
 
 class Mix {
   public:
-    explicit Mix(float seconds) : s_(size_t(seconds * kRate), 0.f) {}
+    /// `stop`, when given, is looked at every few thousand samples; once it is asked for, every
+    /// Add returns at once and Stopped() is true (the mix is then of no use).
+    explicit Mix(float seconds, const std::stop_token* stop = nullptr)
+        : s_(size_t(seconds * kRate), 0.f), stop_(stop) {}
+
+    bool Stopped() {
+        if (!stopped_ && stop_ && stop_->stop_requested()) stopped_ = true;
+        return stopped_;
+    }
 
     void Add(const Tone& t) {
         const size_t first = size_t(t.start * kRate);
@@ -55,6 +64,7 @@ class Mix {
         const size_t attackN = size_t(t.attack * kRate);
         double f = t.f0, decayGain = 1, phase = 0;
         for (size_t i = 0; i < n; ++i) {
+            if (i % kStopCheck == 0 && Stopped()) return;
             const float time = float(i) / kRate;
             double fi = f;
             if (t.vibratoHz > 0)
@@ -79,6 +89,7 @@ class Mix {
         double cut = nz.cut0, decayGain = 1;
         float lp = 0;
         for (size_t i = 0; i < n; ++i) {
+            if (i % kStopCheck == 0 && Stopped()) return;
             const float alpha = 1.f - float(std::exp(-2 * kPi * cut / kRate));
             lp += alpha * (NextNoise() - lp);
             s_[first + i] += nz.amp * float(decayGain) * Edges(i, n, attackN, nz.release) * lp;
@@ -116,6 +127,8 @@ class Mix {
     }
 
   private:
+    static constexpr size_t kStopCheck = 4096;
+
     void Grow(size_t n) {
         if (s_.size() < n) s_.resize(n, 0.f);
     }
@@ -152,6 +165,8 @@ class Mix {
 
     std::vector<float> s_;
     uint32_t seed_ = 0x2545F491u;
+    const std::stop_token* stop_ = nullptr;
+    bool stopped_ = false;
 };
 
 Tone Sweep(float start, float dur, float f0, float f1, Wave w, float amp, float decay,
@@ -187,7 +202,7 @@ Noise Burst(float start, float dur, float amp, float cut0, float cut1, float dec
     return n;
 }
 
-engine::AudioClipPtr MakeEffect(EffectSound s) {
+engine::AudioClipPtr MakeEffectClip(EffectSound s) {
     const std::string name(EffectSoundName(s));
     switch (s) {
         case EffectSound::Boom_2: {  // a deep burst: falling noise over a low thump
@@ -356,11 +371,16 @@ engine::AudioClipPtr MakeEffect(EffectSound s) {
     return nullptr;
 }
 
-engine::AudioClipPtr MakeMusic() {
+engine::AudioClipPtr MakeMusicClip(const std::stop_token& stop) {
     // 80 beats a minute, four beats a bar, two bars per chord: Cmaj7, Am7, Fmaj7, G
     constexpr float beat = 0.75f;
     constexpr float loop = SoundSynth::kMusicSeconds;
-    Mix m(loop + 2.f);
+    Mix m(loop + 2.f, &stop);
+    // asking to stop is noticed within a few thousand samples of a voice
+    auto add = [&m](const Tone& t) {
+        m.Add(t);
+        return !m.Stopped();
+    };
     const std::array<std::array<float, 4>, 4> chords = {{
         {60, 64, 67, 71},
         {57, 60, 64, 67},
@@ -369,13 +389,17 @@ engine::AudioClipPtr MakeMusic() {
     }};
     for (int c = 0; c < 4; ++c) {
         const float t0 = float(c) * 8 * beat;
-        for (float n : chords[c]) m.Add(Note(t0, 8 * beat + 0.4f, n, Wave::Triangle, 0.07f, 0, 0.6f, 0.8f));
+        for (float n : chords[c])
+            if (!add(Note(t0, 8 * beat + 0.4f, n, Wave::Triangle, 0.07f, 0, 0.6f, 0.8f))) return nullptr;
         const float root = chords[c][0] - 12;
         for (int b = 0; b < 4; ++b)
-            m.Add(Note(t0 + float(b) * 2 * beat, 1.6f, root, Wave::Sine, 0.22f, 0.8f, 0.02f, 0.3f));
+            if (!add(Note(t0 + float(b) * 2 * beat, 1.6f, root, Wave::Sine, 0.22f, 0.8f, 0.02f, 0.3f)))
+                return nullptr;
         // a slow arpeggio of the chord's tones an octave up, on the off-beats
         for (int b = 0; b < 8; ++b)
-            m.Add(Note(t0 + (float(b) + 0.5f) * beat, 0.7f, chords[c][b % 4] + 12, Wave::Bell, 0.05f, 0.25f));
+            if (!add(Note(t0 + (float(b) + 0.5f) * beat, 0.7f, chords[c][b % 4] + 12, Wave::Bell, 0.05f,
+                          0.25f)))
+                return nullptr;
     }
     struct MelodyNote {
         float beat, len, midi;
@@ -389,39 +413,67 @@ engine::AudioClipPtr MakeMusic() {
         Tone t = Note(n.beat * beat, n.len * beat, n.midi, Wave::Sine, 0.14f, 0, 0.05f, 0.2f);
         t.vibratoHz = 5;
         t.vibratoSemis = 0.08f;
-        m.Add(t);
+        if (!add(t)) return nullptr;
     }
     m.WrapTo(loop);
     return m.Finish("Main", 0.6f, false);
 }
 
+// A clip is made outside the lock, so a long synthesis on one thread never holds up a short
+// one on another; when two threads make the same clip at once the first one kept is shared.
 struct Cache {
     std::mutex lock;
     std::array<engine::AudioClipPtr, EffectSoundCount> effects;
     engine::AudioClipPtr music;
 };
 
+// Never destroyed: a worker still making a clip while the process exits finds it alive.
 Cache& TheCache() {
-    static Cache c;
-    return c;
+    static Cache* c = new Cache();
+    return *c;
+}
+
+engine::AudioClipPtr Keep(engine::AudioClipPtr& slot, engine::AudioClipPtr made) {
+    std::lock_guard<std::mutex> g(TheCache().lock);
+    if (!slot) slot = std::move(made);
+    return slot;
 }
 
 }  // namespace
+
+engine::AudioClipPtr SoundSynth::MakeEffect(EffectSound effSound) {
+    return MakeEffectClip(effSound);
+}
+
+engine::AudioClipPtr SoundSynth::MakeMusic(const std::stop_token& stop) {
+    return MakeMusicClip(stop);
+}
 
 engine::AudioClipPtr SoundSynth::Effect(EffectSound effSound) {
     const int i = static_cast<int>(effSound);
     if (i < 0 || i >= EffectSoundCount) return nullptr;
     Cache& c = TheCache();
-    std::lock_guard<std::mutex> g(c.lock);
-    if (!c.effects[size_t(i)]) c.effects[size_t(i)] = MakeEffect(effSound);
-    return c.effects[size_t(i)];
+    auto& slot = c.effects[size_t(i)];
+    {
+        std::lock_guard<std::mutex> g(c.lock);
+        if (slot) return slot;
+    }
+    return Keep(slot, MakeEffectClip(effSound));
 }
 
 engine::AudioClipPtr SoundSynth::Music() {
+    return Music(std::stop_token{});
+}
+
+engine::AudioClipPtr SoundSynth::Music(const std::stop_token& stop) {
     Cache& c = TheCache();
-    std::lock_guard<std::mutex> g(c.lock);
-    if (!c.music) c.music = MakeMusic();
-    return c.music;
+    {
+        std::lock_guard<std::mutex> g(c.lock);
+        if (c.music) return c.music;
+    }
+    auto made = MakeMusicClip(stop);
+    if (!made) return nullptr;
+    return Keep(c.music, std::move(made));
 }
 
 }  // namespace KQ

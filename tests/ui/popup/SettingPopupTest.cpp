@@ -24,6 +24,7 @@ class SettingPopupTest : public UiTest {
         KQ::GameDataManager2::Instance()->InitGameDataManager2();
         sound = KQ::SoundManager::Instance();
         sound->InitSoundManager();
+        sound->WaitForSounds();
         sound->ApplySetting();
         mgr = KQ::UI::PopupManager::Instance();
         mgr->CreatePopupLayer(Root());
