@@ -17,6 +17,7 @@
 #include "sdb/CommonSetting.h"
 #include "sdb/SdbInstance.h"
 #include "ui/popup/PopupManager.h"
+#include "ui/scene/GameSceneManager.h"
 #include "ui/scene/InGameScene.h"
 
 namespace KQ::Main {
@@ -92,6 +93,9 @@ engine::Routine AutoPlayer::Run() {
         co_await engine::NextFrame{};
         auto* popups = PopupManager::Instance();
         if (popups->IsTransition() || popups->IsShowLoading()) continue;
+        // a scene change drops presses; the title opens its first popups while it comes in
+        auto* scenes = KQ::Scene::GameSceneManager::Existing();
+        if (scenes && scenes->isTransition) continue;
         const auto& stack = popups->PopupStack();
         if (!stack.empty()) {
             const PopupType top = stack.back();
@@ -99,12 +103,23 @@ engine::Routine AutoPlayer::Run() {
             // presses during a popup's entrance are ignored: wait until it is shown
             if (!popup || !popup->isShown()) continue;
             co_await AnswerPopup(std::string(KQ::UI::PopupTypeName(top)), popup);
+            // a closing popup's backdrop still takes taps while it fades
+            co_await engine::Seconds{0.5f};
             continue;
         }
         if (!popups->PopupQueue().empty()) continue;
         // a title screen: its play button (only one a player could press now is found)
-        if (engine::Button* play = ScriptRunner::FindButton(engine::Engine::Get().Root(), "PlayButton")) {
+        const bool onTitle = !scenes || scenes->CurrSceneType() == KQ::Scene::SceneType::TitleScene;
+        engine::Button* play =
+            onTitle ? ScriptRunner::FindButton(engine::Engine::Get().Root(), "PlayButton") : nullptr;
+        if (play) {
             co_await Press(play, "PlayButton", "the title", "");
+            // the change starts with the click; a tap that a closing popup's backdrop took
+            // is tried again after a moment
+            for (int f = 0; f < 90 && scenes && !scenes->isTransition &&
+                            scenes->CurrSceneType() == KQ::Scene::SceneType::TitleScene;
+                 ++f)
+                co_await engine::NextFrame{};
             continue;
         }
         KQ::Scene::InGameScene* scene = settings_.playScene ? settings_.playScene() : nullptr;
