@@ -6,10 +6,9 @@
 // Two implementations: LocalAdNetwork (the game's own full-screen cards and banner strip, used by
 // the game) and ScriptedAdNetwork (fires each event when a test or a script file says).
 #include <functional>
+#include <nlohmann/json_fwd.hpp>
 #include <string>
 #include <vector>
-
-#include <nlohmann/json_fwd.hpp>
 
 namespace KQ::Platform {
 

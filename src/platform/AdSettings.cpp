@@ -60,8 +60,8 @@ bool IsHexKey(const std::string& s) {
 AdSettings Read(const json& j) {
     if (!j.is_object()) throw BadField("the file must hold one JSON object");
     NoUnknownKeys(j, "",
-                  {"appKey", "adUnits", "interstitialLoadSeconds", "rewardedVideoLoadSeconds", "bannerLoadSeconds",
-                   "interstitialCountdownSeconds", "rewardedVideoSeconds", "caps"});
+                  {"appKey", "adUnits", "interstitialLoadSeconds", "rewardedVideoLoadSeconds",
+                   "bannerLoadSeconds", "interstitialCountdownSeconds", "rewardedVideoSeconds", "caps"});
     AdSettings s;
 
     const json& key = Field(j, "", "appKey");
@@ -105,7 +105,8 @@ AdSettings Read(const json& j) {
 
 }  // namespace
 
-std::optional<AdSettings> AdSettings::Parse(const std::string& text, const std::string& file, std::string& error) {
+std::optional<AdSettings> AdSettings::Parse(const std::string& text, const std::string& file,
+                                            std::string& error) {
     const json j = json::parse(text, nullptr, false);
     if (j.is_discarded()) {
         error = file + ": is not valid JSON";

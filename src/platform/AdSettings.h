@@ -35,7 +35,8 @@ struct AdSettings {
     /// line naming the file and the field in `error`.
     static std::optional<AdSettings> Load(const std::filesystem::path& file, std::string& error);
     /// The same checks on a text already read; `file` names it in the error line.
-    static std::optional<AdSettings> Parse(const std::string& text, const std::string& file, std::string& error);
+    static std::optional<AdSettings> Parse(const std::string& text, const std::string& file,
+                                           std::string& error);
     /// resources/Ads/AdSettings.json under the resource root.
     static std::filesystem::path DefaultFile();
 };

@@ -27,7 +27,7 @@ class LocalAdOverlay : public engine::Canvas {
   public:
     explicit LocalAdOverlay(LocalAdNetwork* network) : Canvas("LocalAdCanvas"), network_(network) {}
     ~LocalAdOverlay() override {
-        if (network_) network_->overlay_ = nullptr;
+        if (network_) network_->OverlayGone();
     }
     void Release() { network_ = nullptr; }
 
@@ -153,6 +153,14 @@ engine::Canvas* LocalAdNetwork::Overlay() const {
     return overlay_;
 }
 
+void LocalAdNetwork::OverlayGone() {
+    // the tree went first (the game is closing): the card's nodes went with it
+    overlay_ = nullptr;
+    banner_ = nullptr;
+    cardRoot_ = nullptr;
+    CloseCard();
+}
+
 // ---------------------------------------------------------------------------------------------
 // set-up and events
 
@@ -274,7 +282,8 @@ void LocalAdNetwork::ReadStore() {
     for (const auto& [name, v] : placements->items()) {
         if (!v.is_object()) continue;
         PlacementRecord rec;
-        if (const auto s = v.find("shows"); s != v.end() && s->is_number_integer() && s->get<long long>() >= 0)
+        if (const auto s = v.find("shows");
+            s != v.end() && s->is_number_integer() && s->get<long long>() >= 0)
             rec.showsToday = static_cast<int>(std::min<long long>(s->get<long long>(), 1 << 30));
         if (const auto l = v.find("last"); l != v.end() && l->is_number_integer() && l->get<long long>() > 0)
             rec.lastShownUnix = l->get<long long>();
@@ -312,12 +321,14 @@ bool LocalAdNetwork::IsInterstitialReady() const {
 }
 
 void LocalAdNetwork::ShowInterstitial(const std::string& placementName) {
-    const char* refusal = card_ != CardKind::None ? "another ad is on screen"
-                          : !interReady_          ? "none is ready"
+    const char* refusal = !overlay_                 ? "there is nowhere to draw it"
+                          : card_ != CardKind::None ? "another ad is on screen"
+                          : !interReady_            ? "none is ready"
                           : IsCapped(placementName) ? "the placement is capped"
                                                     : nullptr;
     if (refusal) {
-        engine::Log::Info(std::string("LocalAdNetwork: no interstitial for ") + placementName + ": " + refusal);
+        engine::Log::Info(std::string("LocalAdNetwork: no interstitial for ") + placementName + ": " +
+                          refusal);
         QueueEvent([this] {
             if (events_.interstitialClosed) events_.interstitialClosed();
         });
@@ -346,12 +357,14 @@ bool LocalAdNetwork::IsRewardedVideoAvailable() const {
 }
 
 void LocalAdNetwork::ShowRewardedVideo(const std::string& placementName) {
-    const char* refusal = card_ != CardKind::None ? "another ad is on screen"
-                          : !rewardedAvailable_   ? "none is available"
+    const char* refusal = !overlay_                 ? "there is nowhere to draw it"
+                          : card_ != CardKind::None ? "another ad is on screen"
+                          : !rewardedAvailable_     ? "none is available"
                           : IsCapped(placementName) ? "the placement is capped"
                                                     : nullptr;
     if (refusal) {
-        engine::Log::Info(std::string("LocalAdNetwork: no rewarded video for ") + placementName + ": " + refusal);
+        engine::Log::Info(std::string("LocalAdNetwork: no rewarded video for ") + placementName + ": " +
+                          refusal);
         QueueEvent([this] {
             if (events_.rewardedVideoClosed) events_.rewardedVideoClosed();
         });
@@ -388,8 +401,9 @@ bool LocalAdNetwork::OnBackKey() {
 void LocalAdNetwork::CloseCard() {
     if (card_ == CardKind::None) return;
     const CardKind kind = card_;
-    engine::Log::Info(std::string("LocalAdNetwork: ") + (kind == CardKind::Interstitial ? "interstitial" : "rewarded") +
-                      " card closed" + (kind == CardKind::Rewarded && !cardRewarded_ ? " before its end" : ""));
+    engine::Log::Info(std::string("LocalAdNetwork: ") +
+                      (kind == CardKind::Interstitial ? "interstitial" : "rewarded") + " card closed" +
+                      (kind == CardKind::Rewarded && !cardRewarded_ ? " before its end" : ""));
     card_ = CardKind::None;
     cardPlacement_.clear();
     if (cardRoot_) {
@@ -482,16 +496,12 @@ void LocalAdNetwork::MakeSprites() {
     sprites_.bannerStrip = GradientPanel(360, 50, 0, Color::Hex(0x6C4CF0), Color::Hex(0x3E2BA8));
 }
 
-namespace {
-
-engine::SpritePtr TileSprite(int colorIndex) {
-    static engine::SpritePtr tiles[std::size(kBlockColors)];
-    auto& t = tiles[colorIndex % std::size(kBlockColors)];
-    if (!t) t = engine::SpriteCanvas::BevelTile(96, kBlockColors[colorIndex % std::size(kBlockColors)]);
-    return t;
+const engine::SpritePtr& LocalAdNetwork::TileSprite(int colorIndex) {
+    const size_t i = static_cast<size_t>(colorIndex) % std::size(kBlockColors);
+    if (sprites_.tiles.size() <= i) sprites_.tiles.resize(std::size(kBlockColors));
+    if (!sprites_.tiles[i]) sprites_.tiles[i] = engine::SpriteCanvas::BevelTile(96, kBlockColors[i]);
+    return sprites_.tiles[i];
 }
-
-}  // namespace
 
 engine::Node* LocalAdNetwork::MakeCardRoot(Color backdrop) {
     cardRoot_ = overlay_->AddChild<engine::Node>("AdCard");
@@ -512,7 +522,8 @@ engine::Button* LocalAdNetwork::MakeCloseButton(engine::Node& parent) {
     b->SetColor(Color(0, 0, 0, 0.55f));
     AddImage(*b, "Ring", engine::SpriteCanvas::RingSprite(128, 6, Color::White()), Color(1, 1, 1, 0.85f),
              {108, 108}, {0, 0});
-    AddImage(*b, "Icon", engine::SpriteCanvas::Icon("close", 96, Color::White()), Color::White(), {54, 54}, {0, 0});
+    AddImage(*b, "Icon", engine::SpriteCanvas::Icon("close", 96, Color::White()), Color::White(), {54, 54},
+             {0, 0});
     b->onClick += [this] { CloseCard(); };
     return b;
 }
@@ -534,7 +545,8 @@ void LocalAdNetwork::OpenInterstitialCard(const std::string& placementName) {
     auto* badge = AddRounded(*panel, "AdBadge", sprites_.pill, 63, 26, kBadgeYellow, {92, 52}, {-390, 690});
     AddText(*badge, "Label", "Ad", 32, kInk, {92, 52}, {0, 0}, true);
 
-    AddShadowedText(*panel, "AdTitle", "Blockyard", 150, {900, 190}, {0, 545}, Color(0.17f, 0.12f, 0.40f, 0.45f));
+    AddShadowedText(*panel, "AdTitle", "Blockyard", 150, {900, 190}, {0, 545},
+                    Color(0.17f, 0.12f, 0.40f, 0.45f));
     AddText(*panel, "AdSlogan", "Fill a line. Clear the board.", 54, Color::White(), {900, 80}, {0, 430});
 
     // a little pile of blocks, and a piece dropping into its gap
@@ -542,8 +554,8 @@ void LocalAdNetwork::OpenInterstitialCard(const std::string& placementName) {
     const float step = 122;
     const struct {
         int col, row, color;
-    } kPile[] = {{-2, 0, 0}, {-1, 0, 1}, {0, 0, 3}, {1, 0, 2}, {2, 0, 4}, {-2, 1, 5},
-                 {-1, 1, 1}, {1, 1, 2}, {2, 1, 0}, {-2, 2, 3}, {2, 2, 4}};
+    } kPile[] = {{-2, 0, 0}, {-1, 0, 1}, {0, 0, 3}, {1, 0, 2},  {2, 0, 4}, {-2, 1, 5},
+                 {-1, 1, 1}, {1, 1, 2},  {2, 1, 0}, {-2, 2, 3}, {2, 2, 4}};
     for (const auto& c : kPile)
         AddImage(*pile, "Block", TileSprite(c.color), Color::White(), {116, 116},
                  {c.col * step, -160 + c.row * step});
@@ -575,8 +587,8 @@ void LocalAdNetwork::OpenInterstitialCard(const std::string& placementName) {
                                 {-165, -92});
     countdownPill_->SetAnchor({1, 1});
     countdownText_ = AddText(*countdownPill_, "Label", "", 40, Color::White(), {270, 84}, {0, 0}, true);
-    countdownText_->SetText("Close in " +
-                            std::to_string(static_cast<int>(std::ceil(settings_.interstitialCountdownSeconds))));
+    countdownText_->SetText(
+        "Close in " + std::to_string(static_cast<int>(std::ceil(settings_.interstitialCountdownSeconds))));
     closeButton_ = MakeCloseButton(*root);
     closeButton_->SetActive(false);
     if (settings_.interstitialCountdownSeconds <= 0) AdvanceCard(0);
@@ -593,7 +605,8 @@ void LocalAdNetwork::OpenRewardedCard(const std::string& placementName) {
 
     auto* frame = AddImage(*root, "AdVideo", sprites_.videoPanel, Color::White(), {960, 1300}, {0, 90});
     AddShadowedText(*frame, "AdTitle", "Blockyard", 104, {900, 130}, {0, 540}, Color(0, 0, 0, 0.35f));
-    AddText(*frame, "AdSlogan", "Fill lines. Clear them. Relax.", 44, Color(1, 1, 1, 0.8f), {900, 60}, {0, 450});
+    AddText(*frame, "AdSlogan", "Fill lines. Clear them. Relax.", 44, Color(1, 1, 1, 0.8f), {900, 60},
+            {0, 450});
 
     const float side = kBoardCells * kCell;
     auto* board = AddRounded(*frame, "AdBoard", sprites_.rounded, 48, 28, Color(0, 0, 0, 0.28f),
@@ -607,7 +620,8 @@ void LocalAdNetwork::OpenRewardedCard(const std::string& placementName) {
     fallingBlocks_.clear();
     for (const VideoCell& vc : kVideoCells) {
         FallingBlock b;
-        b.image = AddImage(*videoBoard_, "Block", TileSprite(vc.piece), Color::White(), {kCell - 4, kCell - 4}, {});
+        b.image =
+            AddImage(*videoBoard_, "Block", TileSprite(vc.piece), Color::White(), {kCell - 4, kCell - 4}, {});
         b.column = vc.column;
         b.row = vc.row;
         b.start = vc.piece * kPieceEvery;
@@ -617,19 +631,20 @@ void LocalAdNetwork::OpenRewardedCard(const std::string& placementName) {
     // the player's bar: progress, seconds left, what the video is for
     AddRounded(*root, "AdProgressBack", sprites_.pill, 63, 14, Color(1, 1, 1, 0.16f), {900, 28}, {0, -650});
     // the fill grows from the left as a pill of its own, so that its round end stays round
-    progressFill_ = AddRounded(*root, "AdProgress", sprites_.pill, 63, 14, kBadgeYellow, {28, 28}, {-450, -650});
+    progressFill_ =
+        AddRounded(*root, "AdProgress", sprites_.pill, 63, 14, kBadgeYellow, {28, 28}, {-450, -650});
     progressFill_->SetPivot({0, 0.5f});
     auto* badge = AddRounded(*root, "AdBadge", sprites_.pill, 63, 26, kBadgeYellow, {92, 52}, {88, -92});
     badge->SetAnchor({0, 1});
     AddText(*badge, "Label", "Ad", 32, kInk, {92, 52}, {0, 0}, true);
-    AddImage(*root, "AdVideoIcon", engine::SpriteCanvas::Icon("video", 96, Color::White()), Color(1, 1, 1, 0.8f),
-             {56, 56}, {-422, -715});
+    AddImage(*root, "AdVideoIcon", engine::SpriteCanvas::Icon("video", 96, Color::White()),
+             Color(1, 1, 1, 0.8f), {56, 56}, {-422, -715});
     AddText(*root, "AdVideoLabel", "Rewarded video", 38, Color(1, 1, 1, 0.8f), {500, 60}, {-130, -715}, false,
             engine::TextAlign::MiddleLeft);
     secondsText_ = AddText(*root, "AdSecondsLeft", "", 40, Color::White(), {300, 60}, {300, -715}, true,
                            engine::TextAlign::MiddleRight);
-    captionText_ = AddText(*root, "AdCaption", "Watch to the end to get your reward", 44, Color(1, 1, 1, 0.9f),
-                           {1000, 70}, {0, -820});
+    captionText_ = AddText(*root, "AdCaption", "Watch to the end to get your reward", 44,
+                           Color(1, 1, 1, 0.9f), {1000, 70}, {0, -820});
     closeButton_ = MakeCloseButton(*root);
     AdvanceCard(0);
 }

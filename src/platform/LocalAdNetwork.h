@@ -124,6 +124,8 @@ class LocalAdNetwork : public AdNetwork {
 
     // ---- pictures, made once ----
     void MakeSprites();
+    const engine::SpritePtr& TileSprite(int colorIndex);
+    void OverlayGone();
 
     AdSettings settings_;
     AdNetworkEvents events_;
@@ -165,8 +167,9 @@ class LocalAdNetwork : public AdNetwork {
     mutable std::map<std::string, PlacementRecord> records_;
 
     struct Sprites {
-        engine::SpritePtr white, rounded, pill, circle, tile, cell, star;
-        engine::SpritePtr adPanel, videoPanel, bannerStrip, vignette;
+        engine::SpritePtr white, rounded, pill, circle, cell, star;
+        engine::SpritePtr adPanel, videoPanel, bannerStrip;
+        std::vector<engine::SpritePtr> tiles;  // a bevelled block per colour
     } sprites_;
 };
 

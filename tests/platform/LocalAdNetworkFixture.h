@@ -50,7 +50,9 @@ class LocalAdTest : public UiTest {
         s.bannerLoadSeconds = 1;
         s.interstitialCountdownSeconds = 5;
         s.rewardedVideoSeconds = 15;
-        s.caps = {{"DefaultInter", {30, 60}}, {"CoinReward", {10, 0}}, {"ContinueReward", {0, 0}},
+        s.caps = {{"DefaultInter", {30, 60}},
+                  {"CoinReward", {10, 0}},
+                  {"ContinueReward", {0, 0}},
                   {"CoinRewardx2", {3, 0}}};
         return s;
     }

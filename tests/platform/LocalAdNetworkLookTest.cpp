@@ -66,7 +66,8 @@ TEST_F(LocalAdLookTest, TheRewardedVideoPlaysWithItsProgress) {
     const int barPixels = 900 * 28 / 4;
     EXPECT_GT(yellow, barPixels * 4 / 10) << "half the bar is filled";
     EXPECT_LT(yellow, barPixels * 6 / 10);
-    EXPECT_GT(shots.CountIn(Named("AdBoard"), [](Color c) { return !Dark(c); }), 4000) << "blocks on the board";
+    EXPECT_GT(shots.CountIn(Named("AdBoard"), [](Color c) { return !Dark(c); }), 4000)
+        << "blocks on the board";
     EXPECT_TRUE(ActiveCloseButton());
     Step(8);
     shots.Shoot("rewarded-end");

@@ -1,5 +1,3 @@
-#include "platform/LocalAdNetwork.h"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -15,6 +13,7 @@
 #include "engine/Clock.h"
 #include "engine/Input.h"
 #include "engine/PrefStore.h"
+#include "platform/LocalAdNetwork.h"
 #include "platform/LocalAdNetworkFixture.h"
 
 namespace KQ::Platform {
@@ -135,9 +134,10 @@ TEST_F(LocalAdTest, RewardedPlacementsHaveTheirOwnDailyCaps) {
 
 TEST_F(LocalAdTest, AStoredValueThatDoesNotReadIsIgnored) {
     settings.caps["DefaultInter"] = {1, 0};
-    for (const std::string bad : {"{not json", "[1,2]", R"({"day":5,"placements":{"DefaultInter":{"shows":"x"}}})",
-                                  R"({"day":"2026-03-14","placements":{"DefaultInter":{"shows":-4,"last":"y"}}})",
-                                  R"({"day":"2026-03-14","placements":[1]})"}) {
+    for (const std::string bad :
+         {"{not json", "[1,2]", R"({"day":5,"placements":{"DefaultInter":{"shows":"x"}}})",
+          R"({"day":"2026-03-14","placements":{"DefaultInter":{"shows":-4,"last":"y"}}})",
+          R"({"day":"2026-03-14","placements":[1]})"}) {
         SCOPED_TRACE(bad);
         SetLocal(2026, 3, 14, 12, 0, 0);
         engine::PrefStore::Current().SetString(LocalAdNetwork::kStoreKey, bad);
@@ -257,15 +257,39 @@ TEST_F(LocalAdTest, TheBackKeyFollowsTheCardOnScreen) {
         Call([&] { net->LoadInterstitial(); });
         Step(3);
         events.clear();
-        Call([&] { c.rewarded ? net->ShowRewardedVideo("CoinReward") : net->ShowInterstitial("DefaultInter"); });
+        Call([&] {
+            c.rewarded ? net->ShowRewardedVideo("CoinReward") : net->ShowInterstitial("DefaultInter");
+        });
         ASSERT_TRUE(net->IsShowingFullScreen());
         Step(c.after);
         Call([&] { EXPECT_TRUE(net->OnBackKey()); });
         EXPECT_EQ(net->IsShowingFullScreen(), !c.closes);
         Step(kDt);
         EXPECT_EQ(events.empty() ? std::string() : events.back(), c.lastEvent);
-        EXPECT_EQ(std::count(events.begin(), events.end(), "rewarded:CoinReward"), c.rewarded && c.after >= 15);
+        EXPECT_EQ(std::count(events.begin(), events.end(), "rewarded:CoinReward"),
+                  c.rewarded && c.after >= 15);
     }
+}
+
+TEST_F(LocalAdTest, TheOverlayStaysAboveLaterLayersAndATreeGoingFirstClosesTheCard) {
+    InitNetwork();
+    ui->AddChild<engine::Node>("EffectsOnPopupCanvas");  // a layer made after the network
+    Step(3);
+    EXPECT_EQ(ui->Child(ui->ChildCount() - 1), net->Overlay());
+    events.clear();
+    Call([&] { net->ShowRewardedVideo("CoinReward"); });
+    ASSERT_TRUE(net->IsShowingFullScreen());
+    ui->Destroy();
+    Frames(1);
+    EXPECT_EQ(net->Overlay(), nullptr);
+    EXPECT_FALSE(net->IsShowingFullScreen());
+    Step(kDt);
+    EXPECT_EQ(events, (Log{"available:0", "rewardedClosed"}));
+    Step(3);
+    Call([&] { net->ShowRewardedVideo("CoinReward"); });  // refused: nowhere to draw
+    Step(kDt);
+    EXPECT_EQ(events.back(), "rewardedClosed");
+    net.reset();
 }
 
 // ---- pause ----
