@@ -150,9 +150,10 @@ TEST_F(GameFlowScenario, AGameEndsAndIsRevivedByAWatchedVideoWhileTheBannerStays
     EXPECT_TRUE(revived["ads"]["card"].is_null());
     EXPECT_EQ(revived["ads"]["requests"]["rewarded"], nlohmann::json({{"ContinueReward", 1}}));
     int empty = 0;
-    for (const auto& row : revived["board"])
-        empty +=
-            static_cast<int>(std::count(row.get<std::string>().begin(), row.get<std::string>().end(), '.'));
+    for (const auto& row : revived["board"]) {
+        const std::string cells = row.get<std::string>();
+        empty += static_cast<int>(std::count(cells.begin(), cells.end(), '.'));
+    }
     EXPECT_GE(empty, 25) << "the revive opened its hole";
 
     // a bad line of the ad events stops the start with one line naming it
