@@ -7,6 +7,7 @@
 #include <iostream>
 #include <memory>
 
+#include "app/AdNetworkChoice.h"
 #include "app/AutoPlayer.h"
 #include "app/CommandLine.h"
 #include "app/GameScriptCommands.h"
@@ -27,6 +28,7 @@
 #include "engine/sdl/SdlAudioDevice.h"
 #include "engine/sdl/SdlWindow.h"
 #include "lib/GameUtil.h"
+#include "logic/InGameData.h"
 #include "save/GameDataManager2.h"
 #include "save/SaveFile.h"
 #include "sdb/SdbLoader.h"
@@ -38,6 +40,7 @@
 #include "ui/goods/GoodsBar.h"
 #include "ui/popup/ClosingPopups.h"
 #include "ui/popup/DailyRewardPopup.h"
+#include "ui/popup/GameOverAdPopup.h"
 #include "ui/popup/GameOverPopup.h"
 #include "ui/popup/MenuPopups.h"
 #include "ui/popup/PopupManager.h"
@@ -174,6 +177,15 @@ int App::Run(int argc, char** argv) {
         return 0;
     }
 
+    // the ad network's files (a scripted one's events, the ad settings) are checked as a whole
+    // before anything starts; its views go under the UI root, above everything else
+    auto* ui = engine::Engine::Get().Root().AddChild<engine::Node>("UI");
+    auto adNetwork = MakeAdNetwork(cl, *ui, error);
+    if (!adNetwork) {
+        std::cerr << "blockyard: " << error << "\n";
+        return 2;
+    }
+
     engine::Screen::SetSize(cl.windowWidth, cl.windowHeight);
     auto& eng = engine::Engine::Get();
 
@@ -194,15 +206,25 @@ int App::Run(int argc, char** argv) {
     // ---- start-up: the managers in their order, then the first scene ----
     // the data manager first: the scene manager shows the stored coins and blocks
     KQ::GameDataManager2::Instance()->InitGameDataManager2();
-    KQ::AdManager::Instance();  // the ad network joins with the ads; nothing to load yet
+    auto* ads = KQ::AdManager::Instance();
+    ads->SetNetwork(std::move(adNetwork));
+    if (!ads->InitAdManager(error)) {
+        std::cerr << "blockyard: " << error << "\n";
+        return 2;
+    }
     KQ::GameServiceManager::Instance()->InitGameServiceManager();
     KQ::SoundManager::Instance()->InitSoundManager();
-    auto* ui = eng.Root().AddChild<engine::Node>("UI");
     auto* popupMgr = KQ::UI::PopupManager::Instance();
     popupMgr->CreatePopupLayer(*ui);
     const auto menus = KQ::UI::MenuPopups::Register(*popupMgr);
     const auto closing = KQ::UI::ClosingPopups::Register(*popupMgr);
     KQ::UI::DailyRewardPopup::Register(*popupMgr);
+    closing.gameOverAd->showRewardVideo = [] {
+        KQ::AdManager::Instance()->ShowRewradVideo(KQ::RewardPlacement::ContinueReward);
+    };
+    closing.gameOverAd->isRewardCapped = [] {
+        return KQ::AdManager::Instance()->IsCapped(KQ::RewardPlacement::ContinueReward);
+    };
     popupMgr->InitPopupManager();
     // the skin before the scenes (not after them): their layouts take the stored skin's colours
     KQ::SkinManager::Instance()->InitSkinManager();
@@ -232,6 +254,15 @@ int App::Run(int argc, char** argv) {
     closing.gameOver->goToTitle = toTitle;
     closing.gameOver->openLeaderboard = [] { KQ::GameServiceManager::Instance()->ShowHighScoreRanking(); };
     KQ::Scene::BackKeyManager::Instance()->InitBackKeyManager();
+    ads->isInGameScene = [scenes] { return scenes->CurrSceneType() == KQ::Scene::SceneType::InGameScene; };
+    // no interstitial over the tutorial nor over the revive offer (it is waiting for an answer)
+    ads->canShowInterstitialNow = [popupMgr] {
+        const auto* data = KQ::Logic::InGameData::Instance();
+        if (data && data->isTutorial) return false;
+        for (auto type : popupMgr->PopupStack())
+            if (type == KQ::UI::PopupType::GameOverAdPopup) return false;
+        return true;
+    };
     // the effects draw above the game (after the play scene's layout) and above the popups
     auto* effects = KQ::EffectManager::Instance();
     effects->CreateEffectLayers(*scene, *ui);

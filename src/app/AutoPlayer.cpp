@@ -16,6 +16,7 @@
 #include "save/GameDataManager2.h"
 #include "sdb/CommonSetting.h"
 #include "sdb/SdbInstance.h"
+#include "services/ads/AdManager.h"
 #include "ui/popup/PopupManager.h"
 #include "ui/scene/GameSceneManager.h"
 #include "ui/scene/InGameScene.h"
@@ -91,6 +92,18 @@ bool AutoPlayer::ReadyToPlace(KQ::Scene::InGameScene* scene) const {
 engine::Routine AutoPlayer::Run() {
     while (true) {
         co_await engine::NextFrame{};
+        // an ad covers everything: an interstitial is closed once its close button shows; a
+        // rewarded video is watched to its reward, then closed
+        if (auto* ads = KQ::AdManager::Existing();
+            ads && ads->Network() && ads->Network()->IsShowingFullScreen()) {
+            if (ads->isRewardVideoShown && !ads->isRewarded) continue;
+            if (engine::Button* close =
+                    ScriptRunner::FindButton(engine::Engine::Get().Root(), "AdCloseButton")) {
+                co_await Press(close, "AdCloseButton", "the ad", "");
+                co_await engine::Seconds{0.3f};
+            }
+            continue;
+        }
         auto* popups = PopupManager::Instance();
         if (popups->IsTransition() || popups->IsShowLoading()) continue;
         // a scene change drops presses; the title opens its first popups while it comes in

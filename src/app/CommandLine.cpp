@@ -45,6 +45,8 @@ const char* CommandLine::Usage() {
            "  --now YYYY-MM-DDTHH:MM:SS  start the local clock at that time (it runs with game time)\n"
            "  --scene play        skip the splash and the title: open straight into play\n"
            "  --autoplay          a bot plays the game through the real input path\n"
+           "  --ads local|none|scripted:FILE  the game's own ad network (default), no ads at all,\n"
+           "                      or a network that plays the timed events of FILE (see README)\n"
            "  --help              show this text\n";
 }
 
@@ -136,6 +138,19 @@ std::optional<CommandLine> CommandLine::Parse(int argc, char** argv, std::string
                 return std::nullopt;
             }
             cl.scene = v;
+        } else if (a == "--ads") {
+            if (!value(v)) return std::nullopt;
+            constexpr std::string_view kScripted = "scripted:";
+            if (v == "local" || v == "none") {
+                cl.ads = v;
+                cl.adsScriptFile.clear();
+            } else if (v.substr(0, kScripted.size()) == kScripted && v.size() > kScripted.size()) {
+                cl.ads = "scripted";
+                cl.adsScriptFile = v.substr(kScripted.size());
+            } else {
+                bad("local, none or scripted:FILE");
+                return std::nullopt;
+            }
         } else if (a == "--script") {
             if (!value(v)) return std::nullopt;
             cl.script = v;

@@ -29,6 +29,10 @@ struct CommandLine {
     std::string scene;
     /// --autoplay: a bot plays through the real input path (a demo, and a driver for tests).
     bool autoplay = false;
+    /// --ads: "local" (the game's own ad network, the default), "none" (no ad ever loads) or
+    /// "scripted" with the file of timed network events in adsScriptFile.
+    std::string ads = "local";
+    std::string adsScriptFile;
     bool help = false;
 
     /// Parses argv. On a bad argument returns nothing and sets `error` to one line that names it.

@@ -256,6 +256,7 @@ engine::Routine InGameController::LineClearAnimationRoutine() {
         }
     }
     isLineClearAnimating = false;
+    engine::Log::Info(std::string("[ZD] WILL INTER SHOW!!: ") + (WillInterShowIngame ? "true" : "false"));
     if (WillInterShowIngame)
         KQ::AdManager::Instance()->ShowInterstitial({}, KQ::InterPlacement::DefaultInter);
     WillInterShowIngame = false;
@@ -515,6 +516,8 @@ void InGameController::StopWaitAndPlayRotateAnimation() {
 
 void InGameController::OnApplicationPause(bool isFocusOut) {
     auto* ads = KQ::AdManager::Instance();
+    // a rewarded video takes the app away and back by itself: not the player leaving
+    if (ads && ads->isRewardVideoShown) return;
     auto* mgr = GameDataManager2::Instance();
     auto& ad = mgr->adInfo_Cache;
     if (!ad.isFocusOuted || !ad.outDateTime) return;
@@ -530,11 +533,8 @@ void InGameController::OnApplicationPause(bool isFocusOut) {
     if (!isInit) return;
     if (isFocusOut) {
         SaveInGameData();
-    } else if (inGameData->gameEndState == KQ::GameEndState::None) {
-        auto away =
-            std::chrono::duration_cast<std::chrono::minutes>(engine::Clock::Now() - ad.outDateTime->val);
-        if (away.count() >= commonSetting->ingameInsterstitialMinInterval)
-            ads->ShowInterstitial({}, KQ::InterPlacement::DefaultInter);
+    } else if (inGameData->gameEndState == KQ::GameEndState::None && ads) {
+        ads->ShowInterstitial(ad.outDateTime->val, commonSetting->ingameInsterstitialMinInterval);
     }
 }
 

@@ -703,6 +703,7 @@ void LocalAdNetwork::HideBanner() {
 
 void LocalAdNetwork::DumpState(json& out) const {
     out["banner"] = {{"loaded", bannerLoaded_}, {"displayed", IsBannerDisplayed()}};
+    out["bannerShown"] = IsBannerDisplayed();  // what the ad manager reports as shown
     if (card_ == CardKind::None) {
         out["card"] = nullptr;
     } else {

@@ -42,6 +42,12 @@ TEST(CommandLine, ReadsEveryOption) {
     ASSERT_TRUE(cl->now);
     EXPECT_EQ(KQ::SaveJson::FormatDateTime(*cl->now), "2028-02-29T23:59:30");
     EXPECT_EQ(cl->scene, "play");
+    EXPECT_EQ(cl->ads, "local");
+
+    cl = ParseArgs({"--ads", "scripted:ads/events.txt"}, error);
+    ASSERT_TRUE(cl) << error;
+    EXPECT_EQ(cl->ads, "scripted");
+    EXPECT_EQ(cl->adsScriptFile, "ads/events.txt");
 }
 
 TEST(CommandLine, BadArgumentsNameTheOption) {
@@ -62,6 +68,8 @@ TEST(CommandLine, BadArgumentsNameTheOption) {
         {{"--now", "2027-13-01T00:00:00"}, "--now"},
         {{"--now", "yesterday"}, "--now"},
         {{"--scene", "title"}, "--scene"},
+        {{"--ads", "remote"}, "--ads"},
+        {{"--ads", "scripted:"}, "--ads"},
     };
     for (const auto& c : cases) {
         std::string error;

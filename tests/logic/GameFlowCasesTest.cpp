@@ -7,8 +7,10 @@
 #include "engine/PrefStore.h"
 #include "logic/InGameController.h"
 #include "logic/InGameData.h"
+#include "platform/ScriptedAdNetwork.h"
 #include "save/GameDataManager2.h"
 #include "sdb/GameSetting.h"
+#include "services/ads/AdManager.h"
 #include "ui/base/PopupBase.h"
 #include "ui/popup/PopupManager.h"
 #include "ui/scene/PlaySceneFixture.h"
@@ -148,6 +150,32 @@ TEST_F(GameFlowCasesTest, LeavingAGameStoresItAndAfterARestartOnlyTheFreshGame) 
             EXPECT_EQ(data->score, 0) << "the old game came back";
         }
     }
+}
+
+TEST_F(GameFlowCasesTest, TheAppAwayForARewardedVideoIsNotThePlayerLeaving) {
+    auto* ads = KQ::AdManager::Instance();
+    EXPECT_TRUE(ads->isShowBannerDuringBackground) << "set by the play scene";
+    auto n = std::make_unique<KQ::Platform::ScriptedAdNetwork>();
+    auto* net = n.get();
+    ads->SetNetwork(std::move(n));
+    std::string error;
+    ASSERT_TRUE(ads->InitAdManager(error)) << error;
+    net->SetRewardedAvailable(true);
+    ads->ShowRewradVideo(KQ::RewardPlacement::CoinReward);
+    ASSERT_TRUE(ads->isRewardVideoShown);
+
+    data->Score(733);  // not stored yet
+    auto& eng = engine::Engine::Get();
+    eng.onApplicationPause.Invoke(true);
+    EXPECT_NE(Stored("GameSituation")["saveInGameData"]["currScore"], 733);
+    EXPECT_FALSE(KQ::GameDataManager2::Instance()->adInfo_Cache.isFocusOuted->val);
+    eng.onApplicationPause.Invoke(false);
+
+    net->FireRewardedClosed();
+    Frames(1);
+    eng.onApplicationPause.Invoke(true);
+    EXPECT_EQ(Stored("GameSituation")["saveInGameData"]["currScore"], 733);
+    EXPECT_TRUE(KQ::GameDataManager2::Instance()->adInfo_Cache.isFocusOuted->val);
 }
 
 }  // namespace

@@ -26,7 +26,8 @@ class FlowCases : public KQ::Test::ScenarioTest {
   protected:
     std::string Data() const { return (dir_ / "data").string(); }
     int Run(const std::string& args, std::string& output) {
-        return RunGame("--headless --scene play --seed 5 --data-dir " + Data() + " " + args, output);
+        return RunGame("--headless --ads none --scene play --seed 5 --data-dir " + Data() + " " + args,
+                       output);
     }
     std::string Dump(const std::string& name) const { return "dump " + (dir_ / name).string() + "\n"; }
     /// Imports `save` and plays `script`; the run must end fine.
@@ -134,8 +135,9 @@ int RunUntilThenSignal(const std::string& data, const fs::path& script, const fs
     if (pid < 0) return -1;
     if (pid == 0) {
         const std::string s = script.string();
-        ::execl(BLOCKYARD_EXE, BLOCKYARD_EXE, "--headless", "--scene", "play", "--seed", "5", "--data-dir",
-                data.c_str(), "--script", s.c_str(), "--dt", "0.05", static_cast<char*>(nullptr));
+        ::execl(BLOCKYARD_EXE, BLOCKYARD_EXE, "--headless", "--ads", "none", "--scene", "play", "--seed", "5",
+                "--data-dir", data.c_str(), "--script", s.c_str(), "--dt", "0.05",
+                static_cast<char*>(nullptr));
         ::_exit(127);
     }
     for (int i = 0; i < 1200 && !fs::exists(ready); ++i) ::usleep(50 * 1000);

@@ -2,6 +2,7 @@
 // close a game, run headless through scripts on the game's own clock.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
@@ -14,7 +15,8 @@ namespace {
 class GameFlowScenario : public KQ::Test::ScenarioTest {
   protected:
     int Run(const std::string& args, std::string& output) {
-        return RunGame("--headless --seed 5 --data-dir " + (dir_ / "data").string() + " " + args, output);
+        return RunGame("--headless --ads none --seed 5 --data-dir " + (dir_ / "data").string() + " " + args,
+                       output);
     }
     std::string Dump(const std::string& name) { return "dump " + (dir_ / name).string() + "\n"; }
     nlohmann::json Stored() {
@@ -108,6 +110,57 @@ TEST_F(GameFlowScenario, AGameEndsThroughTheRevivedOfferTheBestScoreAndTheResult
     auto stored = Stored();
     EXPECT_EQ(stored["GameSituation"]["saveInGameData"]["currScore"], 0) << "a fresh game is stored";
     EXPECT_EQ(stored["UserInfo"]["highScore"]["val"], result["score"]);
+}
+
+TEST_F(GameFlowScenario, AGameEndsAndIsRevivedByAWatchedVideoWhileTheBannerStaysAtTheBottom) {
+    auto save =
+        Write("save.json",
+              KQ::Test::SaveWith(NoFitRows(),
+                                 {{0, {"#"}}, {10, {"###", "###", "###"}}, {10, {"###", "###", "###"}}}, 120)
+                  .dump());
+    // the network: videos available, the banner loads; the video pays after 3 s and closes at 3.5
+    auto ads = Write("ads.txt", "0 available true\n0.5 banner-loaded\n3 reward-earned\n3.5 video-closed\n");
+    const std::string script = "drag-shape 0 0 0\nwait 2\n" + Dump("offer.json") +
+                               "press ReviveAdButton\nwait 1\nback\nwait 0.5\n" + Dump("video.json") +
+                               "wait 3\n" + Dump("revived.json");
+    auto file = Write("revive.txt", script);
+    std::string out;
+    ASSERT_EQ(Run("--scene play --now 2026-12-24T10:00:00 --import-save " + save.string() +
+                      " --ads scripted:" + ads.string() + " --script " + file.string(),
+                  out),
+              0)
+        << out;
+
+    auto offer = ReadJson("offer.json");
+    ASSERT_EQ(offer["popups"], nlohmann::json::array({"GameOverAdPopup"}));
+    EXPECT_EQ(offer["popupDetails"][0]["adButtonEnabled"], true);
+    EXPECT_EQ(offer["ads"]["banner"], nlohmann::json({{"loaded", true}, {"wanted", true}, {"shown", true}}));
+
+    // the video covers the game and takes the back key: the offer is still waiting under it
+    auto video = ReadJson("video.json");
+    EXPECT_EQ(video["ads"]["isRewardVideoShown"], true);
+    EXPECT_EQ(video["ads"]["card"]["kind"], "rewarded");
+    EXPECT_EQ(video["ads"]["card"]["placement"], "ContinueReward");
+    EXPECT_EQ(video["popups"], nlohmann::json::array({"GameOverAdPopup"}));
+
+    // watched to the end: revived, play goes on
+    auto revived = ReadJson("revived.json");
+    EXPECT_TRUE(revived["popups"].empty()) << revived["popups"];
+    EXPECT_EQ(revived["gameEndState"], "None");
+    EXPECT_EQ(revived["ads"]["isRewardVideoShown"], false);
+    EXPECT_TRUE(revived["ads"]["card"].is_null());
+    EXPECT_EQ(revived["ads"]["requests"]["rewarded"], nlohmann::json({{"ContinueReward", 1}}));
+    int empty = 0;
+    for (const auto& row : revived["board"]) {
+        const std::string cells = row.get<std::string>();
+        empty += static_cast<int>(std::count(cells.begin(), cells.end(), '.'));
+    }
+    EXPECT_GE(empty, 25) << "the revive opened its hole";
+
+    // a bad line of the ad events stops the start with one line naming it
+    auto bad = Write("bad.txt", "0 available true\n1 inter-redy\n");
+    EXPECT_EQ(Run("--ads scripted:" + bad.string(), out), 2);
+    EXPECT_NE(out.find("bad.txt:2: unknown event \"inter-redy\""), std::string::npos) << out;
 }
 
 }  // namespace

@@ -167,9 +167,10 @@ class KillScenario : public KQ::Test::ScenarioTest, public ::testing::WithParamI
     /// it wrote.
     std::vector<std::string> RunAndKill(const std::vector<std::string>& extra, const std::string& target,
                                         std::mt19937& rng) {
-        std::vector<std::string> args = {"--headless", "--autoplay", "--seed", std::to_string(GetParam()),
-                                         "--log",      "--scene",    "play",   "--data-dir",
-                                         DataDir(),    "--seconds",  "1000000"};
+        std::vector<std::string> args = {
+            "--headless", "--ads",   "none", "--autoplay", "--seed",  std::to_string(GetParam()),
+            "--log",      "--scene", "play", "--data-dir", DataDir(), "--seconds",
+            "1000000"};
         args.insert(args.end(), extra.begin(), extra.end());
         int fd = -1;
         const pid_t pid = Spawn(args, fd);
@@ -257,7 +258,7 @@ class KillScenario : public KQ::Test::ScenarioTest, public ::testing::WithParamI
 
         // a run of the game without the bot: what it loads, and what it shows
         const std::string dump = (dir_ / "check.json").string();
-        ASSERT_EQ(RunGame("--headless --log --scene play --seconds 10 --data-dir " + DataDir() +
+        ASSERT_EQ(RunGame("--headless --ads none --log --scene play --seconds 10 --data-dir " + DataDir() +
                               " --dump-state " + dump,
                           out),
                   0)

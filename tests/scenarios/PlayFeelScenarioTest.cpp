@@ -22,8 +22,9 @@ namespace {
 class PlayFeelScenario : public KQ::Test::ScenarioTest {
   protected:
     int Run(const std::string& args, std::string& output) {
-        return RunGame("--headless --scene play --seed 5 --data-dir " + (dir_ / "data").string() + " " + args,
-                       output);
+        return RunGame(
+            "--headless --ads none --scene play --seed 5 --data-dir " + (dir_ / "data").string() + " " + args,
+            output);
     }
     /// A stored game: the board from rows ('N' plain, 'B' boom, 'L' layer), a tray of pieces
     /// (shape id and its columns of flags) and the gauge count.
@@ -108,8 +109,8 @@ TEST_F(PlayFeelScenario, AKillAfterTheGaugeDropsItsBoomBlockKeepsTheBlock) {
     ASSERT_GE(pid, 0);
     if (pid == 0) {
         const std::string data = (dir_ / "data").string(), s = script.string();
-        ::execl(BLOCKYARD_EXE, BLOCKYARD_EXE, "--headless", "--scene", "play", "--data-dir", data.c_str(),
-                "--script", s.c_str(), "--dt", "0.05", static_cast<char*>(nullptr));
+        ::execl(BLOCKYARD_EXE, BLOCKYARD_EXE, "--headless", "--ads", "none", "--scene", "play", "--data-dir",
+                data.c_str(), "--script", s.c_str(), "--dt", "0.05", static_cast<char*>(nullptr));
         ::_exit(127);
     }
     const fs::path dropped = dir_ / "dropped.json";

@@ -23,8 +23,9 @@ class PlayScenario : public KQ::Test::ScenarioTest {
   protected:
     /// Runs the game headless with the arguments; returns the exit status, output in `output`.
     int Run(const std::string& args, std::string& output) {
-        return RunGame("--headless --scene play --seed 5 --data-dir " + (dir_ / "data").string() + " " + args,
-                       output);
+        return RunGame(
+            "--headless --ads none --scene play --seed 5 --data-dir " + (dir_ / "data").string() + " " + args,
+            output);
     }
 };
 
@@ -208,8 +209,8 @@ TEST_F(PlayScenario, AKillRightAfterAPlacementLosesNothing) {
     ASSERT_GE(pid, 0);
     if (pid == 0) {
         std::string data = (dir_ / "data").string(), s = script.string();
-        ::execl(BLOCKYARD_EXE, BLOCKYARD_EXE, "--headless", "--scene", "play", "--data-dir", data.c_str(),
-                "--script", s.c_str(), "--dt", "0.1", static_cast<char*>(nullptr));
+        ::execl(BLOCKYARD_EXE, BLOCKYARD_EXE, "--headless", "--ads", "none", "--scene", "play", "--data-dir",
+                data.c_str(), "--script", s.c_str(), "--dt", "0.1", static_cast<char*>(nullptr));
         ::_exit(127);
     }
     fs::path placed = dir_ / "placed.json";

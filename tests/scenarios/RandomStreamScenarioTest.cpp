@@ -21,7 +21,8 @@ class RandomStreamScenario : public KQ::Test::ScenarioTest {
     /// Runs a new game headless with the seed and frame time, plays the script; returns the exit
     /// status, output in `output`. Each run has its own store, so each deals its first tray anew.
     int Run(const std::string& tag, const std::string& args, std::string& output) {
-        return RunGame("--headless --scene play --data-dir " + (dir_ / tag).string() + " " + args, output);
+        return RunGame("--headless --ads none --scene play --data-dir " + (dir_ / tag).string() + " " + args,
+                       output);
     }
 };
 

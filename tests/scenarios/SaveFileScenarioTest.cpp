@@ -22,8 +22,9 @@ class SaveFileScenario : public KQ::Test::ScenarioTest {
   protected:
     /// Runs the game headless on the test's store; returns the exit status, output in `output`.
     int Run(const std::string& args, std::string& output) {
-        return RunGame("--headless --scene play --seed 5 --data-dir " + (dir_ / "data").string() + " " + args,
-                       output);
+        return RunGame(
+            "--headless --ads none --scene play --seed 5 --data-dir " + (dir_ / "data").string() + " " + args,
+            output);
     }
 
     /// What --export-save writes now.

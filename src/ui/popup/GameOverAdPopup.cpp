@@ -9,6 +9,7 @@
 #include "save/GameDataManager2.h"
 #include "sdb/CommonSetting.h"
 #include "sdb/SdbInstance.h"
+#include "services/ads/AdManager.h"
 #include "services/sound/SoundManager.h"
 #include "ui/popup/ClosingPopups.h"
 #include "ui/popup/PopupManager.h"
@@ -79,6 +80,12 @@ void GameOverAdPopup::PreInit() {
     _reviveCost = common->reviveCoinCost;
     _disableButtonColor = common->adDisableButtonColor;
     costText->SetText(std::to_string(_reviveCost));
+    if (auto* ads = KQ::AdManager::Existing(); ads && ads->adListener) {
+        continueRewardSubscription_ =
+            ads->adListener->OnContinueReward.Add([this] { OnCompleteShowAdButton(); });
+        availabilitySubscription_ = ads->adListener->OnChangedRewardAvailablity.Add(
+            [this](bool on) { OnChangedRewardAvailablity(on); });
+    }
     // no availability notice yet: no video to show
     SetButtonColors(false);
     RefreshAdButtonAni(false);
@@ -86,11 +93,15 @@ void GameOverAdPopup::PreInit() {
 
 void GameOverAdPopup::Init() {
     PopupBase::Init();
+    if (auto* ads = KQ::AdManager::Existing(); ads && ads->adListener)
+        notCompletedSubscription_ =
+            ads->adListener->OnNotCompletedContinueReward.Add([this] { OnNotCompletedShowAd(); });
     KQ::SoundManager::Instance()->PlayEffect(KQ::EffectSound::RevivePopup);
 }
 
 void GameOverAdPopup::Release() {
     PopupBase::Release();
+    notCompletedSubscription_.Reset();
     RefreshAdButtonAni(false);
 }
 

@@ -6,6 +6,7 @@
 #include <nlohmann/json_fwd.hpp>
 #include <string>
 
+#include "engine/Event.h"
 #include "engine/Image.h"
 #include "engine/Text.h"
 #include "engine/Tween.h"
@@ -70,6 +71,10 @@ class GameOverAdPopup : public KQ::Base::PopupBase {
     int32_t _reviveCost = 0;
 
   private:
+    engine::Subscription continueRewardSubscription_;
+    engine::Subscription availabilitySubscription_;
+    engine::Subscription notCompletedSubscription_;
+
     void SetButtonColors(bool enable);
     /// Rewinds the attention animation; restarts it when asked and the video button is enabled.
     void RefreshAdButtonAni(bool restart);

@@ -277,8 +277,10 @@ void GameOverPopup::OnPressedBackKey() {
 
 void GameOverPopup::ResetAndGoTitle() {
     if (auto* controller = KQ::Logic::InGameController::Existing()) controller->ResetAndSaveGame();
+    auto* ads = KQ::AdManager::Instance();
+    ads->ShowBanner(false);
     if (goToTitle) goToTitle();
-    KQ::AdManager::Instance()->ShowInterstitial({}, KQ::InterPlacement::DefaultInter);
+    ads->ShowInterstitial({}, KQ::InterPlacement::DefaultInter);
 }
 
 void GameOverPopup::DumpInfo(nlohmann::json& out) const {

@@ -1,6 +1,7 @@
 #include "ui/scene/BackKeyManager.h"
 
 #include "engine/Input.h"
+#include "services/ads/AdManager.h"
 #include "ui/base/SceneBase.h"
 #include "ui/popup/PopupManager.h"
 #include "ui/scene/GameSceneManager.h"
@@ -23,6 +24,8 @@ void BackKeyManager::OnFixedUpdate() {
 }
 
 void BackKeyManager::OnBackKey() {
+    // an ad on screen covers everything: it takes the key before popups and scenes
+    if (auto* ads = KQ::AdManager::Existing(); ads && ads->OnBackKey()) return;
     if (!isEnable) return;
     // the cross-promotion views take it first once they exist
     if (!popupMgr || popupMgr->PopupStack().empty()) {

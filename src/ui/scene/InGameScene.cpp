@@ -16,6 +16,7 @@
 #include "logic/Shape.h"
 #include "logic/ShapeGenerator.h"
 #include "sdb/UISkinObjectType.h"
+#include "services/ads/AdManager.h"
 #include "services/skin/SkinManager.h"
 #include "services/sound/SoundManager.h"
 #include "ui/base/ButtonBase.h"
@@ -230,6 +231,10 @@ void InGameScene::PreInit() {
 
 engine::Routine InGameScene::ShowWill() {
     if (auto* bar = KQ::UI::GoodsBar::Current()) bar->SetActiveGoodsArea(false);
+    // the banner stays at the bottom during play, and comes back with the app from the background
+    auto* ads = KQ::AdManager::Instance();
+    ads->isShowBannerDuringBackground = true;
+    ads->ShowBanner(true);
     ingameController->InitData();
     ingameController->BeforeShow();
     co_await SceneBase::ShowWill();

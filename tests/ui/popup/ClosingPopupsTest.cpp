@@ -220,7 +220,16 @@ TEST_F(ClosingPopupsTest, HomeAndTheBackKeyGoToTheTitleWithAFreshGameStored) {
         [this] { Press(*popups.gameOver, "HomeButton"); },
         [this] { mgr->OnPressedBackKey(); },
     };
+    auto* ads = KQ::AdManager::Instance();
+    std::string error;
+    ASSERT_TRUE(ads->InitAdManager(error)) << error;
+    bool bannerAtChange = true;
+    popups.gameOver->goToTitle = [&] {
+        ++titleCalls;
+        bannerAtChange = ads->IsBannerWanted();
+    };
     for (const auto& way : ways) {
+        ads->ShowBanner(true);
         data->score = 300;
         KQ::GameDataManager2::Instance()->userInfo_Cache.highScore->val = 5000;  // not a new best
         data->isReviveRespone = true;
@@ -235,6 +244,7 @@ TEST_F(ClosingPopupsTest, HomeAndTheBackKeyGoToTheTitleWithAFreshGameStored) {
         RunFor(0.5f);
 
         EXPECT_EQ(titleCalls, 1);
+        EXPECT_FALSE(bannerAtChange) << "the banner is hidden before the scene changes";
         EXPECT_TRUE(mgr->PopupStack().empty());
         ASSERT_FALSE(store->gameStores.empty());
         const auto stored = nlohmann::json::parse(store->gameStores.back());
