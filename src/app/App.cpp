@@ -37,10 +37,12 @@
 #include "services/sound/SoundManager.h"
 #include "ui/goods/GoodsBar.h"
 #include "ui/popup/ClosingPopups.h"
+#include "ui/popup/CoinEventAdPopup.h"
 #include "ui/popup/DailyRewardPopup.h"
 #include "ui/popup/GameOverPopup.h"
 #include "ui/popup/MenuPopups.h"
 #include "ui/popup/PopupManager.h"
+#include "ui/popup/ShopPopup.h"
 #include "ui/scene/BackKeyManager.h"
 #include "ui/scene/GameSceneManager.h"
 #include "ui/scene/InGameScene.h"
@@ -203,6 +205,8 @@ int App::Run(int argc, char** argv) {
     const auto menus = KQ::UI::MenuPopups::Register(*popupMgr);
     const auto closing = KQ::UI::ClosingPopups::Register(*popupMgr);
     KQ::UI::DailyRewardPopup::Register(*popupMgr);
+    KQ::UI::ShopPopup::Register(*popupMgr);
+    KQ::UI::CoinEventAdPopup::Register(*popupMgr);
     popupMgr->InitPopupManager();
     // the skin before the scenes (not after them): their layouts take the stored skin's colours
     KQ::SkinManager::Instance()->InitSkinManager();
