@@ -39,11 +39,13 @@
 #include "services/sound/SoundManager.h"
 #include "ui/goods/GoodsBar.h"
 #include "ui/popup/ClosingPopups.h"
+#include "ui/popup/CoinEventAdPopup.h"
 #include "ui/popup/DailyRewardPopup.h"
 #include "ui/popup/GameOverAdPopup.h"
 #include "ui/popup/GameOverPopup.h"
 #include "ui/popup/MenuPopups.h"
 #include "ui/popup/PopupManager.h"
+#include "ui/popup/ShopPopup.h"
 #include "ui/scene/BackKeyManager.h"
 #include "ui/scene/GameSceneManager.h"
 #include "ui/scene/InGameScene.h"
@@ -225,6 +227,8 @@ int App::Run(int argc, char** argv) {
     closing.gameOverAd->isRewardCapped = [] {
         return KQ::AdManager::Instance()->IsCapped(KQ::RewardPlacement::ContinueReward);
     };
+    KQ::UI::ShopPopup::Register(*popupMgr);
+    KQ::UI::CoinEventAdPopup::Register(*popupMgr);
     popupMgr->InitPopupManager();
     // the skin before the scenes (not after them): their layouts take the stored skin's colours
     KQ::SkinManager::Instance()->InitSkinManager();

@@ -7,6 +7,7 @@
 #include "engine/Resources.h"
 #include "engine/SpriteCanvas.h"
 #include "engine/StateDump.h"
+#include "lib/Localization.h"
 
 namespace KQ::UI {
 
@@ -57,14 +58,7 @@ InfoToast::ToastKind InfoToast::KindOf(InfoToastType type) {
 }
 
 std::string InfoToast::TermText(const std::string& term) {
-    if (term.empty()) return {};
-    const auto text = engine::Resources::LoadText("Loc/en");
-    if (text) {
-        const auto j = nlohmann::json::parse(*text, nullptr, false);
-        if (j.is_object() && j.contains(term) && j[term].is_string()) return j[term].get<std::string>();
-    }
-    engine::Log::Warning("no text for the term " + term + " in Loc/en");
-    return term;
+    return KQ::Util::Localization::Term(term);
 }
 
 std::optional<InfoToastType> InfoToast::ShownType() const {

@@ -93,9 +93,13 @@ void GameOverAdPopup::PreInit() {
 
 void GameOverAdPopup::Init() {
     PopupBase::Init();
-    if (auto* ads = KQ::AdManager::Existing(); ads && ads->adListener)
+    if (auto* ads = KQ::AdManager::Existing(); ads && ads->adListener) {
         notCompletedSubscription_ =
             ads->adListener->OnNotCompletedContinueReward.Add([this] { OnNotCompletedShowAd(); });
+        // the video button is decided anew at each opening: a video closed early greys it for
+        // that offer only, and a cap or an availability change while the popup was closed counts
+        OnChangedRewardAvailablity(ads->IsRewardedVideoAvailable());
+    }
     KQ::SoundManager::Instance()->PlayEffect(KQ::EffectSound::RevivePopup);
 }
 

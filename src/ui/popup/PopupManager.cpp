@@ -28,7 +28,10 @@ engine::Canvas& PopupManager::GetPopupLayer() {
 
 void PopupManager::RegisterPopup(PopupType popupType, PopupBase* popup) {
     popupDic[popupType] = popup;
-    if (isInitialised && popup) popup->PreInit();
+    if (!isInitialised) return;  // InitPopupManager prepares it (and the coin popup's alias)
+    // registered late: the coin popup serves the lacking-coins form too
+    if (popupType == PopupType::ShopPopup) popupDic[PopupType::ShopLackPopup] = popup;
+    if (popup) popup->PreInit();
 }
 
 void PopupManager::InitPopupManager() {

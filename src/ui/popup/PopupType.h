@@ -20,6 +20,7 @@ enum class PopupType {
     BestScorePopup = 13,
     CollectionTutoPopup = 14,
     GetNewToyPopup = 15,
+    CoinEventAdPopup = 16,  // the doubled-coin video offer; no moment of the game opens it yet
 };
 
 /// The member's name ("PausePopup", ...), or "Unknown".
@@ -55,6 +56,8 @@ constexpr std::string_view PopupTypeName(PopupType t) {
             return "CollectionTutoPopup";
         case PopupType::GetNewToyPopup:
             return "GetNewToyPopup";
+        case PopupType::CoinEventAdPopup:
+            return "CoinEventAdPopup";
     }
     return "Unknown";
 }

@@ -22,6 +22,7 @@
 #include "ui/base/ButtonBase.h"
 #include "ui/base/ButtonWithText.h"
 #include "ui/goods/BottomCoinArea.h"
+#include "ui/goods/FreeCoinButton.h"
 #include "ui/goods/GoodsBar.h"
 #include "ui/goods/InfoToast.h"
 #include "ui/popup/PopupManager.h"
@@ -115,6 +116,13 @@ void InGameScene::BuildLayout() {
         changeItem_->SetAnchoredPosition(kChangeItemPos);
     }
     BuildRotateHint();
+    {
+        // the free coins face the change item across the item bar
+        auto button = KQ::UI::FreeCoinButton::Create();
+        freeCoinButton = button.get();
+        bottomArea_->Adopt(std::move(button));
+        freeCoinButton->SetAnchoredPosition({-kChangeItemPos.x, kChangeItemPos.y});
+    }
     {
         auto coins = KQ::Logic::BottomCoinArea::Create();
         bottomCoinArea_ = coins.get();
@@ -223,6 +231,8 @@ void InGameScene::PreInit() {
     // The controller pre-initialises the board; the item bar its tray and item.
     ingameController->PreInit();
     bottomArea_->PreInit();
+    freeCoinButton->PreInit();
+    freeCoinDump_ = engine::StateDump::Add([this](nlohmann::json& out) { freeCoinButton->DumpInfo(out); });
     restartSubscription_ =
         ingameController->OnStartGameStartAni.Add([this](bool isReset) { StartGame(isReset); });
     linesSubscription_ = data->OnNotifyChangedBreakLine.Add([this](int32_t lines) { ShowLines(lines); });
@@ -243,6 +253,7 @@ engine::Routine InGameScene::ShowWill() {
 
 void InGameScene::ShowDone() {
     SceneBase::ShowDone();
+    freeCoinButton->Init();
     ingameController->PlayGame(isTutorialPlayed, false);
     isTutorialPlayed = false;
     ShowLines(ingameController->inGameData->breakLineCount);  // the resumed game's total
@@ -256,6 +267,7 @@ void InGameScene::StartGame(bool isReset) {
 
 void InGameScene::DismissDone() {
     SceneBase::DismissDone();
+    freeCoinButton->Release();
     ingameController->ReleaseGame(false);
 }
 

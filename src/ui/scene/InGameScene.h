@@ -26,6 +26,7 @@ class Shape;
 }  // namespace KQ::Logic
 namespace KQ::UI {
 class CongText;
+class FreeCoinButton;
 class InfoToast;
 class SpecialGauge;
 class TopArea;
@@ -72,6 +73,8 @@ class InGameScene : public KQ::Base::SceneBase {
     KQ::Logic::ShapeGenerator* Generator() const { return generator_; }
     KQ::UI::SpecialGauge* Gauge() const { return specialGauge_; }
     KQ::Logic::ChangeItem* Item() const { return changeItem_; }
+    /// The free-coin button beside the tray.
+    KQ::UI::FreeCoinButton* freeCoinButton = nullptr;
     /// The tray piece resting in slot `slot` (0 = left), or nullptr.
     KQ::Logic::Shape* ShapeInSlot(int slot) const;
 
@@ -100,6 +103,7 @@ class InGameScene : public KQ::Base::SceneBase {
     KQ::Logic::InGameButtonController buttonController_;
     engine::Subscription restartSubscription_;
     engine::Subscription linesSubscription_;
+    engine::Subscription freeCoinDump_;
     engine::Subscription traySubscription_;
 };
 
