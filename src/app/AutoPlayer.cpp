@@ -7,6 +7,7 @@
 #include "engine/Input.h"
 #include "engine/Log.h"
 #include "engine/Time.h"
+#include "engine/Tween.h"
 #include "logic/AutoplayPlanner.h"
 #include "logic/GameBoard.h"
 #include "logic/InGameController.h"
@@ -74,6 +75,8 @@ bool AutoPlayer::ReadyToPlace(KQ::Scene::InGameScene* scene) const {
     auto* controller = scene->ingameController;
     if (!controller || controller->isLineClearAnimating) return false;
     if (scene->Board() && scene->Board()->isBoardAnimating) return false;
+    // the board's entrance slide may end after play starts: aim only at a board at rest
+    if (scene->Board() && engine::Tweens::IsTweening(scene->Board())) return false;
     const auto* data = KQ::Logic::InGameData::Instance();
     if (data->gameEndState != KQ::GameEndState::None || data->isTutorial) return false;
     auto* generator = scene->Generator();
@@ -216,6 +219,12 @@ engine::Routine AutoPlayer::PlayOneMove(KQ::Scene::InGameScene* scene) {
     co_await GameScriptCommands::DragShapeToCell(scene, s, m.topLeft, settings_.dragSeconds);
     co_await engine::NextFrame{};
     if (scene->Board()->GetBoardState() == before) {
+        // an ad that came up during the drag took the pointer, as it would a person's
+        if (auto* ads = KQ::AdManager::Existing();
+            ads && ads->Network() && ads->Network()->IsShowingFullScreen()) {
+            Say("slot " + std::to_string(m.slot) + " was interrupted by an ad");
+            co_return;
+        }
         Say("slot " + std::to_string(m.slot) + " did not land");
         failed_.insert({m.slot, m.topLeft.x, m.topLeft.y, m.cells});
     } else {

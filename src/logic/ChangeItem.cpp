@@ -40,10 +40,10 @@ std::unique_ptr<ChangeItem> ChangeItem::Create(int slotCount) {
         "Icon", engine::SpriteCanvas::Icon("refresh", 96, engine::Color::White()));
     item->iconImage->SetSizeDelta({110, 110});
     item->iconImage->SetRaycastTarget(false);
-    // the price under the button
+    // the price just under the button (clear of the banner strip below)
     auto* price = item->AddChild<engine::Text>("Price", "", 40);
-    price->SetSizeDelta({200, 56});
-    price->SetAnchoredPosition({0, -102});
+    price->SetSizeDelta({200, 50});
+    price->SetAnchoredPosition({0, -86});
     price->SetBold(true);
     price->SetColor(engine::Color::Hex(0xFFD36B));
     price->SetRaycastTarget(false);

@@ -659,9 +659,10 @@ void LocalAdNetwork::BuildBanner() {
     strip->SetSizeDelta(kBannerSize);
     strip->SetAnchoredPosition({0, 0});
     strip->SetRaycastTarget(true);  // a press on the banner stays on the banner
-    AddImage(*strip, "TopLine", sprites_.white, Color(1, 1, 1, 0.25f), {kBannerSize.x, 3}, {0, 73});
+    AddImage(*strip, "TopLine", sprites_.white, Color(1, 1, 1, 0.25f), {kBannerSize.x, 3},
+             {0, kBannerSize.y / 2 - 2});
 
-    auto* badge = AddRounded(*strip, "AdBadge", sprites_.pill, 63, 14, kBadgeYellow, {52, 30}, {-500, 50});
+    auto* badge = AddRounded(*strip, "AdBadge", sprites_.pill, 63, 14, kBadgeYellow, {52, 30}, {-500, 36});
     AddText(*badge, "Label", "Ad", 20, kInk, {52, 30}, {0, 0}, true);
     auto* icon = Add<engine::Node>(*strip, "AdBlocks", {110, 110}, {-405, -4});
     AddImage(*icon, "Block", TileSprite(0), Color::White(), {50, 50}, {-27, -27});

@@ -36,7 +36,7 @@ class LocalAdNetwork : public AdNetwork {
     /// The preference store key of the show counts.
     static constexpr const char* kStoreKey = "LocalAdNetwork";
     /// The banner strip, in layout units of the 1080 × 1920 reference canvas.
-    static constexpr engine::Vec2 kBannerSize{1080, 150};
+    static constexpr engine::Vec2 kBannerSize{1080, 120};
 
     /// Makes the overlay canvas as the last child of `uiRoot` (and keeps it last, above layers
     /// added after it) and reads the show counts from the current preference store. The overlay

@@ -30,16 +30,16 @@ done
 sleep 1.5  # the tray slides in
 
 # The 1080 x 1920 reference canvas is drawn at half size in the 540 x 960 window.
-# Tray slot 0 rests at canvas (-360, -600) -> window (90, 780). The 2 x 2 piece held above the
+# Tray slot 0 rests at canvas (-360, -555) -> window (90, 758). The 2 x 2 piece held above the
 # finger (212 canvas units) must centre on board cells (4..5, 4..5), canvas (0, 120) -> window
 # (270, 420): the finger goes to (270, 526).
-xdotool mousemove 90 780
+xdotool mousemove 90 758
 sleep 0.2
 xdotool mousedown 1
 sleep 0.2
 for step in $(seq 1 12); do
   x=$((90 + (270 - 90) * step / 12))
-  y=$((780 + (526 - 780) * step / 12))
+  y=$((758 + (526 - 758) * step / 12))
   xdotool mousemove "$x" "$y"
   sleep 0.05
 done

@@ -52,10 +52,10 @@ sleep 3.0; shot                   # 2: the title under the daily reward
 click 457 218 1.0                 # the daily popup's close button
 shot                              # 3: the title
 click 270 700 3.0                 # play; the play screen slides in
-# tray slots rest at window x 90 / 270 / 450, y 780; a piece is held above the finger
-drag 90 780 270 526               # the 2 x 2 square onto cells 4..5
-drag 270 780 91 319               # the single block into cell (1, 1)
-drag 450 780 448 681              # the bar of three into column 8
+# tray slots rest at window x 90 / 270 / 450, y 758; a piece is held above the finger
+drag 90 758 270 526               # the 2 x 2 square onto cells 4..5
+drag 270 758 91 319               # the single block into cell (1, 1)
+drag 450 758 448 681              # the bar of three into row 8
 shot                              # 4: play
 xdotool key Escape; sleep 1.0
 shot                              # 5: the pause menu
@@ -87,7 +87,7 @@ pid=$!
 wait_window "$pid"
 sleep 5.0
 click 270 700 3.0                 # play on the stored game
-drag 90 780 40 268                # the single block into cell (0, 0): nothing fits any more
+drag 90 758 40 268                # the single block into cell (0, 0): nothing fits any more
 sleep 2.5; shot                   # 7: the revive offer
 click 455 290 1.6                 # give up
 shot                              # 8: the best-score celebration

@@ -42,11 +42,11 @@ using KQ::Logic::InGameData;
 
 namespace {
 constexpr float kBoardY = 80;   // canvas-local centre of the board
-constexpr float kTrayY = -620;  // canvas-local centre of the tray
+constexpr float kTrayY = -575;  // canvas-local centre of the tray (the banner takes the bottom 120)
 constexpr float kTraySlotPitch = 360;
 constexpr float kGaugeY = 652;
-constexpr float kToastHolderY = 700;  // in the item bar                      // just above the board
-constexpr engine::Vec2 kChangeItemPos{-420, -200};  // in the item bar, below the tray
+constexpr float kToastHolderY = 655;  // in the item bar                      // just above the board
+constexpr engine::Vec2 kChangeItemPos{-440, -152};  // in the item bar, below the tray
 }  // namespace
 
 InGameScene::InGameScene() : KQ::Base::SceneBase("InGameScene") {}
@@ -117,11 +117,12 @@ void InGameScene::BuildLayout() {
     }
     BuildRotateHint();
     {
-        // the free coins face the change item across the item bar
+        // the free coins wait in the top corner, between the lines total and the gauge's star
         auto button = KQ::UI::FreeCoinButton::Create();
         freeCoinButton = button.get();
-        bottomArea_->Adopt(std::move(button));
-        freeCoinButton->SetAnchoredPosition({-kChangeItemPos.x, kChangeItemPos.y});
+        canvas_->Adopt(std::move(button));
+        freeCoinButton->SetAnchoredPosition({445, 765});
+        freeCoinButton->SetLocalScale({0.78f, 0.78f, 1});
     }
     {
         auto coins = KQ::Logic::BottomCoinArea::Create();

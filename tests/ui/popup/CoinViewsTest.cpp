@@ -48,7 +48,9 @@ class CoinViewsTest : public PlaySceneTest {
         closing = KQ::UI::ClosingPopups::Register(*mgr);
         shop = KQ::UI::ShopPopup::Register(*mgr);
         coinEvent = KQ::UI::CoinEventAdPopup::Register(*mgr);
-        closing.gameOverAd->showRewardVideo = [this] { ads->ShowRewradVideo(RewardPlacement::ContinueReward); };
+        closing.gameOverAd->showRewardVideo = [this] {
+            ads->ShowRewradVideo(RewardPlacement::ContinueReward);
+        };
         BuildScene();
         mgr->GetPopupLayer().SetAsLastSibling();
         OpenAndPlay();
@@ -124,7 +126,8 @@ TEST_F(CoinViewsTest, TheCoinPopupIsTitledByHowItWasOpenedAndItsVideoPaysWhileIt
     RunFor(1.f);
     Open(PopupType::ShopPopup);
     EXPECT_EQ(shop->shopTitleLocal->GetText(), "Coins");
-    EXPECT_EQ(shop->coinAdButton.adCostText->GetText(), std::string("+").append(std::to_string(Common().adReward)));
+    EXPECT_EQ(shop->coinAdButton.adCostText->GetText(),
+              std::string("+").append(std::to_string(Common().adReward)));
 
     const int32_t before = Coins();
     Press(*shop, "CoinAdButton");
