@@ -163,4 +163,35 @@ TEST_F(GameFlowScenario, AGameEndsAndIsRevivedByAWatchedVideoWhileTheBannerStays
     EXPECT_NE(out.find("bad.txt:2: unknown event \"inter-redy\""), std::string::npos) << out;
 }
 
+TEST_F(GameFlowScenario, TheGamesOwnAdNetworkRevivesAfterItsVideoRanToTheEnd) {
+    // the local network: its video loads by itself, runs its full length, pays, then waits for
+    // the player to close it
+    auto save =
+        Write("save.json",
+              KQ::Test::SaveWith(NoFitRows(),
+                                 {{0, {"#"}}, {10, {"###", "###", "###"}}, {10, {"###", "###", "###"}}}, 120)
+                  .dump());
+    const std::string script = "wait 3\ndrag-shape 0 0 0\nwait 2.5\npress ReviveAdButton\nwait 8\n" +
+                               Dump("halfway.json") + "wait 8\n" + Dump("watched.json") +
+                               "press AdCloseButton\nwait 2\n" + Dump("revived.json");
+    auto file = Write("revive.txt", script);
+    std::string out;
+    ASSERT_EQ(Run("--scene play --ads local --now 2026-12-24T10:00:00 --import-save " + save.string() +
+                      " --script " + file.string(),
+                  out),
+              0)
+        << out;
+    auto halfway = ReadJson("halfway.json");
+    EXPECT_EQ(halfway["ads"]["card"]["kind"], "rewarded");
+    EXPECT_EQ(halfway["ads"]["card"]["rewarded"], false);
+    EXPECT_EQ(halfway["popups"], nlohmann::json::array({"GameOverAdPopup"})) << "the offer waits under it";
+    auto watched = ReadJson("watched.json");
+    EXPECT_EQ(watched["ads"]["card"]["rewarded"], true);
+    auto revived = ReadJson("revived.json");
+    EXPECT_TRUE(revived["ads"]["card"].is_null());
+    EXPECT_TRUE(revived["popups"].empty()) << revived["popups"];
+    EXPECT_EQ(revived["gameEndState"], "None");
+    EXPECT_EQ(revived["ads"]["network"]["showsToday"], nlohmann::json({{"ContinueReward", 1}}));
+}
+
 }  // namespace
