@@ -55,6 +55,13 @@ class UiTest : public ::testing::Test {
         Up(p);
     }
     static engine::Vec2 CentreOf(const engine::Node& n) { return n.TransformPoint({0, 0}); }
+    /// The descendant of `n` named `name`, depth first, or nullptr.
+    static engine::Node* FindNamed(engine::Node& n, const std::string& name) {
+        if (n.Name() == name) return &n;
+        for (auto& c : n.Children())
+            if (auto* f = FindNamed(*c, name)) return f;
+        return nullptr;
+    }
 
     int EffectCount(const std::string& name) const {
         int c = 0;

@@ -22,14 +22,6 @@ namespace {
 
 using KQ::UI::PopupType;
 
-/// The descendant of `n` named `name`, depth first, or nullptr.
-engine::Node* FindNamed(engine::Node& n, const std::string& name) {
-    if (n.Name() == name) return &n;
-    for (auto& c : n.Children())
-        if (auto* f = FindNamed(*c, name)) return f;
-    return nullptr;
-}
-
 class ClosingPopupsTest : public PlaySceneTest {
   protected:
     void SetUp() override {

@@ -27,13 +27,6 @@ namespace {
 using KQ::RewardPlacement;
 using KQ::UI::PopupType;
 
-engine::Node* FindNamed(engine::Node& n, const std::string& name) {
-    if (n.Name() == name) return &n;
-    for (auto& c : n.Children())
-        if (auto* f = FindNamed(*c, name)) return f;
-    return nullptr;
-}
-
 class CoinViewsTest : public PlaySceneTest {
   protected:
     void SetUp() override {
