@@ -2,7 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <limits>
+#include <mutex>
+#include <string>
+#include <unordered_map>
 
 namespace engine {
 
@@ -339,7 +343,41 @@ SpritePtr SpriteCanvas::ToSprite(float borderL, float borderB, float borderR, fl
 
 // ---- ready-made sprites ----
 
+namespace {
+
+// The ready-made sprites are immutable and many views ask for the same ones (a rounded panel, a
+// close icon): one drawing serves them all while any of them holds it. The cache keeps only weak
+// references, so a sprite nobody uses any more is freed as before and drawn again when asked.
+std::string ColorKey(Color c) {
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%.4f,%.4f,%.4f,%.4f", c.r, c.g, c.b, c.a);
+    return buf;
+}
+
+template <class Make>
+SpritePtr Cached(const std::string& key, Make make) {
+    static std::mutex mutex;
+    static std::unordered_map<std::string, std::weak_ptr<const Sprite>> cache;
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        if (auto it = cache.find(key); it != cache.end())
+            if (SpritePtr alive = it->second.lock()) return alive;
+    }
+    SpritePtr made = make();
+    std::lock_guard<std::mutex> lock(mutex);
+    cache[key] = made;
+    return made;
+}
+
+}  // namespace
+
 SpritePtr SpriteCanvas::RoundedRect(int w, int h, float radius, Color c, bool sliced) {
+    const std::string key = "rr " + std::to_string(w) + " " + std::to_string(h) + " " +
+                            std::to_string(radius) + " " + ColorKey(c) + (sliced ? " s" : "");
+    return Cached(key, [&] { return DrawRoundedRect(w, h, radius, c, sliced); });
+}
+
+SpritePtr SpriteCanvas::DrawRoundedRect(int w, int h, float radius, Color c, bool sliced) {
     SpriteCanvas cv(w, h);
     cv.FillRoundedRect(0, 0, float(cv.w_), float(cv.h_), radius, c);
     if (!sliced) return cv.ToSprite();
@@ -350,17 +388,21 @@ SpritePtr SpriteCanvas::RoundedRect(int w, int h, float radius, Color c, bool sl
 }
 
 SpritePtr SpriteCanvas::BevelTile(int size, Color base) {
-    SpriteCanvas cv(size, size);
-    const float s = float(cv.w_);
-    cv.FillBevelTile(0, 0, s, s, s * 0.14f, s * 0.12f, base);
-    return cv.ToSprite();
+    return Cached("bevel " + std::to_string(size) + " " + ColorKey(base), [&] {
+        SpriteCanvas cv(size, size);
+        const float s = float(cv.w_);
+        cv.FillBevelTile(0, 0, s, s, s * 0.14f, s * 0.12f, base);
+        return cv.ToSprite();
+    });
 }
 
 SpritePtr SpriteCanvas::Circle(int diameter, Color c) {
-    SpriteCanvas cv(diameter, diameter);
-    const float r = float(cv.w_) / 2;
-    cv.FillCircle(r, r, r, c);
-    return cv.ToSprite();
+    return Cached("circle " + std::to_string(diameter) + " " + ColorKey(c), [&] {
+        SpriteCanvas cv(diameter, diameter);
+        const float r = float(cv.w_) / 2;
+        cv.FillCircle(r, r, r, c);
+        return cv.ToSprite();
+    });
 }
 
 SpritePtr SpriteCanvas::RingSprite(int diameter, float thickness, Color c) {
@@ -522,10 +564,12 @@ void DrawUnknownIcon(SpriteCanvas& cv) {
 }  // namespace
 
 SpritePtr SpriteCanvas::Icon(const std::string& name, int size, Color c) {
-    SpriteCanvas cv(size, size);
-    if (!DrawIcon(cv, name)) DrawUnknownIcon(cv);
-    cv.Tint(c);
-    return cv.ToSprite();
+    return Cached("icon " + name + " " + std::to_string(size) + " " + ColorKey(c), [&] {
+        SpriteCanvas cv(size, size);
+        if (!DrawIcon(cv, name)) DrawUnknownIcon(cv);
+        cv.Tint(c);
+        return cv.ToSprite();
+    });
 }
 
 }  // namespace engine

@@ -42,7 +42,8 @@ class SpriteCanvas {
     /// Hands over the pixels. Borders make it a nine-slice sprite.
     SpritePtr ToSprite(float borderL = 0, float borderB = 0, float borderR = 0, float borderT = 0) const;
 
-    // Ready-made sprites used across the game.
+    // Ready-made sprites used across the game. The same arguments give the same sprite while
+    // anything still holds it (drawn once, shared).
     static SpritePtr RoundedRect(int w, int h, float radius, Color c, bool sliced = true);
     static SpritePtr BevelTile(int size, Color base);
     static SpritePtr Circle(int diameter, Color c);
@@ -56,6 +57,7 @@ class SpriteCanvas {
     static SpritePtr Icon(const std::string& name, int size, Color c);
 
   private:
+    static SpritePtr DrawRoundedRect(int w, int h, float radius, Color c, bool sliced);
     void Blend(int x, int y, Color c, float coverage);
     void Erase(int x, int y, float coverage);
     template <class Sdf>

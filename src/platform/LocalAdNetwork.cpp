@@ -139,8 +139,7 @@ void AddShadowedText(engine::Node& parent, const std::string& name, const std::s
 LocalAdNetwork::LocalAdNetwork(engine::Node& uiRoot, AdSettings settings) : settings_(std::move(settings)) {
     overlay_ = uiRoot.AddChild<LocalAdOverlay>(this);
     overlay_->SetMatch(engine::Screen::Width() * 16 >= engine::Screen::Height() * 9 ? 1.f : 0.f);
-    MakeSprites();
-    ReadStore();
+    ReadStore();  // the pictures are drawn when the first ad needs them, off the start path
 }
 
 LocalAdNetwork::~LocalAdNetwork() {
@@ -483,6 +482,7 @@ void LocalAdNetwork::AnimateVideo() {
 // drawing
 
 void LocalAdNetwork::MakeSprites() {
+    if (sprites_.white) return;  // drawn once
     using engine::SpriteCanvas;
     sprites_.white = SpriteCanvas::White();
     sprites_.rounded = SpriteCanvas::RoundedRect(128, 128, 48, Color::White());
@@ -529,6 +529,7 @@ engine::Button* LocalAdNetwork::MakeCloseButton(engine::Node& parent) {
 }
 
 void LocalAdNetwork::OpenInterstitialCard(const std::string& placementName) {
+    MakeSprites();
     if (!overlay_) return;
     card_ = CardKind::Interstitial;
     cardPlacement_ = placementName;
@@ -595,6 +596,7 @@ void LocalAdNetwork::OpenInterstitialCard(const std::string& placementName) {
 }
 
 void LocalAdNetwork::OpenRewardedCard(const std::string& placementName) {
+    MakeSprites();
     if (!overlay_) return;
     card_ = CardKind::Rewarded;
     cardPlacement_ = placementName;
@@ -651,6 +653,7 @@ void LocalAdNetwork::OpenRewardedCard(const std::string& placementName) {
 
 void LocalAdNetwork::BuildBanner() {
     if (banner_ || !overlay_) return;
+    MakeSprites();
     banner_ = overlay_->AddChild<engine::Image>("AdBanner", sprites_.bannerStrip);
     banner_->SetAsFirstSibling();  // below a card
     auto* strip = static_cast<engine::Image*>(banner_);

@@ -209,3 +209,19 @@ TEST(SpriteCanvasTest, IconsAreDistinctTintedDrawingsAndUnknownNamesFallBack) {
         }
     }
 }
+
+TEST(SpriteCanvasReadyMade, TheSameArgumentsShareOneDrawingWhileItIsHeld) {
+    auto a = engine::SpriteCanvas::RoundedRect(64, 64, 20, engine::Color::Hex(0x336699));
+    auto b = engine::SpriteCanvas::RoundedRect(64, 64, 20, engine::Color::Hex(0x336699));
+    EXPECT_EQ(a, b);
+    EXPECT_NE(a, engine::SpriteCanvas::RoundedRect(64, 64, 20, engine::Color::Hex(0x336699), false));
+    EXPECT_NE(a, engine::SpriteCanvas::RoundedRect(64, 64, 21, engine::Color::Hex(0x336699)));
+    EXPECT_NE(engine::SpriteCanvas::Icon("close", 48, engine::Color::White()),
+              engine::SpriteCanvas::Icon("home", 48, engine::Color::White()));
+    // nobody holds it any more: it is freed, and the next request draws it again
+    const uint64_t id = a->id;
+    a.reset();
+    b.reset();
+    auto c = engine::SpriteCanvas::RoundedRect(64, 64, 20, engine::Color::Hex(0x336699));
+    EXPECT_NE(c->id, id);
+}
