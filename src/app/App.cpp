@@ -179,6 +179,7 @@ int App::Run(int argc, char** argv) {
         return 0;
     }
 
+    engine::Screen::SetSize(cl.windowWidth, cl.windowHeight);
     // the ad network's files (a scripted one's events, the ad settings) are checked as a whole
     // before anything starts; its views go under the UI root, above everything else
     auto* ui = engine::Engine::Get().Root().AddChild<engine::Node>("UI");
@@ -188,7 +189,6 @@ int App::Run(int argc, char** argv) {
         return 2;
     }
 
-    engine::Screen::SetSize(cl.windowWidth, cl.windowHeight);
     auto& eng = engine::Engine::Get();
 
     std::unique_ptr<engine::sdl::SdlWindow> window;
