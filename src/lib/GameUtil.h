@@ -12,6 +12,10 @@
 #include "sdb/ArrayLayout.h"
 #include "sdb/RandomLineCycle.h"
 
+namespace KQ {
+struct ToyData;
+}
+
 namespace KQ::Util {
 
 class GameUtil {
@@ -80,6 +84,10 @@ class GameUtil {
     static void UpdateNewCoin(int32_t newCoin);
     /// The same for the toy blocks and the shared block counter.
     static void UpdateNewBlock(int32_t newBlock);
+    /// The first Empty cell of the toy cells becomes Addable; with none, an Addable cell is
+    /// appended. When `save`, the user record is stored. Defined with the toy collection
+    /// (logic/toy/ToyCollection.cpp): this folder knows no saved record.
+    static void FindEmptyAndChangeToAddable(std::vector<KQ::ToyData>& toyIdList, bool save);
 
     /// The first occurrence of each element, in input order.
     template <class T>
