@@ -1,7 +1,8 @@
 #pragma once
 // The game's small helpers: layout spacing and the layout scale rule, screen facts, percentages,
 // text replacement, stopping tweens, Unix time, distinct lists, shape grids, colours from text and
-// the special-block cycle test, and the one way to change the coin and block stock.
+// the special-block cycle test, the one way to change the coin and block stock, and freeing a toy
+// cell.
 #include <algorithm>
 #include <cstdint>
 #include <string>
