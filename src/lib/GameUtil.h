@@ -1,7 +1,8 @@
 #pragma once
 // The game's small helpers: layout spacing and the layout scale rule, screen facts, percentages,
 // text replacement, stopping tweens, Unix time, distinct lists, shape grids, colours from text and
-// the special-block cycle test, and the one way to change the coin and block stock.
+// the special-block cycle test, the one way to change the coin and block stock, and freeing a toy
+// cell.
 #include <algorithm>
 #include <cstdint>
 #include <string>
@@ -11,6 +12,10 @@
 #include "engine/Math.h"
 #include "sdb/ArrayLayout.h"
 #include "sdb/RandomLineCycle.h"
+
+namespace KQ {
+struct ToyData;
+}
 
 namespace KQ::Util {
 
@@ -80,6 +85,10 @@ class GameUtil {
     static void UpdateNewCoin(int32_t newCoin);
     /// The same for the toy blocks and the shared block counter.
     static void UpdateNewBlock(int32_t newBlock);
+    /// The first Empty cell of the toy cells becomes Addable; with none, an Addable cell is
+    /// appended. When `save`, the user record is stored. Defined with the toy collection
+    /// (logic/toy/ToyCollection.cpp): this folder knows no saved record.
+    static void FindEmptyAndChangeToAddable(std::vector<KQ::ToyData>& toyIdList, bool save);
 
     /// The first occurrence of each element, in input order.
     template <class T>
