@@ -63,7 +63,7 @@ TEST(Layers, FixtureTreeReportsEveryBadInclude) {
         R"(src/services/sound/SoundManager.h:3: #include "ui/base/ButtonBase.h": services/sound -> ui/base is not )"
         R"(an edge of the layer table)",
         R"(src/types/IntVec2.h:5: #include "sdb/GameSetting.h": types -> sdb is not an edge of the layer table)",
-        R"(src/ui/toy/ToyList.h: the folder ui/toy has no row in the layer table)",
+        R"(src/ui/tutorial/TutorialStep.h: the folder ui/tutorial has no row in the layer table)",
     };
     EXPECT_EQ(Texts(LayerCheck::CheckTree(table, kRoot / "tests/layers/fixture")), expected);
 }

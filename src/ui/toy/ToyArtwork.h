@@ -1,0 +1,48 @@
+#pragma once
+// The pictures of the toys, drawn by our own code from coloured shapes: one picture per toy (a
+// robot, a teddy bear, a rocket, ...), on a rounded card, cut into the toy's pieces. Each toy is
+// drawn the first time it is asked for and shared from then on: every portrait of that toy, in
+// every pool, shows the same sprites.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/Math.h"
+#include "engine/Sprite.h"
+
+namespace KQ::UI {
+
+/// A piece of a picture: its sprite and where it sits, as fractions of the picture (x to the
+/// right, y up, like node anchors).
+struct ToyPiece {
+    engine::SpritePtr sprite;
+    engine::Vec2 anchorMin, anchorMax;
+};
+
+struct ToyArt {
+    /// The whole picture: the toy on its card.
+    engine::SpritePtr full;
+    /// The empty frame a toy in progress is filled into: a pale card with the toy's shadow.
+    engine::SpritePtr frame;
+    /// The pieces in fill order: row by row from the bottom, left to right.
+    std::vector<ToyPiece> pieces;
+};
+
+class ToyArtwork {
+  public:
+    /// Picture size in pixels (square).
+    static constexpr int kPictureSize = 320;
+
+    /// The art of the toy whose name term is `toyName`, cut into `pieceCount` pieces (at least
+    /// one). A name without a drawing of its own gets a stack of toy blocks.
+    static std::shared_ptr<const ToyArt> Get(const std::string& toyName, int pieceCount);
+    /// Whether `toyName` has a drawing of its own.
+    static bool HasDrawing(const std::string& toyName);
+    /// Columns and rows a picture of `pieceCount` pieces is cut into (columns ≥ rows, as square
+    /// as the count allows).
+    static std::pair<int, int> PieceGrid(int pieceCount);
+    /// Pictures drawn since the start (each toy once).
+    static int DrawCount();
+};
+
+}  // namespace KQ::UI
