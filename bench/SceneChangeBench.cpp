@@ -44,6 +44,7 @@
 #include "logic/GameBoard.h"
 #include "logic/Shape.h"
 #include "logic/ShapeGenerator.h"
+#include "platform/ScriptedAdNetwork.h"
 #include "save/GameDataManager2.h"
 #include "save/GameSituation.h"
 #include "sdb/GameSetting.h"
@@ -54,6 +55,7 @@
 #include "services/gameservice/GameServiceManager.h"
 #include "services/skin/SkinManager.h"
 #include "services/sound/SoundManager.h"
+#include "startup/GameStartup.h"
 #include "types/OnBlockType.h"
 #include "types/SaveShapeData.h"
 #include "ui/goods/GoodsBar.h"
@@ -133,7 +135,7 @@ struct Game {
     std::unique_ptr<engine::headless::OffscreenRenderer> renderer;
     std::string error;
 
-    /// The start-up wiring of the game (the same steps in the same order), headless.
+    /// The game built by the start-up the app runs, headless.
     bool Build() {
         engine::Screen::SetSize(kWidth, kHeight);
         engine::Random::Seed(5);
@@ -150,44 +152,14 @@ struct Game {
         dir = tmpl;
         engine::PrefStore::Install(std::make_unique<engine::SqlitePrefStore>(dir / "prefs.sqlite3"));
 
-        KQ::GameDataManager2::Instance()->InitGameDataManager2();
-        KQ::AdManager::Instance();
-        KQ::GameServiceManager::Instance()->InitGameServiceManager();
-        KQ::SoundManager::Instance()->InitSoundManager();
+        // the game as the app builds it, with an ad network that never shows an ad
         auto* ui = eng.Root().AddChild<engine::Node>("UI");
-        auto* popupMgr = KQ::UI::PopupManager::Instance();
-        popupMgr->CreatePopupLayer(*ui);
-        const auto menus = KQ::UI::MenuPopups::Register(*popupMgr);
-        const auto closing = KQ::UI::ClosingPopups::Register(*popupMgr);
-        KQ::UI::DailyRewardPopup::Register(*popupMgr);
-        popupMgr->InitPopupManager();
-        KQ::SkinManager::Instance()->InitSkinManager();
-
-        auto* splash = ui->AddChild<KQ::Scene::SplashScene>();
-        title = ui->AddChild<KQ::Scene::TitleScene>();
-        play = ui->AddChild<KQ::Scene::InGameScene>();
-        auto* goodsCanvas = ui->AddChild<engine::Canvas>("GoodsCanvas", engine::Vec2{1080, 1920},
-                                                         KQ::Util::GameUtil::GetScaleMatch());
-        goodsCanvas->SetSiblingIndex(0);
-        play->SetAsFirstSibling();
-        title->SetAsFirstSibling();
-        splash->SetAsFirstSibling();
-        auto* goods = static_cast<KQ::UI::GoodsBar*>(goodsCanvas->Adopt(KQ::UI::GoodsBar::Create()));
-        goods->SetAnchoredPosition({0, 860});
-        goods->PreInit();
-        goods->SetActiveGoodsArea(false);
-        scenes = KQ::Scene::GameSceneManager::Instance();
-        scenes->sceneDic = {
-            {SceneType::SplashScene, splash}, {SceneType::TitleScene, title}, {SceneType::InGameScene, play}};
-        scenes->goodsBar = goods;
-        scenes->InitSceneManager();
-        auto toTitle = [this] { scenes->ChangeScene(SceneType::TitleScene); };
-        menus.pause->goToTitle = toTitle;
-        closing.gameOver->goToTitle = toTitle;
-        KQ::Scene::BackKeyManager::Instance()->InitBackKeyManager();
-        auto* effects = KQ::EffectManager::Instance();
-        effects->CreateEffectLayers(*play, *ui);
-        effects->PreInit();
+        KQ::Main::BuiltGame game;
+        if (!KQ::Main::BuildGame(*ui, std::make_unique<KQ::Platform::ScriptedAdNetwork>(), game, error))
+            return false;
+        title = game.title;
+        play = game.play;
+        scenes = game.scenes;
         renderer = std::make_unique<engine::headless::OffscreenRenderer>(kWidth, kHeight);
         if (!renderer->Ok()) {
             error = "no offscreen renderer";

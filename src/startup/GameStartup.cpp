@@ -1,0 +1,97 @@
+#include "startup/GameStartup.h"
+
+#include "engine/Canvas.h"
+#include "lib/GameUtil.h"
+#include "logic/InGameData.h"
+#include "save/GameDataManager2.h"
+#include "services/ads/AdManager.h"
+#include "services/effects/EffectManager.h"
+#include "services/gameservice/GameServiceManager.h"
+#include "services/skin/SkinManager.h"
+#include "services/sound/SoundManager.h"
+#include "ui/goods/GoodsBar.h"
+#include "ui/popup/ClosingPopups.h"
+#include "ui/popup/CoinEventAdPopup.h"
+#include "ui/popup/DailyRewardPopup.h"
+#include "ui/popup/GameOverAdPopup.h"
+#include "ui/popup/GameOverPopup.h"
+#include "ui/popup/MenuPopups.h"
+#include "ui/popup/PopupManager.h"
+#include "ui/popup/ShopPopup.h"
+#include "ui/scene/BackKeyManager.h"
+#include "ui/scene/GameSceneManager.h"
+#include "ui/scene/InGameScene.h"
+#include "ui/scene/SplashScene.h"
+#include "ui/scene/TitleScene.h"
+
+namespace KQ::Main {
+
+bool BuildGame(engine::Node& ui, std::unique_ptr<KQ::Platform::AdNetwork> adNetwork, BuiltGame& out,
+               std::string& error) {
+    // the data manager first: the scene manager shows the stored coins and blocks
+    KQ::GameDataManager2::Instance()->InitGameDataManager2();
+    auto* ads = KQ::AdManager::Instance();
+    ads->SetNetwork(std::move(adNetwork));
+    if (!ads->InitAdManager(error)) return false;
+    KQ::GameServiceManager::Instance()->InitGameServiceManager();
+    KQ::SoundManager::Instance()->InitSoundManager();
+    auto* popupMgr = KQ::UI::PopupManager::Instance();
+    popupMgr->CreatePopupLayer(ui);
+    const auto menus = KQ::UI::MenuPopups::Register(*popupMgr);
+    const auto closing = KQ::UI::ClosingPopups::Register(*popupMgr);
+    KQ::UI::DailyRewardPopup::Register(*popupMgr);
+    closing.gameOverAd->showRewardVideo = [] {
+        KQ::AdManager::Instance()->ShowRewradVideo(KQ::RewardPlacement::ContinueReward);
+    };
+    closing.gameOverAd->isRewardCapped = [] {
+        return KQ::AdManager::Instance()->IsCapped(KQ::RewardPlacement::ContinueReward);
+    };
+    KQ::UI::ShopPopup::Register(*popupMgr);
+    KQ::UI::CoinEventAdPopup::Register(*popupMgr);
+    popupMgr->InitPopupManager();
+    // the skin before the scenes (not after them): their layouts take the stored skin's colours
+    KQ::SkinManager::Instance()->InitSkinManager();
+
+    // the scenes under the popup layer, the shared counters bar between them
+    auto* splash = ui.AddChild<KQ::Scene::SplashScene>();
+    auto* title = ui.AddChild<KQ::Scene::TitleScene>();
+    auto* scene = ui.AddChild<KQ::Scene::InGameScene>();
+    auto* goodsCanvas = ui.AddChild<engine::Canvas>("GoodsCanvas", engine::Vec2{1080, 1920},
+                                                    KQ::Util::GameUtil::GetScaleMatch());
+    goodsCanvas->SetSiblingIndex(0);
+    scene->SetAsFirstSibling();
+    title->SetAsFirstSibling();
+    splash->SetAsFirstSibling();
+    auto* goods = static_cast<KQ::UI::GoodsBar*>(goodsCanvas->Adopt(KQ::UI::GoodsBar::Create()));
+    goods->SetAnchoredPosition({0, 860});
+    goods->PreInit();
+    goods->SetActiveGoodsArea(false);
+    auto* scenes = KQ::Scene::GameSceneManager::Instance();
+    scenes->sceneDic = {{KQ::Scene::SceneType::SplashScene, splash},
+                        {KQ::Scene::SceneType::TitleScene, title},
+                        {KQ::Scene::SceneType::InGameScene, scene}};
+    scenes->goodsBar = goods;
+    scenes->InitSceneManager();
+    auto toTitle = [scenes] { scenes->ChangeScene(KQ::Scene::SceneType::TitleScene); };
+    menus.pause->goToTitle = toTitle;
+    closing.gameOver->goToTitle = toTitle;
+    closing.gameOver->openLeaderboard = [] { KQ::GameServiceManager::Instance()->ShowHighScoreRanking(); };
+    KQ::Scene::BackKeyManager::Instance()->InitBackKeyManager();
+    ads->isInGameScene = [scenes] { return scenes->CurrSceneType() == KQ::Scene::SceneType::InGameScene; };
+    // no interstitial over the tutorial nor over the revive offer (it is waiting for an answer)
+    ads->canShowInterstitialNow = [popupMgr] {
+        const auto* data = KQ::Logic::InGameData::Instance();
+        if (data && data->isTutorial) return false;
+        for (auto type : popupMgr->PopupStack())
+            if (type == KQ::UI::PopupType::GameOverAdPopup) return false;
+        return true;
+    };
+    // the effects draw above the game (after the play scene's layout) and above the popups
+    auto* effects = KQ::EffectManager::Instance();
+    effects->CreateEffectLayers(*scene, ui);
+    effects->PreInit();
+    out = {splash, title, scene, scenes};
+    return true;
+}
+
+}  // namespace KQ::Main
