@@ -1,6 +1,7 @@
 #include "logic/toy/ToyCollection.h"
 
 #include <algorithm>
+#include <string>
 #include <vector>
 
 #include "engine/Log.h"
@@ -55,6 +56,20 @@ bool InRange(const std::vector<KQ::ToyData>& cells, int32_t idx) {
     return idx >= 0 && idx < static_cast<int32_t>(cells.size());
 }
 
+/// One line per stored change, so a run's log tells what the record holds.
+void LogStored(const char* what, int32_t cellIdx) {
+    const auto& cells = Cells();
+    std::string line = "stored toy ";
+    line.append(what).append(" cell=").append(std::to_string(cellIdx));
+    if (InRange(cells, cellIdx)) {
+        const KQ::ToyData& c = cells[static_cast<size_t>(cellIdx)];
+        line.append(" toy=").append(std::to_string(c.toyIdx)).append(" count=");
+        line.append(std::to_string(c.curBlockCount)).append("/").append(std::to_string(c.blockCountMax));
+    }
+    line.append(" block=").append(std::to_string(Blocks()));
+    engine::Log::Info(line);
+}
+
 ToyChangeResult NotEnough(const ToyCollection::NotEnoughBlockHook& hook) {
     if (hook) hook();
     return {ToyChange::NotEnoughBlock, -1};
@@ -86,6 +101,7 @@ ToyChangeResult ToyCollection::OpenToy(int32_t toyIdx, const NotEnoughBlockHook&
     cells.emplace_back(KQ::ToyData::kNoToy, KQ::CellType::Empty);
     // the one store: the new cells with the blocks paid for them
     KQ::Util::GameUtil::UpdateNewBlock(Blocks() - price);
+    LogStored("open", target);
 
     global.selectedCellIdx = target;
     global.spawnCellIdx = -1;
@@ -111,6 +127,7 @@ ToyChangeResult ToyCollection::FillToyOnce(int32_t cellIdx, const NotEnoughBlock
     }
     // the one store: the filled cell (and the freed one) with the blocks paid for them
     KQ::Util::GameUtil::UpdateNewBlock(Blocks() - fillOnce);
+    LogStored(change == ToyChange::Completed ? "complete" : "fill", cellIdx);
     return {change, cellIdx};
 }
 
@@ -139,6 +156,7 @@ ToyChangeResult ToyCollection::GiveFirstToy() {
         user.isPlayedCollectionTuto = KQ::MakeSave(true);
     }
     KQ::GameDataManager2::Instance()->SaveCache(KQ::DataType::UserInfo);
+    LogStored("gift", target);
     return {ToyChange::Completed, target};
 }
 
