@@ -145,7 +145,14 @@ engine::Routine AutoPlayer::Run() {
 
 engine::Routine AutoPlayer::AnswerPopup(std::string popupName, KQ::Base::PopupBase* popup) {
     auto find = [popup](const char* name) { return ScriptRunner::FindButton(*popup, name); };
-    if (popupName == "BestScorePopup") co_return;  // it closes itself
+    // these close themselves
+    if (popupName == "BestScorePopup" || popupName == "ShapeUnlockPopup") co_return;
+    if (popupName == "GetNewToyPopup") {
+        // the first toy is received by a tap on its picture, and the popup closes when it is in
+        if (engine::Button* b = find("NewToyPicture")) co_await Press(b, "NewToyPicture", popupName, "");
+        co_await engine::Seconds{1.f};
+        co_return;
+    }
     if (popupName == "GameOverAdPopup") {
         const int cost = KQ::Sdb::SdbInstance<KQ::Sdb::CommonSetting>::Get()->reviveCoinCost;
         const int coins = Coins();

@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 #include <functional>
+#include <future>
 #include <map>
 #include <mutex>
 #include <utility>
@@ -459,9 +460,12 @@ engine::SpritePtr Card(Color bottom, float alpha) {
     return cv.ToSprite();
 }
 
+using ArtPtr = std::shared_ptr<const ToyArt>;
+
+// Every picture drawn, or being drawn: a second request for a picture in the making waits for it
 struct Cache {
     std::mutex mutex;
-    std::map<std::pair<std::string, int>, std::shared_ptr<const ToyArt>> arts;
+    std::map<std::pair<std::string, int>, std::shared_future<ArtPtr>> arts;
     int drawn = 0;
 };
 Cache& TheCache() {
@@ -542,20 +546,72 @@ std::shared_ptr<const ToyArt> ToyArtwork::Get(const std::string& toyName, int pi
     pieceCount = std::max(pieceCount, 1);
     Cache& cache = TheCache();
     const auto key = std::make_pair(toyName, pieceCount);
+    std::promise<ArtPtr> drawing;
+    std::shared_future<ArtPtr> made;
     {
         std::lock_guard<std::mutex> lock(cache.mutex);
-        if (auto it = cache.arts.find(key); it != cache.arts.end()) return it->second;
+        if (auto it = cache.arts.find(key); it != cache.arts.end()) {
+            made = it->second;
+        } else {
+            cache.arts.emplace(key, drawing.get_future().share());
+        }
     }
-    auto art = Make(toyName, pieceCount);
-    std::lock_guard<std::mutex> lock(cache.mutex);
-    auto [it, added] = cache.arts.emplace(key, std::move(art));
-    if (added) ++cache.drawn;
-    return it->second;
+    if (made.valid()) return made.get();  // drawn already, or being drawn by another thread now
+    try {
+        ArtPtr art = Make(toyName, pieceCount);
+        {
+            std::lock_guard<std::mutex> lock(cache.mutex);
+            ++cache.drawn;
+        }
+        drawing.set_value(art);
+        return art;
+    } catch (...) {
+        // a drawing that failed is not kept: whoever waits for it sees the failure, a later
+        // request draws again
+        drawing.set_exception(std::current_exception());
+        std::lock_guard<std::mutex> lock(cache.mutex);
+        cache.arts.erase(key);
+        throw;
+    }
 }
 
 int ToyArtwork::DrawCount() {
     std::lock_guard<std::mutex> lock(TheCache().mutex);
     return TheCache().drawn;
+}
+
+}  // namespace KQ::UI
+
+namespace KQ::UI {
+
+ToyArtPreparer::ToyArtPreparer(std::vector<std::pair<std::string, int>> toys, float startAfter)
+    : engine::Node("ToyArtPreparer"), toys_(std::move(toys)), startAfter_(startAfter) {
+    SetUpdateEnabled(true);
+}
+
+ToyArtPreparer::~ToyArtPreparer() {
+    if (worker_.joinable()) {
+        worker_.request_stop();
+        worker_.join();  // after the picture in hand
+    }
+}
+
+void ToyArtPreparer::OnUpdate(float dt) {
+    if (started_) return;
+    waited_ += dt;
+    if (waited_ < startAfter_) return;
+    started_ = true;
+    SetUpdateEnabled(false);
+    worker_ = std::jthread([toys = toys_, done = done_](std::stop_token stop) {
+#if defined(__linux__)
+        pthread_setname_np(pthread_self(), "blockyard-toys");
+#endif
+        for (const auto& [name, pieces] : toys) {
+            if (stop.stop_requested()) return;
+            ToyArtwork::Get(name, pieces);
+        }
+        done->store(true);
+    });
 }
 
 }  // namespace KQ::UI

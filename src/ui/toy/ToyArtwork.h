@@ -3,11 +3,15 @@
 // robot, a teddy bear, a rocket, ...), on a rounded card, cut into the toy's pieces. Each toy is
 // drawn the first time it is asked for and shared from then on: every portrait of that toy, in
 // every pool, shows the same sprites.
+#include <atomic>
 #include <memory>
 #include <string>
+#include <thread>
+#include <utility>
 #include <vector>
 
 #include "engine/Math.h"
+#include "engine/Node.h"
 #include "engine/Sprite.h"
 
 namespace KQ::UI {
@@ -41,8 +45,33 @@ class ToyArtwork {
     /// Columns and rows a picture of `pieceCount` pieces is cut into (columns ≥ rows, as square
     /// as the count allows).
     static std::pair<int, int> PieceGrid(int pieceCount);
-    /// Pictures drawn since the start (each toy once).
+    /// Pictures drawn since the start (each toy once). Safe from any thread: a picture asked
+    /// for while another thread draws it waits for that drawing.
     static int DrawCount();
+};
+
+/// Draws the pictures of the given toys (name term, piece count) on a worker thread, one after
+/// another, so that the screens that show toys find them ready instead of drawing on their first
+/// frame. It starts `startAfter` seconds of frame time after it is put into the tree (a run that
+/// ends at once draws nothing); going away stops it after the picture in hand and waits for it.
+class ToyArtPreparer : public engine::Node {
+  public:
+    explicit ToyArtPreparer(std::vector<std::pair<std::string, int>> toys, float startAfter = 0.5f);
+    ~ToyArtPreparer() override;
+
+    /// Every picture of the list is drawn.
+    bool Done() const { return done_->load(); }
+    bool Started() const { return started_; }
+
+    void OnUpdate(float dt) override;
+
+  private:
+    std::vector<std::pair<std::string, int>> toys_;
+    float startAfter_;
+    float waited_ = 0;
+    bool started_ = false;
+    std::shared_ptr<std::atomic<bool>> done_ = std::make_shared<std::atomic<bool>>(false);
+    std::jthread worker_;  // last: it stops and joins before the rest goes
 };
 
 }  // namespace KQ::UI

@@ -4,8 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/Resources.h"
@@ -301,6 +303,36 @@ TEST(ToyArtworkTest, PiecesAreCutIntoTheSquarestGrid) {
         SCOPED_TRACE(c.count);
         EXPECT_EQ(KQ::UI::ToyArtwork::PieceGrid(c.count), std::make_pair(c.cols, c.rows));
     }
+}
+
+// The pictures are drawn on a worker thread ahead of the screens; a screen asking for a picture
+// the worker is drawing waits for it: each picture is drawn once, whoever asks first.
+TEST_F(ToyPortraitTest, ThePreparerDrawsAheadAndAPictureAskedMeanwhileIsNotDrawnTwice) {
+    std::vector<std::pair<std::string, int>> toys;
+    for (int i = 0; i < 6; ++i) toys.emplace_back("toy_prepared_" + std::to_string(i), 5 + i);
+    const int before = KQ::UI::ToyArtwork::DrawCount();
+    auto* prep = Root().AddChild<KQ::UI::ToyArtPreparer>(toys, 2 * kDt);
+    Frames(1);
+    EXPECT_FALSE(prep->Started()) << "it waits before it starts";
+    Frames(2);
+    ASSERT_TRUE(prep->Started());
+    // the game thread asks for the same pictures from the other end while the worker draws
+    std::set<const KQ::UI::ToyArt*> seen;
+    for (size_t i = toys.size(); i-- > 0;)
+        seen.insert(KQ::UI::ToyArtwork::Get(toys[i].first, toys[i].second).get());
+    for (int i = 0; i < 400 && !prep->Done(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    EXPECT_TRUE(prep->Done());
+    EXPECT_EQ(seen.size(), toys.size());
+    EXPECT_EQ(KQ::UI::ToyArtwork::DrawCount() - before, static_cast<int>(toys.size()));
+    for (const auto& [name, pieces] : toys)
+        EXPECT_TRUE(seen.count(KQ::UI::ToyArtwork::Get(name, pieces).get())) << name;
+    // going away in the middle of a list stops it and waits for the picture in hand
+    toys.clear();
+    for (int i = 0; i < 6; ++i) toys.emplace_back("toy_stopped_" + std::to_string(i), 3);
+    auto* cut = Root().AddChild<KQ::UI::ToyArtPreparer>(toys, 0.f);
+    Frames(1);
+    cut->Destroy();
+    Frames(1);
 }
 
 }  // namespace
