@@ -17,7 +17,7 @@
 namespace engine {
 class Button;
 class ScrollView;
-}
+}  // namespace engine
 namespace KQ::Scene {
 class InGameScene;
 }

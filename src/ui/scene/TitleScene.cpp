@@ -88,7 +88,8 @@ void TitleScene::BuildLayout() {
         "ShelfWall", engine::SpriteCanvas::RoundedRect(96, 96, 36, Color::White()));
     wall->SetType(engine::Image::Type::Sliced);
     wall->SetColor(Color{1, 1, 1, 0.16f});
-    wall->SetSizeDelta({KQ::UI::ToyCollectionScrollView2::kWidth + 40, KQ::UI::ToyCollectionScrollView2::kHeight + 24});
+    wall->SetSizeDelta(
+        {KQ::UI::ToyCollectionScrollView2::kWidth + 40, KQ::UI::ToyCollectionScrollView2::kHeight + 24});
     wall->SetAnchoredPosition({0, kShelfY});
     wall->SetRaycastTarget(false);
     toyCollectionScrollView = canvas_->AddChild<KQ::UI::ToyCollectionScrollView2>();

@@ -28,8 +28,8 @@ std::unique_ptr<ToyCollectionItem> ToyCollectionItem::Create() {
     button->onClick += [c = cell.get()] { c->OnPressedItem(); };
 
     // the niche: a soft panel standing on the board behind whatever the cell holds
-    auto* niche = cell->AddChild<engine::Image>(
-        "Niche", engine::SpriteCanvas::RoundedRect(96, 96, 30, Color::White()));
+    auto* niche =
+        cell->AddChild<engine::Image>("Niche", engine::SpriteCanvas::RoundedRect(96, 96, 30, Color::White()));
     niche->SetType(engine::Image::Type::Sliced);
     niche->SetColor(Color{1, 1, 1, 0.14f});
     niche->SetSizeDelta({kWidth - 30, 236});
@@ -51,7 +51,8 @@ std::unique_ptr<ToyCollectionItem> ToyCollectionItem::Create() {
     plus->SetSizeDelta({132, 132});
     plus->SetAnchoredPosition({0, kBoardTopY + 112});
     plus->SetRaycastTarget(false);
-    auto* icon = plus->AddChild<engine::Image>("Plus", engine::SpriteCanvas::Icon("plus", 96, Color::White()));
+    auto* icon =
+        plus->AddChild<engine::Image>("Plus", engine::SpriteCanvas::Icon("plus", 96, Color::White()));
     icon->SetColor(Color::Hex(0xFF970D));
     icon->SetSizeDelta({84, 84});
     icon->SetRaycastTarget(false);

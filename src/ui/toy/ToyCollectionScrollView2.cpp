@@ -65,7 +65,9 @@ void ToyCollectionScrollView2::PreInit() {
     _scrollRect->updateViewsHolder = [this](engine::Node& row, int rowIndex) {
         static_cast<ToyItemGroup&>(row).Init(GetItems(rowIndex), toyPool);
     };
-    _scrollRect->onViewsHolderDisabled = [](engine::Node& row, int) { static_cast<ToyItemGroup&>(row).Release(); };
+    _scrollRect->onViewsHolderDisabled = [](engine::Node& row, int) {
+        static_cast<ToyItemGroup&>(row).Release();
+    };
 }
 
 int32_t ToyCollectionScrollView2::FindFocusIdx(const std::vector<ToyCollectionModel2>& models) {
@@ -90,8 +92,8 @@ void ToyCollectionScrollView2::Init() {
     if (!_models.empty()) ReleaseValues();
     if (!toyPool) {
         // every toy's picture is drawn here, the first time the shelf is shown
-        toyPool = static_cast<ToyPool*>(
-            Adopt(ToyPool::Create(*KQ::Sdb::SdbInstance<KQ::Sdb::ToyCollectionSetting>::Get(), "ShelfToyPool")));
+        toyPool = static_cast<ToyPool*>(Adopt(
+            ToyPool::Create(*KQ::Sdb::SdbInstance<KQ::Sdb::ToyCollectionSetting>::Get(), "ShelfToyPool")));
         toyPool->SetActive(false);
         toyPool->PreInit();
     }

@@ -30,8 +30,8 @@ std::unique_ptr<ToyItemGroup> ToyItemGroup::Create() {
     shadow->SetSizeDelta({kBoardWidth - 10, kBoardHeight});
     shadow->SetAnchoredPosition({0, boardTop - kBoardHeight / 2 - 12});
     shadow->SetRaycastTarget(false);
-    auto* board = row->AddChild<engine::Image>(
-        "ShelfBoard", engine::SpriteCanvas::RoundedRect(48, 48, 12, Color::White()));
+    auto* board = row->AddChild<engine::Image>("ShelfBoard",
+                                               engine::SpriteCanvas::RoundedRect(48, 48, 12, Color::White()));
     board->SetType(engine::Image::Type::Sliced);
     board->SetColor(kWood);
     board->SetSizeDelta({kBoardWidth, kBoardHeight});

@@ -12,8 +12,8 @@ using engine::Vec2;
 std::unique_ptr<ToyProgressbar> ToyProgressbar::Create(float width, float height) {
     auto bar = std::make_unique<ToyProgressbar>();
     bar->SetSizeDelta({width, height});
-    auto* track = bar->AddChild<engine::Image>(
-        "Track", engine::SpriteCanvas::RoundedRect(96, 96, 48, Color::White()));
+    auto* track =
+        bar->AddChild<engine::Image>("Track", engine::SpriteCanvas::RoundedRect(96, 96, 48, Color::White()));
     track->SetType(engine::Image::Type::Sliced);
     track->SetColor(Color::Hex(0x4A3322, 0.75f));
     track->SetSizeDelta({width, height});
