@@ -48,15 +48,7 @@ ToyCollectionScrollView2::~ToyCollectionScrollView2() {
 
 void ToyCollectionScrollView2::PreInit() {
     KQObject::PreInit();
-    if (_itemGroupPool) return;
     _viewPortHeight = _scrollRect->RectSize().y;
-    _itemGroupPool = std::make_unique<KQ::Util::ObjectPool<ToyItemGroup>>(
-        [] { return ToyItemGroup::Create(); }, "toyItemGroup", content, kRowPoolStep, kRowPoolStep, false);
-    // the height of a row is the template's
-    if (auto* probe = _itemGroupPool->Pop(false)) {
-        _groupHeight = probe->SizeDelta().y;
-        _itemGroupPool->Push(probe);
-    }
     _scrollRect->SetItemSize(_groupHeight);
     _scrollRect->createViewsHolder = [this](int) -> std::unique_ptr<engine::Node> {
         ToyItemGroup* row = _itemGroupPool->Pop(false);
@@ -68,6 +60,22 @@ void ToyCollectionScrollView2::PreInit() {
     _scrollRect->onViewsHolderDisabled = [](engine::Node& row, int) {
         static_cast<ToyItemGroup&>(row).Release();
     };
+}
+
+void ToyCollectionScrollView2::MakePools() {
+    // made when the shelf is first shown, not while the program starts: the portrait pool draws
+    // every toy's picture
+    _itemGroupPool = std::make_unique<KQ::Util::ObjectPool<ToyItemGroup>>(
+        [] { return ToyItemGroup::Create(); }, "toyItemGroup", content, kRowPoolStep, kRowPoolStep, false);
+    // the height of a row is the template's
+    ToyItemGroup* probe = _itemGroupPool->Pop(false);
+    _groupHeight = probe->SizeDelta().y;
+    _itemGroupPool->Push(probe);
+    _scrollRect->SetItemSize(_groupHeight);
+    toyPool = static_cast<ToyPool*>(
+        Adopt(ToyPool::Create(*KQ::Sdb::SdbInstance<KQ::Sdb::ToyCollectionSetting>::Get(), "ShelfToyPool")));
+    toyPool->SetActive(false);
+    toyPool->PreInit();
 }
 
 int32_t ToyCollectionScrollView2::FindFocusIdx(const std::vector<ToyCollectionModel2>& models) {
@@ -85,18 +93,12 @@ int32_t ToyCollectionScrollView2::FindFocusIdx(const std::vector<ToyCollectionMo
 
 void ToyCollectionScrollView2::Init() {
     KQObject::Init();
-    if (!_itemGroupPool) PreInit();
+    if (!_scrollRect->createViewsHolder) PreInit();
     engine::Log::Info("Toy collectionView");
     _isInit = false;
     _scrollRect->StopMovement();
     if (!_models.empty()) ReleaseValues();
-    if (!toyPool) {
-        // every toy's picture is drawn here, the first time the shelf is shown
-        toyPool = static_cast<ToyPool*>(Adopt(
-            ToyPool::Create(*KQ::Sdb::SdbInstance<KQ::Sdb::ToyCollectionSetting>::Get(), "ShelfToyPool")));
-        toyPool->SetActive(false);
-        toyPool->PreInit();
-    }
+    if (!_itemGroupPool) MakePools();
 
     const auto& cells = KQ::GameDataManager2::Instance()->userInfo_Cache.toyIdList;
     const int32_t cellCount = cells ? static_cast<int32_t>(cells->size()) : 0;

@@ -7,7 +7,8 @@
 // The rows are the items of a recycling list view: only the rows in sight have a view, taken
 // from a pool of row views made five at a time and used again as they scroll out. The toys'
 // portraits come from the shelf's own portrait pool, made at the first Init (it draws every
-// toy's picture, which the start of the program does not wait for).
+// toy's picture, which the start of the program does not wait for); both are made when the
+// shelf is first shown.
 #include <array>
 #include <cstdint>
 #include <memory>
@@ -36,11 +37,12 @@ class ToyCollectionScrollView2 : public KQ::Base::KQObject {
     explicit ToyCollectionScrollView2(std::string name = "ToyCollectionScrollView2");
     ~ToyCollectionScrollView2() override;
 
-    /// Takes the row height and the window height, makes the row pool (five rows, growing by
-    /// five) and connects it to the list view. Draws no toy.
+    /// Takes the window height and connects the list view to the row pool. Makes no row and
+    /// draws no toy (the program's start does not wait for the shelf).
     void PreInit() override;
     /// Builds the shelf from the cached user record: the models, the rows in sight, the start
-    /// scroll. Makes the portrait pool the first time. Call it again whenever the collection
+    /// scroll. The first time it makes the row pool (five rows, growing by five) and the
+    /// portrait pool. Call it again whenever the collection
     /// changed (the toy popups do when they close).
     void Init() override;
     /// Lets the models go and every row out of use: every portrait is back in the pool.
@@ -74,6 +76,8 @@ class ToyCollectionScrollView2 : public KQ::Base::KQObject {
     ToyPool* toyPool = nullptr;
 
   private:
+    void MakePools();
+
     engine::RecyclingListView* _scrollRect = nullptr;
     std::unique_ptr<KQ::Util::ObjectPool<ToyItemGroup>> _itemGroupPool;
     std::vector<KQ::Logic::ToyCollectionModel2> _models;

@@ -265,6 +265,7 @@ TEST_F(ToyShelfTest, ATapOpensTheToyListForAFreeCellAndTheDetailForAToy) {
 
 TEST_F(ToyShelfTest, DrawsNoToyBeforeItsFirstInitAndGivesEveryPortraitBack) {
     EXPECT_EQ(shelf->toyPool, nullptr);
+    EXPECT_EQ(shelf->content->ChildCount(), 0u) << "no row before the first Init";
     SetCells(Fill({Done(0), Cell(CellType::Toy, 1, 6, 24), Done(2), Done(3), Cell(CellType::Toy, 4, 1, 30)},
                   6, CellType::Addable));
     shelf->Init();
