@@ -10,6 +10,7 @@
 #include "engine/Engine.h"
 #include "engine/Input.h"
 #include "engine/ParticleEmitter.h"
+#include "engine/ScrollView.h"
 #include "engine/Time.h"
 
 namespace KQ::Main {
@@ -53,6 +54,43 @@ Routine CmdPress(ScriptRunner* r, ScriptRunner::Line l) {
         co_return;
     }
     co_await ScriptRunner::Tap(ScriptRunner::ButtonCentre(*b));
+}
+
+// Drags the scroll view from its centre: the finger moves up by DY layout units (down for a
+// negative DY) over a few frames, lets go, and the command waits until the content is at rest.
+Routine CmdScroll(ScriptRunner* r, ScriptRunner::Line l) {
+    engine::ScrollView* view = ScriptRunner::FindScrollView(engine::Engine::Get().Root(), l.args[0]);
+    if (!view) {
+        r->Fail(l, "no active scroll view named \"" + l.args[0] + "\"");
+        co_return;
+    }
+    const engine::RectF rc = view->LocalRect();
+    const Vec2 from = view->TransformPoint({rc.x + rc.width * 0.5f, rc.y + rc.height * 0.5f});
+    // DY in layout units, measured as the script measures y (down), turned into window pixels
+    const Vec2 to = from + (r->ToWindow(0, 0) - r->ToWindow(0, l.Num(1)));
+    constexpr int kMoveFrames = 8;
+    engine::Input::QueuePointer(engine::Input::RawKind::Down, from);
+    co_await engine::NextFrame{};
+    for (int i = 1; i <= kMoveFrames; ++i) {
+        engine::Input::QueuePointer(engine::Input::RawKind::Move,
+                                    engine::Lerp(from, to, static_cast<float>(i) / kMoveFrames));
+        co_await engine::NextFrame{};
+    }
+    engine::Input::QueuePointer(engine::Input::RawKind::Up, to);
+    co_await engine::NextFrame{};
+    // at rest: no coasting and the content still for two frames (an elastic edge settles too);
+    // a view that goes away meanwhile ends the wait
+    engine::Node* content = view->Content();
+    Vec2 last = content->AnchoredPosition();
+    int still = 0;
+    for (int f = 0; f < 600 && still < 2; ++f) {
+        co_await engine::NextFrame{};
+        if (!ScriptRunner::FindScrollView(engine::Engine::Get().Root(), l.args[0])) co_return;
+        const Vec2 now = content->AnchoredPosition();
+        const Vec2 v = view->Velocity();
+        still = (now == last && v.x == 0 && v.y == 0) ? still + 1 : 0;
+        last = now;
+    }
 }
 
 Routine CmdBack(ScriptRunner*, ScriptRunner::Line) {
@@ -126,6 +164,7 @@ void ScriptRunner::RegisterBuiltIns() {
     RegisterCommand("tap", "nn", CmdTap);
     RegisterCommand("drag", "nnnnn", CmdDrag);
     RegisterCommand("press", "s", CmdPress);
+    RegisterCommand("scroll", "sn", CmdScroll);
     RegisterCommand("back", "", CmdBack);
     RegisterCommand("background", "n", CmdBackground);
     RegisterCommand("particles", "nnn", CmdParticles);
@@ -227,6 +266,15 @@ engine::Button* ScriptRunner::FindButton(engine::Node& n, const std::string& nam
     // topmost first: later children are drawn above earlier ones
     for (size_t i = n.ChildCount(); i-- > 0;)
         if (auto* b = FindButton(*n.Child(i), name)) return b;
+    return nullptr;
+}
+
+engine::ScrollView* ScriptRunner::FindScrollView(engine::Node& n, const std::string& name) {
+    if (!n.ActiveSelf()) return nullptr;
+    // topmost first, as for buttons
+    for (size_t i = n.ChildCount(); i-- > 0;)
+        if (auto* v = FindScrollView(*n.Child(i), name)) return v;
+    if (n.Name() == name) return dynamic_cast<engine::ScrollView*>(&n);
     return nullptr;
 }
 

@@ -16,7 +16,8 @@
 
 namespace engine {
 class Button;
-}
+class ScrollView;
+}  // namespace engine
 namespace KQ::Scene {
 class InGameScene;
 }
@@ -69,6 +70,8 @@ class ScriptRunner : public engine::Node {
     /// The topmost button named `name` under `root` that a player could press now (active and
     /// interactable), or nullptr. A screen button answers to its own name too.
     static engine::Button* FindButton(engine::Node& root, const std::string& name);
+    /// The topmost active scroll view named `name` under `root`, or nullptr.
+    static engine::ScrollView* FindScrollView(engine::Node& root, const std::string& name);
     /// The centre of a button in window pixels.
     static engine::Vec2 ButtonCentre(const engine::Button& b);
 

@@ -3,6 +3,7 @@
 #include "app/ScriptRunner.h"
 #include "engine/Button.h"
 #include "engine/Engine.h"
+#include "engine/ScrollView.h"
 
 using KQ::Main::ScriptRunner;
 
@@ -94,4 +95,37 @@ TEST_F(ScriptRunnerTest, ScreenshotDumpAndQuitGoToTheProgram) {
     RunUntilDone(r);
     EXPECT_EQ(calls, (std::vector<std::string>{"shot a.png", "dump b.json", "quit", "dump bad.json"}));
     EXPECT_NE(r->RuntimeError().find("line 4"), std::string::npos);
+}
+
+TEST_F(ScriptRunnerTest, ScrollDragsTheNamedScrollViewAndWaitsUntilItRests) {
+    auto& root = engine::Engine::Get().Root();
+    auto* view = root.AddChild<engine::ScrollView>("List");
+    view->SetSizeDelta({400, 400});
+    view->Content()->SetSizeDelta({0, 3000});
+    auto* hidden = root.AddChild<engine::ScrollView>("Hidden");
+    hidden->SetActive(false);
+    engine::Engine::Get().RunFrame(1.0f / 60);
+
+    // script y goes down, window y up: a script point (x, y) is the window pixel (x, 2000 − y)
+    ScriptRunner::Context ctx;
+    ctx.toWindow = [](engine::Vec2 p) { return engine::Vec2{p.x, 2000 - p.y}; };
+    ctx.dump = [&](const std::string&) {
+        // at rest once the command is over: no coasting left
+        EXPECT_EQ(view->Velocity().y, 0);
+        return true;
+    };
+    auto* r = MakeRunner(ctx);
+    std::string error;
+    ASSERT_TRUE(r->LoadText("scroll List 300\ndump a\n", "s", error)) << error;
+    RunUntilDone(r);
+    ASSERT_TRUE(r->Finished()) << r->RuntimeError();
+    const float down = view->Content()->AnchoredPosition().y;
+    EXPECT_GT(down, 300.f) << "later items come into sight, and the fling carries on";
+
+    ASSERT_TRUE(r->LoadText("scroll List -5000\ndump a\nscroll Hidden 10\n", "s", error)) << error;
+    RunUntilDone(r);
+    EXPECT_NEAR(view->Content()->AnchoredPosition().y, 0, 0.5f) << "back at the top edge, settled";
+    EXPECT_NE(r->RuntimeError().find("script line 3: no active scroll view named \"Hidden\""),
+              std::string::npos)
+        << r->RuntimeError();
 }

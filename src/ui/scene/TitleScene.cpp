@@ -15,6 +15,7 @@
 #include "ui/scene/GameSceneManager.h"
 #include "ui/scene/SceneLook.h"
 #include "ui/scene/TitleBottomButtonType.h"
+#include "ui/toy/ToyCollectionScrollView2.h"
 
 namespace KQ::Scene {
 
@@ -25,12 +26,10 @@ using KQ::UI::PopupType;
 
 namespace {
 constexpr float kLogoY = 540;
-constexpr float kShelfY = 110;
+constexpr float kShelfY = 52;
 constexpr float kPlayY = -440;
 constexpr float kBottomY = -760;
 constexpr Color kInk = Color::Hex(0x3B3552);
-constexpr Color kWood = Color::Hex(0xC98B5A);
-constexpr Color kWoodDark = Color::Hex(0x9C6641);
 
 constexpr SceneLook::LogoBlock kLogo[] = {
     {-1, 0, 0xFF6B6B}, {0, 0, 0xFFC83D}, {1, 0, 0x3FBF6A}, {0, 1, 0x4C8DF0}};
@@ -66,7 +65,7 @@ TitleScene::TitleScene() : KQ::Base::SceneBase("TitleScene") {}
 void TitleScene::PreInit() {
     SceneBase::PreInit();
     if (!canvas_) BuildLayout();
-    // the toy shelf's PreInit joins here with the toy collection
+    toyCollectionScrollView->PreInit();
 }
 
 void TitleScene::BuildLayout() {
@@ -84,40 +83,17 @@ void TitleScene::BuildLayout() {
     name->SetAnchoredPosition({0, -30});
     name->SetRaycastTarget(false);
 
-    // the toy shelf: two wooden boards the collected toys stand on
-    shelf_ = canvas_->AddChild<engine::Node>("ToyShelf");
-    shelf_->SetAnchoredPosition({0, kShelfY});
-    shelf_->SetSizeDelta({940, 640});
-    auto* back = shelf_->AddChild<engine::Image>(
-        "ShelfBack", engine::SpriteCanvas::RoundedRect(96, 96, 36, Color::White()));
-    back->SetType(engine::Image::Type::Sliced);
-    back->SetColor(Color{1, 1, 1, 0.16f});
-    back->SetSizeDelta({940, 640});
-    back->SetRaycastTarget(false);
-    for (int row = 0; row < 2; ++row) {
-        const float y = 150 - row * 300.f;
-        for (int col = 0; col < 3; ++col) {
-            auto* slot = shelf_->AddChild<engine::Image>(
-                "ShelfSlot", engine::SpriteCanvas::RoundedRect(96, 96, 30, Color::White()));
-            slot->SetType(engine::Image::Type::Sliced);
-            slot->SetColor(Color{1, 1, 1, 0.22f});
-            slot->SetSizeDelta({240, 210});
-            slot->SetAnchoredPosition({(col - 1) * 290.f, y + 10});
-            slot->SetRaycastTarget(false);
-        }
-        auto* board = shelf_->AddChild<engine::Image>(
-            "ShelfBoard", engine::SpriteCanvas::RoundedRect(48, 48, 14, Color::White()));
-        board->SetType(engine::Image::Type::Sliced);
-        board->SetColor(kWood);
-        board->SetSizeDelta({900, 34});
-        board->SetAnchoredPosition({0, y - 110});
-        board->SetRaycastTarget(false);
-        auto* edge = board->AddChild<engine::Image>("Edge", engine::SpriteCanvas::White());
-        edge->SetColor(kWoodDark);
-        edge->SetSizeDelta({880, 8});
-        edge->SetAnchoredPosition({0, -13});
-        edge->SetRaycastTarget(false);
-    }
+    // the toy shelf: a soft wall behind the boards, the rows scroll inside it
+    auto* wall = canvas_->AddChild<engine::Image>(
+        "ShelfWall", engine::SpriteCanvas::RoundedRect(96, 96, 36, Color::White()));
+    wall->SetType(engine::Image::Type::Sliced);
+    wall->SetColor(Color{1, 1, 1, 0.16f});
+    wall->SetSizeDelta(
+        {KQ::UI::ToyCollectionScrollView2::kWidth + 40, KQ::UI::ToyCollectionScrollView2::kHeight + 24});
+    wall->SetAnchoredPosition({0, kShelfY});
+    wall->SetRaycastTarget(false);
+    toyCollectionScrollView = canvas_->AddChild<KQ::UI::ToyCollectionScrollView2>();
+    toyCollectionScrollView->SetAnchoredPosition({0, kShelfY});
 
     // play, with the toy list beside it
     playButton = static_cast<PlayButton*>(canvas_->Adopt(PlayButton::Create()));
@@ -166,7 +142,7 @@ engine::Routine TitleScene::ShowWill() {
     KQ::SoundManager::Instance()->ApplySetting();
     LayOutBottomButtons();
     playButton->Init();
-    // the toy shelf's Init joins here with the toy collection
+    toyCollectionScrollView->Init();
     KQ::UI::DailyRewardPopup::CheckAndShowDailyPopup(*PopupManager::Instance());
     for (int i = 0; i < 3; ++i) co_await engine::NextFrame{};
 }
@@ -183,7 +159,7 @@ engine::Routine TitleScene::DimissWill() {
 
 void TitleScene::DismissDone() {
     SceneBase::DismissDone();
-    // the shelf lets its items go here once it holds toys
+    toyCollectionScrollView->ReleaseValues();
 }
 
 void TitleScene::OnPressedBackKey() {

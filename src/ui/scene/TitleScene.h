@@ -12,6 +12,10 @@
 #include "ui/base/SceneBase.h"
 #include "ui/scene/PlayButton.h"
 
+namespace KQ::UI {
+class ToyCollectionScrollView2;
+}
+
 namespace KQ::Scene {
 
 class TitleScene : public KQ::Base::SceneBase {
@@ -41,6 +45,9 @@ class TitleScene : public KQ::Base::SceneBase {
     void CheckAndShowCollectionPopup();
 
     PlayButton* playButton = nullptr;
+    /// The toy shelf. The toy popups rebuild it (Init) when they close having changed the
+    /// collection.
+    KQ::UI::ToyCollectionScrollView2* toyCollectionScrollView = nullptr;
     KQ::Base::ButtonBase* toyButton = nullptr;
 
   private:
@@ -49,7 +56,6 @@ class TitleScene : public KQ::Base::SceneBase {
     engine::Routine DelayPopupRoutine(float seconds);
 
     engine::Canvas* canvas_ = nullptr;
-    engine::Node* shelf_ = nullptr;
     engine::Node* bottomBar_ = nullptr;
     KQ::Base::ButtonBase* shopButton_ = nullptr;
     KQ::Base::ButtonBase* rankingButton_ = nullptr;
