@@ -158,14 +158,14 @@ std::unique_ptr<ToyListItem> ToyListItem::Create(float width) {
     auto* badge = static_cast<engine::Image*>(row->completedBadge);
     badge->SetType(engine::Image::Type::Sliced);
     badge->SetColor(kBadgeColor);
-    badge->SetSizeDelta({230, 76});
+    badge->SetSizeDelta({250, 76});
     badge->SetAnchoredPosition({kButtonX, 0});
     badge->SetRaycastTarget(false);
     auto* check = badge->AddChild<engine::Image>("Check", engine::SpriteCanvas::Icon("check", 96, kBadgeInk));
     check->SetSizeDelta({40, 40});
-    check->SetAnchoredPosition({-78, 0});
+    check->SetAnchoredPosition({-92, 0});
     check->SetRaycastTarget(false);
-    row->completedText = AddText(*badge, "CompletedText", 30, kBadgeInk, {170, 60}, {22, 0},
+    row->completedText = AddText(*badge, "CompletedText", 30, kBadgeInk, {190, 60}, {18, 0},
                                  engine::TextAlign::MiddleCenter, true);
 
     auto* soon = row->AddChild<engine::Node>("ComingSoon");
