@@ -6,7 +6,9 @@
 //  - cold opening (once per process, before the benchmarks): from the request to the end of the
 //    entrance. `cold_init_frame_cpu_ms` is the frame that builds the list (its portrait pool, the
 //    toy pictures, the rows in sight) with its drawing; `cold_open_cpu_ms` every frame of the
-//    entrance together. Run the binary several times for several fresh processes.
+//    entrance together. Run the binary several times for several fresh processes. With
+//    TOYLIST_BENCH_PREDRAWN=1 the toy pictures are drawn before (as another screen's pool of the
+//    same toys would have), so the opening makes only its pool's nodes and rows.
 //  - BM_ToyList_Reopen: the same for later openings (the pool and the pictures are kept), and
 //    `pictures_drawn`: toy pictures drawn since the start, to hold against the number of toys.
 //  - BM_ToyList_ScrollOneRow: the game logic of one frame in which the list moved by one row (a
@@ -96,7 +98,8 @@ struct Game {
         if (!KQ::Main::BuildGame(*ui, std::make_unique<KQ::Platform::ScriptedAdNetwork>(), game, error))
             return false;
         scenes = game.scenes;
-        list = dynamic_cast<KQ::UI::ToyListPopup*>(KQ::UI::PopupManager::Instance()->GetPopup(PopupType::ToyListPopup));
+        list = dynamic_cast<KQ::UI::ToyListPopup*>(
+            KQ::UI::PopupManager::Instance()->GetPopup(PopupType::ToyListPopup));
         if (!list) {
             error = "no toy list registered";
             return false;
@@ -107,6 +110,10 @@ struct Game {
             return false;
         }
         SetCollection();
+        if (const char* pre = std::getenv("TOYLIST_BENCH_PREDRAWN"); pre && std::string(pre) == "1")
+            for (const auto& toy :
+                 KQ::Sdb::SdbInstance<KQ::Sdb::ToyCollectionSetting>::Get()->toyCollectionDataArray)
+                KQ::UI::ToyArtwork::Get(toy.toyName, toy.totalPieceCount);
         scenes->ChangeScene(SceneType::TitleScene);
         return ToTitle();
     }

@@ -34,7 +34,9 @@ class UserRecordStore : public engine::MemoryPrefStore {
 /// Opens like any popup and notes what the toy screens had set when it opened.
 class DetailStandIn : public KQ::Base::PopupBase {
   public:
-    explicit DetailStandIn(std::string name = "DetailStandIn") : PopupBase(std::move(name)) { StretchToParent(); }
+    explicit DetailStandIn(std::string name = "DetailStandIn") : PopupBase(std::move(name)) {
+        StretchToParent();
+    }
     void Init() override {
         PopupBase::Init();
         ++inits;
@@ -58,7 +60,8 @@ class ToyListTest : public UiTest {
         KQ::Sdb::ToyCollectionSetting t;
         const char* names[] = {"toy_robot", "toy_teddy_bear", "toy_rocket", "toy_dinosaur", "toy_train",
                                "toy_duck",  "toy_car",        "toy_castle", "toy_drum",     "toy_kite"};
-        for (int i = 0; i < 10; ++i) t.toyCollectionDataArray.push_back({names[i], 2 + i % 3, i == 0 ? 5 : 4 + i});
+        for (int i = 0; i < 10; ++i)
+            t.toyCollectionDataArray.push_back({names[i], 2 + i % 3, i == 0 ? 5 : 4 + i});
         t.toyConditions = {{0, 2}, {1, 1}, {2, 1}, {3, 1}, {4, 1}, {5, 1}};
         return t;
     }
