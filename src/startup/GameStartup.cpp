@@ -23,6 +23,7 @@
 #include "ui/scene/InGameScene.h"
 #include "ui/scene/SplashScene.h"
 #include "ui/scene/TitleScene.h"
+#include "ui/toy/ToyListPopup.h"
 
 namespace KQ::Main {
 
@@ -48,6 +49,14 @@ bool BuildGame(engine::Node& ui, std::unique_ptr<KQ::Platform::AdNetwork> adNetw
     };
     KQ::UI::ShopPopup::Register(*popupMgr);
     KQ::UI::CoinEventAdPopup::Register(*popupMgr);
+    {
+        // the toy list; the title shelf fills rebuildShelf once it is there
+        auto* toyList = KQ::UI::ToyListPopup::Register(*popupMgr);
+        toyList->isInGameScene = [] {
+            return KQ::Scene::GameSceneManager::Instance()->CurrSceneType() ==
+                   KQ::Scene::SceneType::InGameScene;
+        };
+    }
     popupMgr->InitPopupManager();
     // the skin before the scenes (not after them): their layouts take the stored skin's colours
     KQ::SkinManager::Instance()->InitSkinManager();

@@ -1,0 +1,49 @@
+// What the toy list looks like at the top, scrolled halfway and with no free cell, drawn by the
+// software renderer and written as PNGs (into $BLOCKYARD_SHOTS when set, else a temporary folder)
+// to look at. The open button's pixels tell the orange button from the greyed one.
+#include "ui/ShotFixture.h"
+#include "ui/toy/ToyListFixture.h"
+
+namespace KQ::Test {
+namespace {
+
+class ToyListLookTest : public ToyListTest {
+  protected:
+    void SetUp() override {
+        ToyListTest::SetUp();
+        engine::Screen::SetSize(540, 960);
+        engine::Engine::Get().SetDrawEnabled(true);
+    }
+    static bool Orange(engine::Color c) { return c.r > 0.9f && c.g > 0.45f && c.g < 0.65f && c.b < 0.35f; }
+    static bool Grey(engine::Color c) {
+        return std::fabs(c.r - c.g) < 0.06f && std::fabs(c.g - c.b) < 0.08f && c.r > 0.65f && c.r < 0.85f;
+    }
+
+    Shots shots{"toylist"};
+};
+
+TEST_F(ToyListLookTest, TopHalfwayAndGreyed) {
+    Start({Done(0), Placed(1, 10), Placed(3, 7), Free(), Shut()}, 40);
+    OpenList();
+    shots.Shoot("toylist_top");
+    auto* open = RowButton(3, "Open");
+    ASSERT_NE(open, nullptr);
+    const int orange = shots.CountIn(*open->button, Orange);
+    EXPECT_GT(orange, 1000);
+
+    list->SetVerticalNormalizedPosition(0.5f);
+    Frames(1);
+    shots.Shoot("toylist_halfway");
+
+    CloseTop();
+    Start({Done(0), Placed(1, 10), Placed(3, 7), Shut()}, 40);
+    OpenList();
+    shots.Shoot("toylist_greyed");
+    open = RowButton(3, "Open");
+    ASSERT_NE(open, nullptr);
+    EXPECT_EQ(shots.CountIn(*open->button, Orange), 0);
+    EXPECT_GT(shots.CountIn(*open->button, Grey), orange / 2);
+}
+
+}  // namespace
+}  // namespace KQ::Test
