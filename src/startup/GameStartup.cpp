@@ -17,12 +17,15 @@
 #include "ui/popup/GameOverPopup.h"
 #include "ui/popup/MenuPopups.h"
 #include "ui/popup/PopupManager.h"
+#include "ui/popup/ShapeUnlockPopup.h"
 #include "ui/popup/ShopPopup.h"
 #include "ui/scene/BackKeyManager.h"
 #include "ui/scene/GameSceneManager.h"
 #include "ui/scene/InGameScene.h"
 #include "ui/scene/SplashScene.h"
 #include "ui/scene/TitleScene.h"
+#include "ui/toy/ToyDetailPopup.h"
+#include "ui/toy/ToyPopups.h"
 
 namespace KQ::Main {
 
@@ -48,6 +51,9 @@ bool BuildGame(engine::Node& ui, std::unique_ptr<KQ::Platform::AdNetwork> adNetw
     };
     KQ::UI::ShopPopup::Register(*popupMgr);
     KQ::UI::CoinEventAdPopup::Register(*popupMgr);
+    // the toy popups and the shape unlock; their hooks and the generator are wired below
+    const auto toyPopups = KQ::UI::ToyPopups::Register(*popupMgr);
+    auto* shapeUnlock = KQ::UI::ShapeUnlockPopup::Register(*popupMgr);
     popupMgr->InitPopupManager();
     // the skin before the scenes (not after them): their layouts take the stored skin's colours
     KQ::SkinManager::Instance()->InitSkinManager();
@@ -78,6 +84,11 @@ bool BuildGame(engine::Node& ui, std::unique_ptr<KQ::Platform::AdNetwork> adNetw
     closing.gameOver->openLeaderboard = [] { KQ::GameServiceManager::Instance()->ShowHighScoreRanking(); };
     KQ::Scene::BackKeyManager::Instance()->InitBackKeyManager();
     ads->isInGameScene = [scenes] { return scenes->CurrSceneType() == KQ::Scene::SceneType::InGameScene; };
+    // the unlock popup borrows the play scene's blocks; the detail popup hides the counters in play
+    shapeUnlock->shapeGene = scene->Generator();
+    toyPopups.detail->isInGameScene = [scenes] {
+        return scenes->CurrSceneType() == KQ::Scene::SceneType::InGameScene;
+    };
     // no interstitial over the tutorial nor over the revive offer (it is waiting for an answer)
     ads->canShowInterstitialNow = [popupMgr] {
         const auto* data = KQ::Logic::InGameData::Instance();
