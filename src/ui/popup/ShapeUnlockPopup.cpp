@@ -107,9 +107,10 @@ void ShapeUnlockPopup::Init() {
     blockPool = shapeGene->blockPool;
     std::vector<KQ::Logic::OnBoardBlock*> blocks = shapeGene->GetBlocksByShape(data.shapeArr, nullptr, true);
     shapeGene->AllCancelShpaes();
-    showShape->InitShape(data.shapeArr, data.shapeId, blocks,
-                         KQ::SkinManager::Instance()->GetBlockSkin(KQ::Logic::OnBlockType::NormalBlock, data.shapeId),
-                         nullptr, true);
+    showShape->InitShape(
+        data.shapeArr, data.shapeId, blocks,
+        KQ::SkinManager::Instance()->GetBlockSkin(KQ::Logic::OnBlockType::NormalBlock, data.shapeId), nullptr,
+        true);
     // shown only: it can be neither moved, dragged nor turned
     showShape->isCanMove = false;
     showShape->isCanDrag = false;
@@ -138,7 +139,8 @@ engine::Routine ShapeUnlockPopup::WaitForClose() {
     auto* mgr = PopupManager::Instance();
     co_await engine::Until{[this, mgr] {
         const auto& stack = mgr->PopupStack();
-        return !stack.empty() && stack.back() == PopupType::ShapeUnlockPopup && isShown() && !mgr->IsTransition();
+        return !stack.empty() && stack.back() == PopupType::ShapeUnlockPopup && isShown() &&
+               !mgr->IsTransition();
     }};
     OnPressedCloseButton();
 }

@@ -33,7 +33,8 @@ constexpr Color kBadgeColor = Color::Hex(0xFF8A3D);
 constexpr Color kTileColors[] = {Color::Hex(0xFF6B6B), Color::Hex(0x4C8DF0), Color::Hex(0x3FBF6A),
                                  Color::Hex(0xFFC83D), Color::Hex(0xA66BFF)};
 
-engine::Image* Img(engine::Node& parent, const std::string& name, engine::SpritePtr sprite, Vec2 size, Vec2 pos) {
+engine::Image* Img(engine::Node& parent, const std::string& name, engine::SpritePtr sprite, Vec2 size,
+                   Vec2 pos) {
     auto* img = parent.AddChild<engine::Image>(name, std::move(sprite));
     img->SetSizeDelta(size);
     img->SetAnchoredPosition(pos);
@@ -69,14 +70,15 @@ void CollectionTutoPopup::BuildSteps(engine::Node& panel) {
         step->SetSizeDelta(kStepSize);
         step->SetAnchoredPosition({0, kFirstStepY - kStepGap * static_cast<float>(i)});
         step->AddGroupFader();
-        auto* card = Img(*step, "Card", engine::SpriteCanvas::RoundedRect(120, 120, 40, Color::White()), kStepSize,
-                         {0, 0});
+        auto* card = Img(*step, "Card", engine::SpriteCanvas::RoundedRect(120, 120, 40, Color::White()),
+                         kStepSize, {0, 0});
         card->SetType(engine::Image::Type::Sliced);
         card->SetColor(kStepColor);
         auto* badge = Img(*step, "Badge", engine::SpriteCanvas::Circle(96, Color::White()), {64, 64},
                           {-kStepSize.x * 0.5f + 10, kStepSize.y * 0.5f - 10});
         badge->SetColor(kBadgeColor);
-        ClosingPopups::MakeText(*badge, "Number", std::to_string(i + 1), 40, Color::White(), {64, 64}, {0, 0});
+        ClosingPopups::MakeText(*badge, "Number", std::to_string(i + 1), 40, Color::White(), {64, 64},
+                                {0, 0});
         ClosingPopups::MakeText(*step, "Caption", KQ::Util::Localization::Term(captions[i]), 40,
                                 PopupLook::kInkColor, {500, 90}, {120, 0});
         auto* picture = step->AddChild<engine::Node>("Picture");
@@ -87,24 +89,29 @@ void CollectionTutoPopup::BuildSteps(engine::Node& panel) {
 
     // 1: a finished board, a few lines of coloured tiles
     auto* board = steps[0]->GetChildOrNull<engine::Node>("Picture");
-    auto* bg = Img(*board, "Board", engine::SpriteCanvas::RoundedRect(96, 96, 20, Color::White()), {196, 196}, {0, 0});
+    auto* bg = Img(*board, "Board", engine::SpriteCanvas::RoundedRect(96, 96, 20, Color::White()), {196, 196},
+                   {0, 0});
     bg->SetType(engine::Image::Type::Sliced);
     bg->SetColor(Color::Hex(0x3B3552));
     for (int r = 0; r < 4; ++r)
         for (int c = 0; c < 4; ++c) {
             if ((r + c) % 3 == 2 && r < 2) continue;  // a few holes: a game in progress
-            auto* tile = Img(*board, "Tile", engine::SpriteCanvas::BevelTile(64, kTileColors[(r * 4 + c) % 5]),
-                             {40, 40}, {-66 + 44.f * static_cast<float>(c), 66 - 44.f * static_cast<float>(r)});
+            auto* tile =
+                Img(*board, "Tile", engine::SpriteCanvas::BevelTile(64, kTileColors[(r * 4 + c) % 5]),
+                    {40, 40}, {-66 + 44.f * static_cast<float>(c), 66 - 44.f * static_cast<float>(r)});
             (void)tile;
         }
-    Img(*board, "Done", engine::SpriteCanvas::Icon("check", 128, ClosingPopups::kGreenColor), {96, 96}, {64, -64});
+    Img(*board, "Done", engine::SpriteCanvas::Icon("check", 128, ClosingPopups::kGreenColor), {96, 96},
+        {64, -64});
 
     // 2: the blocks a game earns
     auto* earn = steps[1]->GetChildOrNull<engine::Node>("Picture");
-    auto* pill = Img(*earn, "Pill", engine::SpriteCanvas::RoundedRect(96, 96, 48, Color::White()), {200, 84}, {0, -50});
+    auto* pill = Img(*earn, "Pill", engine::SpriteCanvas::RoundedRect(96, 96, 48, Color::White()), {200, 84},
+                     {0, -50});
     pill->SetType(engine::Image::Type::Sliced);
     pill->SetColor(Color::Hex(0x3B3552, 0.85f));
-    Img(*pill, "Block", engine::SpriteCanvas::Icon("block", 128, ClosingPopups::kGoldColor), {64, 64}, {-52, 0});
+    Img(*pill, "Block", engine::SpriteCanvas::Icon("block", 128, ClosingPopups::kGoldColor), {64, 64},
+        {-52, 0});
     ClosingPopups::MakeText(*pill, "Count", "+3", 46, Color::White(), {100, 80}, {34, 0});
     for (int k = 0; k < 3; ++k)
         Img(*earn, "Flying", engine::SpriteCanvas::Icon("block", 128, ClosingPopups::kGoldColor), {54, 54},
@@ -134,13 +141,14 @@ void CollectionTutoPopup::BuildToyPictures() {
         piece->SetRaycastTarget(false);
         if (i == shown) fillPiece_ = piece;
     }
-    fallingBlock_ = Img(*fillPicture_, "Block", engine::SpriteCanvas::Icon("block", 128, ClosingPopups::kGoldColor),
-                        {60, 60}, {70, 80});
+    fallingBlock_ =
+        Img(*fillPicture_, "Block", engine::SpriteCanvas::Icon("block", 128, ClosingPopups::kGoldColor),
+            {60, 60}, {70, 80});
 
     // the complete toy, and a new free cell with its plus sign
     Img(*openPicture_, "Full", art->full, {170, 170}, {-20, 10});
-    newCell_ = Img(*openPicture_, "NewCell", engine::SpriteCanvas::RoundedRect(96, 96, 24, Color::White()), {86, 86},
-                   {70, -60});
+    newCell_ = Img(*openPicture_, "NewCell", engine::SpriteCanvas::RoundedRect(96, 96, 24, Color::White()),
+                   {86, 86}, {70, -60});
     static_cast<engine::Image*>(newCell_)->SetColor(ClosingPopups::kGreenColor);
     Img(*newCell_, "Plus", engine::SpriteCanvas::Icon("plus", 96, Color::White()), {56, 56}, {0, 0});
 }
@@ -160,8 +168,9 @@ void CollectionTutoPopup::AddStates() {
                 engine::Tweens::AnchorPosX(s, 0.f, 0.35f).SetEase(engine::Ease::OutCubic).SetDelay(at));
             auto* picture = s->GetChildOrNull<engine::Node>("Picture");
             picture->SetLocalScale({0.6f, 0.6f, 1});
-            started.push_back(
-                engine::Tweens::Scale(picture, 1.f, 0.4f).SetEase(engine::Ease::OutBack).SetDelay(at + 0.15f));
+            started.push_back(engine::Tweens::Scale(picture, 1.f, 0.4f)
+                                  .SetEase(engine::Ease::OutBack)
+                                  .SetDelay(at + 0.15f));
         }
         const float fillAt = kStepStart + kStepPitch * 2 + 0.45f;
         if (fallingBlock_ && fillPiece_) {
@@ -211,7 +220,9 @@ engine::Routine CollectionTutoPopup::ShowPopup(bool isSkipShow) {
     tutoAnimator->Play("Tuto");
     co_await engine::NextFrame{};
     co_await engine::Seconds{std::max(0.f, tutoAnimator->CurrentStateLength() - 1.f)};
-    co_await engine::Tweens::Scale(closeButtonTrs, 1.f, 0.3f).SetEase(engine::Ease::OutBack).SetTarget(closeButtonTrs);
+    co_await engine::Tweens::Scale(closeButtonTrs, 1.f, 0.3f)
+        .SetEase(engine::Ease::OutBack)
+        .SetTarget(closeButtonTrs);
 }
 
 engine::Routine CollectionTutoPopup::HidePopup(bool ignoreRelease) {

@@ -40,8 +40,8 @@ GetNewToyPopup::GetNewToyPopup(std::string name) : PopupBase(std::move(name)) {
     content->SetSizeDelta(kPanelSize);
 
     // the picture is the button: a tap on the toy receives it
-    pictureButton = content->AddChild<KQ::Base::ButtonBase>("NewToyPicture",
-                                                            engine::SpriteCanvas::Circle(256, Color::White()));
+    pictureButton = content->AddChild<KQ::Base::ButtonBase>(
+        "NewToyPicture", engine::SpriteCanvas::Circle(256, Color::White()));
     pictureButton->button->SetColor(kCircleColor);
     pictureButton->SetSizeDelta({kCircleSize, kCircleSize});
     pictureButton->SetAnchoredPosition(kCirclePos);
@@ -51,14 +51,14 @@ GetNewToyPopup::GetNewToyPopup(std::string name) : PopupBase(std::move(name)) {
     slot->SetLocalScale({kPortraitScale, kPortraitScale, 1});
     circleTrs = slot;
 
-    toyNameLocalize = ClosingPopups::MakeText(*content, "ToyName", "", 64, PopupLook::kInkColor, {700, 90},
-                                              {0, -170});
+    toyNameLocalize =
+        ClosingPopups::MakeText(*content, "ToyName", "", 64, PopupLook::kInkColor, {700, 90}, {0, -170});
 
     hint = content->AddChild<engine::Node>("Hint");
     hint->SetSizeDelta(kPanelSize);
     hint->AddGroupFader();
-    auto* hand = hint->AddChild<engine::Image>("Pointer",
-                                               engine::SpriteCanvas::Icon("arrow_up", 128, ClosingPopups::kAccentColor));
+    auto* hand = hint->AddChild<engine::Image>(
+        "Pointer", engine::SpriteCanvas::Icon("arrow_up", 128, ClosingPopups::kAccentColor));
     hand->SetSizeDelta({110, 110});
     hand->SetAnchoredPosition({kCircleSize * 0.42f, kCirclePos.y - kCircleSize * 0.42f});
     hand->SetLocalRotationZ(45);
@@ -131,8 +131,8 @@ void GetNewToyPopup::Init() {
     if (_tutoToyPortrait) {
         // the gift shows its fills from nothing, whatever the record says
         _shownCount = 0;
-        _tutoToyPortrait->Init(circleTrs, PortraitType::CenterAnchor, 0, _data.GetTotalFillBlock(), _toyDataIdx,
-                               InitType::DetailPopup);
+        _tutoToyPortrait->Init(circleTrs, PortraitType::CenterAnchor, 0, _data.GetTotalFillBlock(),
+                               _toyDataIdx, InitType::DetailPopup);
     }
     toyNameLocalize->SetText(KQ::Util::Localization::Term(_data.toyName));
     ps->Reset();

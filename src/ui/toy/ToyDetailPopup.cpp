@@ -45,7 +45,8 @@ ToyDetailPopup::ToyDetailPopup(std::string name) : PopupBase(std::move(name)) {
     auto* title = ClosingPopups::MakeText(*this, "Title", "", 72, PopupLook::kInkColor, {660, 100}, {0, 385});
     (void)title;
 
-    auto* circle = contentBG->AddChild<engine::Image>("Circle", engine::SpriteCanvas::Circle(256, Color::White()));
+    auto* circle =
+        contentBG->AddChild<engine::Image>("Circle", engine::SpriteCanvas::Circle(256, Color::White()));
     circle->SetColor(kCircleColor);
     circle->SetSizeDelta({kCircleSize, kCircleSize});
     circle->SetAnchoredPosition(kCirclePos);
@@ -57,8 +58,9 @@ ToyDetailPopup::ToyDetailPopup(std::string name) : PopupBase(std::move(name)) {
     auto* gauge = static_cast<ToyGauge*>(contentBG->Adopt(ToyGauge::Create(520, 52, "ToyGauge")));
     gauge->SetAnchoredPosition({0, -60});
 
-    auto* complete = ClosingPopups::MakeText(*contentBG, "CompleteText", KQ::Util::Localization::Term("toyComplete"),
-                                             40, kCompleteColor, {700, 90}, {0, -40});
+    auto* complete =
+        ClosingPopups::MakeText(*contentBG, "CompleteText", KQ::Util::Localization::Term("toyComplete"), 40,
+                                kCompleteColor, {700, 90}, {0, -40});
     complete->SetActive(false);
 
     auto* toys = ClosingPopups::MakeButton(*contentBG, "ToysButton", ClosingPopups::kBlueColor, "star",
@@ -68,13 +70,15 @@ ToyDetailPopup::ToyDetailPopup(std::string name) : PopupBase(std::move(name)) {
     // the fill button: "Fill", then the blocks one fill costs with the block icon
     auto* fill = ClosingPopups::MakeButton(*contentBG, "FillBlockButton", ClosingPopups::kGreenColor, "", "",
                                            {340, 120}, {200, -254});
-    ClosingPopups::MakeText(*fill->button, "Label", KQ::Util::Localization::Term("toyFill"), 50, Color::White(),
-                            {150, 100}, {-75, 0});
-    auto* icon = fill->button->AddChild<engine::Image>("Icon", engine::SpriteCanvas::Icon("block", 128, Color::White()));
+    ClosingPopups::MakeText(*fill->button, "Label", KQ::Util::Localization::Term("toyFill"), 50,
+                            Color::White(), {150, 100}, {-75, 0});
+    auto* icon = fill->button->AddChild<engine::Image>(
+        "Icon", engine::SpriteCanvas::Icon("block", 128, Color::White()));
     icon->SetSizeDelta({64, 64});
     icon->SetAnchoredPosition({30, 0});
     icon->SetRaycastTarget(false);
-    fillOnceText = ClosingPopups::MakeText(*fill->button, "FillOnceText", "0", 50, Color::White(), {90, 100}, {110, 0});
+    fillOnceText =
+        ClosingPopups::MakeText(*fill->button, "FillOnceText", "0", 50, Color::White(), {90, 100}, {110, 0});
     fill->button->onClick += [this] { OnPressedFillPieceButton(); };
 
     closeButton = contentBG->AddChild<KQ::Base::ButtonBase>(
@@ -167,7 +171,8 @@ void ToyDetailPopup::Init() {
     if (!_isSelfComplete && toyPool) {
         _curPortrait = toyPool->GetOrNull(cell->toyIdx);
         if (_curPortrait)
-            _curPortrait->Init(_portraitRoot, PortraitType::CenterAnchor, cur, max, cell->toyIdx, InitType::DetailPopup);
+            _curPortrait->Init(_portraitRoot, PortraitType::CenterAnchor, cur, max, cell->toyIdx,
+                               InitType::DetailPopup);
     }
     UpdateButtons(cur >= max);
     _isSelfComplete = false;
@@ -257,7 +262,9 @@ engine::Routine ToyDetailPopup::PlayFullAnimationRoutine(float delay) {
     if (_completeTextObject) {
         _completeTextObject->SetLocalScale({0, 0, 0});
         _completeTextObject->SetActive(true);
-        engine::Tweens::Scale(_completeTextObject, 1.f, 0.3f).SetEase(engine::Ease::OutBack).SetTarget(_completeTextObject);
+        engine::Tweens::Scale(_completeTextObject, 1.f, 0.3f)
+            .SetEase(engine::Ease::OutBack)
+            .SetTarget(_completeTextObject);
     }
     co_await engine::Seconds{0.1f};
     if (_completeParticle) _completeParticle->Play();

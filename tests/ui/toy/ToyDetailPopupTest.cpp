@@ -128,8 +128,10 @@ TEST_F(ToyDetailPopupTest, TheLastFillCelebratesInOrderWhereverTheToyWasComplete
             Frames(1);
             const float was = std::exchange(share, Detail()->Gauge()->FillShare());
             mark("gauge", share > was + 1e-4f);
-            mark("text", Detail()->CompleteText()->ActiveSelf() && Detail()->CompleteText()->LocalScale().x > 0.05f);
-            mark("particles", Detail()->CompleteParticle()->IsPlaying() && EffectCount("ShapeUnlock") == unlockBefore + 1);
+            mark("text",
+                 Detail()->CompleteText()->ActiveSelf() && Detail()->CompleteText()->LocalScale().x > 0.05f);
+            mark("particles",
+                 Detail()->CompleteParticle()->IsPlaying() && EffectCount("ShapeUnlock") == unlockBefore + 1);
             mark("bounce", circle->LocalScale().x > 1.05f);
             mark("wiggle", std::abs(circle->LocalRotationZ()) > 1.f);
         }

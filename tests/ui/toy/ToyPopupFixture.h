@@ -86,9 +86,7 @@ class ToyPopupTest : public UiTest {
         c.cellType = cur >= c.blockCountMax ? KQ::CellType::ToyDone : KQ::CellType::Toy;
         KQ::Logic::GlobalValue::Instance()->selectedCellIdx = static_cast<int32_t>(cellIdx);
     }
-    nlohmann::json StoredUser() const {
-        return nlohmann::json::parse(store->userStores.back());
-    }
+    nlohmann::json StoredUser() const { return nlohmann::json::parse(store->userStores.back()); }
     /// Taps the named button of `popup` through the pointer.
     void Press(engine::Node& popup, const std::string& name) {
         engine::Node* b = FindNamed(popup, name);
