@@ -93,6 +93,7 @@ bool AutoPlayer::ReadyToPlace(KQ::Scene::InGameScene* scene) const {
 }
 
 engine::Routine AutoPlayer::Run() {
+    double lastPopupSeenAt = -1;
     while (true) {
         co_await engine::NextFrame{};
         // an ad covers everything: an interstitial is closed once its close button shows; a
@@ -113,6 +114,7 @@ engine::Routine AutoPlayer::Run() {
         auto* scenes = KQ::Scene::GameSceneManager::Existing();
         if (scenes && scenes->isTransition) continue;
         const auto& stack = popups->PopupStack();
+        if (!stack.empty()) lastPopupSeenAt = engine::Time::ElapsedTime();
         if (!stack.empty()) {
             const PopupType top = stack.back();
             KQ::Base::PopupBase* popup = popups->GetPopup(top);
@@ -124,6 +126,9 @@ engine::Routine AutoPlayer::Run() {
             continue;
         }
         if (!popups->PopupQueue().empty()) continue;
+        // a popup that closed itself (the shape unlock) leaves its backdrop fading for a moment,
+        // and the backdrop takes the pointer until it is gone
+        if (engine::Time::ElapsedTime() - lastPopupSeenAt < 0.6) continue;
         // a title screen: its play button (only one a player could press now is found)
         const bool onTitle = !scenes || scenes->CurrSceneType() == KQ::Scene::SceneType::TitleScene;
         engine::Button* play =

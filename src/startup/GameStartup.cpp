@@ -4,6 +4,8 @@
 #include "lib/GameUtil.h"
 #include "logic/InGameData.h"
 #include "save/GameDataManager2.h"
+#include "sdb/SdbInstance.h"
+#include "sdb/ToyCollectionSetting.h"
 #include "services/ads/AdManager.h"
 #include "services/effects/EffectManager.h"
 #include "services/gameservice/GameServiceManager.h"
@@ -17,13 +19,19 @@
 #include "ui/popup/GameOverPopup.h"
 #include "ui/popup/MenuPopups.h"
 #include "ui/popup/PopupManager.h"
+#include "ui/popup/ShapeUnlockPopup.h"
 #include "ui/popup/ShopPopup.h"
 #include "ui/scene/BackKeyManager.h"
 #include "ui/scene/GameSceneManager.h"
 #include "ui/scene/InGameScene.h"
 #include "ui/scene/SplashScene.h"
 #include "ui/scene/TitleScene.h"
+#include "ui/toy/GetNewToyPopup.h"
+#include "ui/toy/ToyArtwork.h"
+#include "ui/toy/ToyCollectionScrollView2.h"
+#include "ui/toy/ToyDetailPopup.h"
 #include "ui/toy/ToyListPopup.h"
+#include "ui/toy/ToyPopups.h"
 
 namespace KQ::Main {
 
@@ -49,14 +57,11 @@ bool BuildGame(engine::Node& ui, std::unique_ptr<KQ::Platform::AdNetwork> adNetw
     };
     KQ::UI::ShopPopup::Register(*popupMgr);
     KQ::UI::CoinEventAdPopup::Register(*popupMgr);
-    {
-        // the toy list; the title shelf fills rebuildShelf once it is there
-        auto* toyList = KQ::UI::ToyListPopup::Register(*popupMgr);
-        toyList->isInGameScene = [] {
-            return KQ::Scene::GameSceneManager::Instance()->CurrSceneType() ==
-                   KQ::Scene::SceneType::InGameScene;
-        };
-    }
+    // the toy collection's popups and the shape unlock; their hooks and the generator are wired
+    // once the scenes exist
+    auto* toyList = KQ::UI::ToyListPopup::Register(*popupMgr);
+    const auto toyPopups = KQ::UI::ToyPopups::Register(*popupMgr);
+    auto* shapeUnlock = KQ::UI::ShapeUnlockPopup::Register(*popupMgr);
     popupMgr->InitPopupManager();
     // the skin before the scenes (not after them): their layouts take the stored skin's colours
     KQ::SkinManager::Instance()->InitSkinManager();
@@ -87,6 +92,20 @@ bool BuildGame(engine::Node& ui, std::unique_ptr<KQ::Platform::AdNetwork> adNetw
     closing.gameOver->openLeaderboard = [] { KQ::GameServiceManager::Instance()->ShowHighScoreRanking(); };
     KQ::Scene::BackKeyManager::Instance()->InitBackKeyManager();
     ads->isInGameScene = [scenes] { return scenes->CurrSceneType() == KQ::Scene::SceneType::InGameScene; };
+    // the unlock popup borrows the play scene's blocks; the toy popups hide the counters in play
+    // and build the title shelf again when they changed the collection
+    shapeUnlock->shapeGene = scene->Generator();
+    auto inPlay = [scenes] { return scenes->CurrSceneType() == KQ::Scene::SceneType::InGameScene; };
+    toyList->isInGameScene = toyPopups.detail->isInGameScene = inPlay;
+    auto rebuildShelf = [title] { title->toyCollectionScrollView->Init(); };
+    toyList->rebuildShelf = toyPopups.detail->rebuildShelf = toyPopups.newToy->rebuildShelf = rebuildShelf;
+    // the toys' pictures are drawn on a worker thread while the splash plays, so that neither the
+    // title's shelf nor the toy list draws them on its first frame
+    std::vector<std::pair<std::string, int>> toyArt;
+    if (const auto* toys = KQ::Sdb::SdbInstance<KQ::Sdb::ToyCollectionSetting>::Get())
+        for (const auto& toy : toys->toyCollectionDataArray)
+            toyArt.emplace_back(toy.toyName, toy.totalPieceCount);
+    ui.AddChild<KQ::UI::ToyArtPreparer>(std::move(toyArt));
     // no interstitial over the tutorial nor over the revive offer (it is waiting for an answer)
     ads->canShowInterstitialNow = [popupMgr] {
         const auto* data = KQ::Logic::InGameData::Instance();

@@ -44,6 +44,8 @@ TEST_F(GameFlowScenario, TheTitleGivesTheDailyRewardOncePerCalendarDayAndItsBack
     const std::string script =
         "wait 4.5\n" + Dump("first.json") +
         "wait 1.5\npress CloseButton\nwait 1\n"
+        // a new player meets the toy collection: the lesson, then the first toy as a gift
+        "wait 6.5\npress CloseButton\nwait 3\npress NewToyPicture\nwait 4.5\n"
         "press PlayButton\nwait 3\n" +
         Dump("play.json") + "back\nwait 1\npress HomeButton\nwait 3\n" + Dump("same-day.json") +
         "background 150\npress PlayButton\nwait 3\nback\nwait 1\npress HomeButton\nwait 3\n" +
@@ -74,11 +76,10 @@ TEST_F(GameFlowScenario, TheTitleGivesTheDailyRewardOncePerCalendarDayAndItsBack
 }
 
 TEST_F(GameFlowScenario, AGameEndsThroughTheRevivedOfferTheBestScoreAndTheResultAndTheBackKeyGoesHome) {
-    auto save =
-        Write("save.json",
-              KQ::Test::SaveWith(NoFitRows(),
-                                 {{0, {"#"}}, {10, {"###", "###", "###"}}, {10, {"###", "###", "###"}}}, 120)
-                  .dump());
+    auto prepared = KQ::Test::SaveWith(
+        NoFitRows(), {{0, {"#"}}, {10, {"###", "###", "###"}}, {10, {"###", "###", "###"}}}, 120);
+    prepared["UserInfo"] = {{"isPlayedCollectionTuto", {{"val", true}}}};  // met the toys before
+    auto save = Write("save.json", prepared.dump());
     const std::string script =
         "wait 4.5\npress CloseButton\nwait 1\npress PlayButton\nwait 3\n"
         "drag-shape 0 0 0\nwait 2\n" +

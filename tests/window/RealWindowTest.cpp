@@ -49,7 +49,9 @@ nlohmann::json PreparedSave() {
     nlohmann::json inGame = {{"currScore", 0},           {"breakLineCount", 0},      {"specialGaugeCount", 0},
                              {"leftChangeItemCount", 3}, {"isReviveRespone", false}, {"isCounting", false},
                              {"isCounted", false},       {"isShowBestScore", true},  {"gameEndState", 0}};
-    return {{"GameSituation",
+    // a player who has met the toy collection already: no lesson on the title
+    return {{"UserInfo", {{"isPlayedCollectionTuto", {{"val", true}}}}},
+            {"GameSituation",
              {{"boardData", grid},
               {"shapeDataList", tray},
               {"saveInGameData", inGame},
@@ -62,6 +64,7 @@ nlohmann::json PreparedSave() {
 /// 3 × 3 squares: once the single block lands in (0, 0) nothing fits.
 nlohmann::json NoFitSave() {
     nlohmann::json save = PreparedSave();
+    save.erase("UserInfo");  // the player's record of the earlier starts stays
     auto& sit = save["GameSituation"];
     for (int x = 0; x < 10; ++x)
         for (int y = 0; y < 10; ++y) {
