@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/Log.h"
+#include "engine/StateDump.h"
 #include "save/GameDataManager2.h"
 #include "sdb/SdbInstance.h"
 #include "sdb/ToyCollectionSetting.h"
@@ -48,6 +49,24 @@ ToyCollectionScrollView2::~ToyCollectionScrollView2() {
 
 void ToyCollectionScrollView2::PreInit() {
     KQObject::PreInit();
+    // the dump's "toys": the player's cells as stored, and what the shelf shows of them
+    dumpSubscription_ = engine::StateDump::Add([this](nlohmann::json& out) {
+        auto cells = nlohmann::json::array();
+        const auto& stored = KQ::GameDataManager2::Instance()->userInfo_Cache.toyIdList;
+        if (stored)
+            for (const auto& c : *stored)
+                cells.push_back({{"cellType", CellTypeText(c.cellType)},
+                                 {"toyIdx", c.toyIdx},
+                                 {"curBlockCount", c.curBlockCount},
+                                 {"blockCountMax", c.blockCountMax}});
+        auto& toys = out["toys"];
+        toys["cells"] = std::move(cells);
+        nlohmann::json shelf;
+        DumpInfo(shelf);
+        toys["shelf"] = {{"shown", _isInit && ActiveInHierarchy()},
+                         {"shownRows", shelf["shownRows"]},
+                         {"focusIdx", shelf["focusIdx"]}};
+    });
     _viewPortHeight = _scrollRect->RectSize().y;
     _scrollRect->SetItemSize(_groupHeight);
     _scrollRect->createViewsHolder = [this](int) -> std::unique_ptr<engine::Node> {

@@ -17,6 +17,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/Event.h"
 #include "engine/RecyclingListView.h"
 #include "lib/ObjectPool.h"
 #include "logic/toy/ToyCollectionModel2.h"
@@ -88,6 +89,7 @@ class ToyCollectionScrollView2 : public KQ::Base::KQObject {
     int32_t _showIdx = 0;
     int32_t _groupIdx = 1;
     bool _isInit = false;
+    engine::Subscription dumpSubscription_;
 };
 
 }  // namespace KQ::UI

@@ -175,10 +175,10 @@ std::unique_ptr<ToyListItem> ToyListItem::Create(float width) {
         auto* gift = soon->AddChild<engine::Image>(
             "Gift", engine::SpriteCanvas::Icon("gift", 96, Color::Hex(i == 1 ? 0xFF8A3D : 0xFFC83D)));
         gift->SetSizeDelta({56, 56});
-        gift->SetAnchoredPosition({-330.f + static_cast<float>(i) * 64.f, 0});
+        gift->SetAnchoredPosition({-372.f + static_cast<float>(i) * 60.f, 0});
         gift->SetRaycastTarget(false);
     }
-    AddText(*soon, "ComingSoonText", 44, normalDescColor, {560, 70}, {90, 0}, engine::TextAlign::MiddleCenter,
+    AddText(*soon, "ComingSoonText", 40, normalDescColor, {600, 70}, {90, 0}, engine::TextAlign::MiddleCenter,
             true);
 
     row->AllSetActiveFalse();

@@ -4,6 +4,7 @@
 
 #include "engine/Log.h"
 #include "engine/SpriteCanvas.h"
+#include "engine/StateDump.h"
 #include "logic/toy/GlobalValue.h"
 #include "save/GameDataManager2.h"
 #include "sdb/SdbInstance.h"
@@ -75,6 +76,16 @@ ToyListPopup* ToyListPopup::Register(PopupManager& mgr) {
 
 void ToyListPopup::PreInit() {
     PopupBase::PreInit();
+    // the dump's "toys": the list's rows in sight while it is open (none otherwise)
+    dumpSubscription_ = engine::StateDump::Add([this](nlohmann::json& out) {
+        nlohmann::json rows = nlohmann::json::array();
+        if (isShown() || IsShowing()) {
+            nlohmann::json info;
+            DumpInfo(info);
+            rows = info["rows"];
+        }
+        out["toys"]["listRows"] = std::move(rows);
+    });
     toyPopupListView->PreInit();
     infoToast->PreInit();
     infoToast->Init();

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/Event.h"
 #include "engine/Image.h"
 #include "engine/Text.h"
 #include "ui/base/ButtonBase.h"
@@ -63,6 +64,7 @@ class ToyListPopup : public KQ::Base::PopupBase {
 
   private:
     CoinArea* _curCoinArea = nullptr;
+    engine::Subscription dumpSubscription_;
 };
 
 }  // namespace KQ::UI
