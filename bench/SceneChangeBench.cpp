@@ -165,7 +165,9 @@ struct Game {
             error = "no offscreen renderer";
             return false;
         }
-        // the game starts on the title (the splash only waits)
+        // a returning player (the collection lesson and the first toy are behind them); the game
+        // starts on the title (the splash only waits)
+        KQ::GameDataManager2::Instance()->userInfo_Cache.isPlayedCollectionTuto = KQ::MakeSave(true);
         scenes->ChangeScene(SceneType::TitleScene);
         return ToTitle();
     }
@@ -185,15 +187,23 @@ struct Game {
     bool ToTitle() {
         if (scenes->CurrSceneType() != SceneType::TitleScene) scenes->ChangeScene(SceneType::TitleScene);
         auto* popups = KQ::UI::PopupManager::Instance();
+        // a second on the title with nothing open, as a player looks at it (a closed popup's
+        // backdrop fades meanwhile)
+        int quiet = 0;
         for (int f = 0; f < kMaxFrames; ++f) {
             Frame();
-            if (scenes->isTransition || scenes->CurrSceneType() != SceneType::TitleScene) continue;
-            if (popups->IsTransition()) continue;
-            if (!popups->PopupStack().empty()) {
-                popups->PopHidePopup();  // the daily reward on the first arrival
+            ++quiet;
+            if (scenes->isTransition || scenes->CurrSceneType() != SceneType::TitleScene) {
+                quiet = 0;
                 continue;
             }
-            if (f > 60) return true;  // a second on the title, as a player looks at it
+            // the daily reward and, for a new player, the collection lesson and the first toy
+            if (popups->IsTransition() || !popups->PopupStack().empty() || !popups->PopupQueue().empty()) {
+                quiet = 0;
+                if (!popups->IsTransition() && !popups->PopupStack().empty()) popups->PopHidePopup();
+                continue;
+            }
+            if (quiet > 60) return true;
         }
         error = "the game did not come back to the title";
         return false;

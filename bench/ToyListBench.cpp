@@ -6,9 +6,10 @@
 //  - cold opening (once per process, before the benchmarks): from the request to the end of the
 //    entrance. `cold_init_frame_cpu_ms` is the frame that builds the list (its portrait pool, the
 //    toy pictures, the rows in sight) with its drawing; `cold_open_cpu_ms` every frame of the
-//    entrance together. Run the binary several times for several fresh processes. With
-//    TOYLIST_BENCH_PREDRAWN=1 the toy pictures are drawn before (as another screen's pool of the
-//    same toys would have), so the opening makes only its pool's nodes and rows.
+//    entrance together; `cold_init_frame_wall_ms` that frame on the wall clock. Run the binary
+//    several times for several fresh processes. The game starts on its splash (3.5 s, played here
+//    in real time) while a worker thread draws the toy pictures; with TOYLIST_BENCH_NO_SPLASH=1
+//    it goes straight to the title, so the title and the list find the pictures not yet drawn.
 //  - BM_ToyList_Reopen: the same for later openings (the pool and the pictures are kept), and
 //    `pictures_drawn`: toy pictures drawn since the start, to hold against the number of toys.
 //  - BM_ToyList_ScrollOneRow: the game logic of one frame in which the list moved by one row (a
@@ -18,10 +19,12 @@
 #include <time.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/Audio.h"
@@ -68,6 +71,9 @@ double Median(std::vector<double> v) {
 
 struct Opening {
     double initFrameMs = 0, totalMs = 0;
+    // the same frame on the wall clock: a picture the game thread waited for from the worker
+    // that draws them ahead shows here, not in the thread's CPU time
+    double initFrameWallMs = 0;
     int frames = 0;
 };
 
@@ -110,11 +116,21 @@ struct Game {
             return false;
         }
         SetCollection();
-        if (const char* pre = std::getenv("TOYLIST_BENCH_PREDRAWN"); pre && std::string(pre) == "1")
-            for (const auto& toy :
-                 KQ::Sdb::SdbInstance<KQ::Sdb::ToyCollectionSetting>::Get()->toyCollectionDataArray)
-                KQ::UI::ToyArtwork::Get(toy.toyName, toy.totalPieceCount);
-        scenes->ChangeScene(SceneType::TitleScene);
+        if (const char* skip = std::getenv("TOYLIST_BENCH_NO_SPLASH"); skip && std::string(skip) == "1") {
+            // straight to the title: the pictures are drawn on the game thread at the title and
+            // the list, or waited for from the worker that started meanwhile
+            scenes->ChangeScene(SceneType::TitleScene);
+            return ToTitle();
+        }
+        // as the game starts: the splash, in real time (the worker draws the toy pictures
+        // meanwhile), then the title
+        scenes->ChangeScene(SceneType::SplashScene);
+        auto next = std::chrono::steady_clock::now();
+        for (int f = 0; f < kMaxFrames && scenes->CurrSceneType() != SceneType::TitleScene; ++f) {
+            next += std::chrono::microseconds(static_cast<int>(kDt * 1e6f));
+            Frame();
+            std::this_thread::sleep_until(next);
+        }
         return ToTitle();
     }
 
@@ -135,6 +151,7 @@ struct Game {
         cells.emplace_back(KQ::ToyData::kNoToy, KQ::CellType::Addable);
         cells.emplace_back(KQ::ToyData::kNoToy, KQ::CellType::Addable);
         user.block->val = 500;
+        user.isPlayedCollectionTuto = KQ::MakeSave(true);
     }
 
     /// One frame and its drawing.
@@ -148,15 +165,23 @@ struct Game {
 
     bool ToTitle() {
         auto* popups = KQ::UI::PopupManager::Instance();
+        // a second on the title with nothing open, as a player looks at it (a closed popup's
+        // backdrop fades meanwhile)
+        int quiet = 0;
         for (int f = 0; f < kMaxFrames; ++f) {
             Frame();
-            if (scenes->isTransition || scenes->CurrSceneType() != SceneType::TitleScene) continue;
-            if (popups->IsTransition()) continue;
-            if (!popups->PopupStack().empty()) {
-                popups->PopHidePopup();
+            ++quiet;
+            if (scenes->isTransition || scenes->CurrSceneType() != SceneType::TitleScene) {
+                quiet = 0;
                 continue;
             }
-            if (f > 60) return true;
+            // the daily reward and, for a new player, the collection lesson and the first toy
+            if (popups->IsTransition() || !popups->PopupStack().empty() || !popups->PopupQueue().empty()) {
+                quiet = 0;
+                if (!popups->IsTransition() && !popups->PopupStack().empty()) popups->PopHidePopup();
+                continue;
+            }
+            if (quiet > 60) return true;
         }
         error = "the game did not come back to the title";
         return false;
@@ -169,11 +194,17 @@ struct Game {
         for (int f = 0; f < kMaxFrames; ++f) {
             const bool wasInit = list->isInit;
             const double c0 = ThreadCpuMs();
+            const auto w0 = std::chrono::steady_clock::now();
             Frame();
             const double ms = ThreadCpuMs() - c0;
+            const double wallMs =
+                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - w0).count();
             out.totalMs += ms;
             ++out.frames;
-            if (!wasInit && list->isInit) out.initFrameMs = ms;
+            if (!wasInit && list->isInit) {
+                out.initFrameMs = ms;
+                out.initFrameWallMs = wallMs;
+            }
             if (list->isShown()) return out.initFrameMs > 0;
         }
         error = "the toy list did not open";
@@ -204,6 +235,7 @@ void BM_ToyList_Reopen(benchmark::State& state) {
     state.counters["init_frame_cpu_ms"] = Median(init);
     state.counters["open_cpu_ms"] = Median(total);
     state.counters["cold_init_frame_cpu_ms"] = g_cold.initFrameMs;
+    state.counters["cold_init_frame_wall_ms"] = g_cold.initFrameWallMs;
     state.counters["cold_open_cpu_ms"] = g_cold.totalMs;
     state.counters["cold_frames"] = g_cold.frames;
     state.counters["pictures_drawn"] = KQ::UI::ToyArtwork::DrawCount();
