@@ -444,8 +444,7 @@ void Over(std::vector<uint8_t>& dst, const std::vector<uint8_t>& src) {
     }
 }
 
-engine::SpritePtr Card(Color bottom, float alpha) {
-    const int n = ToyArtwork::kPictureSize;
+engine::SpritePtr Card(Color bottom, float alpha, int n = ToyArtwork::kPictureSize) {
     SpriteCanvas cv(n, n);
     const float s = float(n), r = s * 0.16f;
     cv.FillRoundedRect(0, 0, s, s, r, Color(1, 1, 1, 0.9f * alpha));
@@ -490,16 +489,25 @@ std::shared_ptr<const ToyArt> Make(const std::string& toyName, int pieceCount) {
     Over(full->rgba, toy->rgba);
     art->full = full;
 
-    // the frame: a pale card with the toy's shadow on it
-    auto frame = std::make_shared<engine::Sprite>(*Card(Color(1, 1, 1, 1), 0.28f));
+    // the frame: a pale card with the toy's shadow on it, at half the size (it is soft, and shown
+    // stretched: a quarter of the memory)
+    const int h = n / 2;
+    auto frame = std::make_shared<engine::Sprite>(*Card(Color(1, 1, 1, 1), 0.28f, h));
     frame->id = engine::Sprite::NextId();
-    std::vector<uint8_t> shadow(toy->rgba.size());
-    for (size_t i = 0; i < shadow.size(); i += 4) {
-        shadow[i] = 40;
-        shadow[i + 1] = 46;
-        shadow[i + 2] = 90;
-        shadow[i + 3] = uint8_t(std::lround(float(toy->rgba[i + 3]) * 0.3f));
-    }
+    std::vector<uint8_t> shadow(size_t(h) * size_t(h) * 4);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < h; ++x) {
+            // the toy's cover over the four pixels this one stands for
+            int a = 0;
+            for (int dy = 0; dy < 2; ++dy)
+                for (int dx = 0; dx < 2; ++dx)
+                    a += toy->rgba[(size_t(2 * y + dy) * size_t(n) + size_t(2 * x + dx)) * 4 + 3];
+            uint8_t* px = &shadow[(size_t(y) * size_t(h) + size_t(x)) * 4];
+            px[0] = 40;
+            px[1] = 46;
+            px[2] = 90;
+            px[3] = uint8_t(std::lround(float(a) / 4.f * 0.3f));
+        }
     Over(frame->rgba, shadow);
     art->frame = frame;
 

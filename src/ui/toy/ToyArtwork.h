@@ -35,7 +35,7 @@ struct ToyArt {
 class ToyArtwork {
   public:
     /// Picture size in pixels (square).
-    static constexpr int kPictureSize = 320;
+    static constexpr int kPictureSize = 256;
 
     /// The art of the toy whose name term is `toyName`, cut into `pieceCount` pieces (at least
     /// one). A name without a drawing of its own gets a stack of toy blocks.
