@@ -51,7 +51,7 @@ CollectionTutoPopup::CollectionTutoPopup(std::string name) : PopupBase(std::move
     auto* panel = PopupLook::AddPanel(*this, kPanelSize);
     PopupLook::AddTitle(*panel, KQ::Util::Localization::Term("collectionTutoTitle"), 72, {700, 100},
                         kPanelSize.y * 0.5f - 90);
-    BuildSteps(*panel);
+    panel_ = panel;  // the steps are built at the first opening (most players see them once)
 
     closeButtonTrs = panel->AddChild<KQ::Base::ButtonBase>(
         "CloseButton", engine::SpriteCanvas::Icon("close", 96, PopupLook::kInkColor));
@@ -125,6 +125,8 @@ void CollectionTutoPopup::BuildSteps(engine::Node& panel) {
 void CollectionTutoPopup::BuildToyPictures() {
     if (picturesBuilt_) return;
     picturesBuilt_ = true;
+    BuildSteps(*panel_);
+    closeButtonTrs->SetAsLastSibling();  // above the steps
     const auto* table = KQ::Sdb::SdbInstance<KQ::Sdb::ToyCollectionSetting>::Get();
     const bool hasToy = table && !table->toyCollectionDataArray.empty();
     const std::string name = hasToy ? table->toyCollectionDataArray.front().toyName : "toy_robot";

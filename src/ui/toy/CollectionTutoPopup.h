@@ -28,7 +28,7 @@ class CollectionTutoPopup : public KQ::Base::PopupBase {
     static CollectionTutoPopup* Register(PopupManager& mgr);
 
     void PreInit() override;
-    /// Base; draws the toy pictures of the steps the first time.
+    /// Base; builds the steps and draws their toy pictures the first time.
     void Init() override;
     /// Turns the coin counter's taps off, plays "Reset", the base show, "Tuto", then grows the
     /// close button in.
@@ -54,6 +54,7 @@ class CollectionTutoPopup : public KQ::Base::PopupBase {
     engine::Node* fallingBlock_ = nullptr;
     engine::Node* newCell_ = nullptr;
     bool picturesBuilt_ = false;
+    engine::Node* panel_ = nullptr;
 };
 
 }  // namespace KQ::UI

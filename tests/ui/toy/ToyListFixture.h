@@ -18,18 +18,9 @@
 #include "ui/toy/ToyListItem.h"
 #include "ui/toy/ToyListPopup.h"
 #include "ui/toy/ToyPool.h"
+#include "ui/toy/UserRecordStore.h"
 
 namespace KQ::Test {
-
-/// Keeps every text stored for the user record, in order.
-class UserRecordStore : public engine::MemoryPrefStore {
-  public:
-    void SetString(const std::string& key, const std::string& value) override {
-        if (key == "UserInfo") userStores.push_back(value);
-        MemoryPrefStore::SetString(key, value);
-    }
-    std::vector<std::string> userStores;
-};
 
 /// Opens like any popup and notes what the toy screens had set when it opened.
 class DetailStandIn : public KQ::Base::PopupBase {

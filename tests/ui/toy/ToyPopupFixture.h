@@ -21,17 +21,9 @@
 #include "ui/toy/GetNewToyPopup.h"
 #include "ui/toy/ToyDetailPopup.h"
 #include "ui/toy/ToyPopups.h"
+#include "ui/toy/UserRecordStore.h"
 
 namespace KQ::Test {
-
-class UserRecordStore : public engine::MemoryPrefStore {
-  public:
-    void SetString(const std::string& key, const std::string& value) override {
-        if (key == "UserInfo") userStores.push_back(value);
-        MemoryPrefStore::SetString(key, value);
-    }
-    std::vector<std::string> userStores;
-};
 
 class ToyPopupTest : public UiTest {
   protected:
