@@ -53,7 +53,9 @@ TEST_F(ToyKillScenario, AKillRightAfterAFillKeepsTheFillAndTheBlocksTogether) {
         std::filesystem::remove_all(dir_ / "data");
         std::string out;
         const auto save = Write("save.json", PlayerWithAToyInProgress().dump());
-        ASSERT_EQ(RunGame("--headless --frames 0 --data-dir " + data + " --import-save " + save.string(), out), 0) << out;
+        ASSERT_EQ(
+            RunGame("--headless --frames 0 --data-dir " + data + " --import-save " + save.string(), out), 0)
+            << out;
         const auto script = Write("fill.txt",
                                   "wait 4.5\npress ToyCell:1\nwait 1\npress FillBlockButton\nwait 0.2\n"
                                   "press FillBlockButton\nwait 30\n");
