@@ -29,6 +29,7 @@
 #include <string>
 #include <vector>
 
+#include "HeadlessGame.h"
 #include "engine/Audio.h"
 #include "engine/Canvas.h"
 #include "engine/DrawList.h"
@@ -75,9 +76,7 @@ namespace {
 using KQ::Logic::OnBlockType;
 using KQ::Scene::SceneType;
 
-constexpr int kWidth = 540, kHeight = 960;
-constexpr float kDt = 1.f / 60;
-constexpr int kMaxFrames = 600;  // 10 s of game time: a change that takes longer is stuck
+constexpr int kMaxFrames = KQ::Bench::HeadlessGame::kMaxFrames;
 
 // the game in progress: 59 blocks (two of them layer blocks, one a boom), no line full
 const char* const kBoard[10] = {
@@ -115,98 +114,28 @@ KQ::GameSituation StoredGame(bool inProgress) {
     return game;
 }
 
-double ThreadCpuMs() {
-    timespec ts{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
-    return static_cast<double>(ts.tv_sec) * 1e3 + static_cast<double>(ts.tv_nsec) * 1e-6;
-}
-
 struct Change {
     double cpuMs = 0, wallMs = 0, maxFrameMs = 0;
     double drawCpuMs = 0;  // the part of cpuMs spent building and drawing the draw list
     int frames = 0;
 };
 
-struct Game {
-    std::filesystem::path dir;
+struct Game : KQ::Bench::HeadlessGame {
     KQ::Scene::TitleScene* title = nullptr;
     KQ::Scene::InGameScene* play = nullptr;
     KQ::Scene::GameSceneManager* scenes = nullptr;
-    std::unique_ptr<engine::headless::OffscreenRenderer> renderer;
-    std::string error;
 
-    /// The game built by the start-up the app runs, headless.
+    /// The game built by the start-up the app runs, headless, on the title.
     bool Build() {
-        engine::Screen::SetSize(kWidth, kHeight);
-        engine::Random::Seed(5);
-        auto& eng = engine::Engine::Get();
-        eng.SetDrawEnabled(false);  // each frame is drawn below, inside its timing
-        engine::AudioDevice::Install(std::make_unique<engine::NullAudioDevice>());
-        engine::Resources::SetRoot(std::filesystem::path(__FILE__).parent_path().parent_path() / "resources");
-        if (!KQ::Sdb::SdbLoader::LoadAll(error)) return false;
-        char tmpl[] = "/tmp/blockyard-scenebench-XXXXXX";
-        if (!mkdtemp(tmpl)) {
-            error = "cannot make a temporary folder";
-            return false;
-        }
-        dir = tmpl;
-        engine::PrefStore::Install(std::make_unique<engine::SqlitePrefStore>(dir / "prefs.sqlite3"));
-
-        // the game as the app builds it, with an ad network that never shows an ad
-        auto* ui = eng.Root().AddChild<engine::Node>("UI");
-        KQ::Main::BuiltGame game;
-        if (!KQ::Main::BuildGame(*ui, std::make_unique<KQ::Platform::ScriptedAdNetwork>(), game, error))
-            return false;
+        if (!HeadlessGame::Build("blockyard-scenebench")) return false;
         title = game.title;
         play = game.play;
         scenes = game.scenes;
-        renderer = std::make_unique<engine::headless::OffscreenRenderer>(kWidth, kHeight);
-        if (!renderer->Ok()) {
-            error = "no offscreen renderer";
-            return false;
-        }
         // a returning player (the collection lesson and the first toy are behind them); the game
         // starts on the title (the splash only waits)
         KQ::GameDataManager2::Instance()->userInfo_Cache.isPlayedCollectionTuto = KQ::MakeSave(true);
         scenes->ChangeScene(SceneType::TitleScene);
         return ToTitle();
-    }
-
-    /// One frame of the game and its drawing; returns the CPU time of the drawing.
-    double Frame() {
-        auto& eng = engine::Engine::Get();
-        eng.RunFrame(kDt);
-        const double c0 = ThreadCpuMs();
-        engine::DrawList list;
-        eng.BuildDrawList(list);
-        renderer->Render(list);
-        return ThreadCpuMs() - c0;
-    }
-
-    /// Back to the title with no popup open and the play button at rest (not timed).
-    bool ToTitle() {
-        if (scenes->CurrSceneType() != SceneType::TitleScene) scenes->ChangeScene(SceneType::TitleScene);
-        auto* popups = KQ::UI::PopupManager::Instance();
-        // a second on the title with nothing open, as a player looks at it (a closed popup's
-        // backdrop fades meanwhile)
-        int quiet = 0;
-        for (int f = 0; f < kMaxFrames; ++f) {
-            Frame();
-            ++quiet;
-            if (scenes->isTransition || scenes->CurrSceneType() != SceneType::TitleScene) {
-                quiet = 0;
-                continue;
-            }
-            // the daily reward and, for a new player, the collection lesson and the first toy
-            if (popups->IsTransition() || !popups->PopupStack().empty() || !popups->PopupQueue().empty()) {
-                quiet = 0;
-                if (!popups->IsTransition() && !popups->PopupStack().empty()) popups->PopHidePopup();
-                continue;
-            }
-            if (quiet > 60) return true;
-        }
-        error = "the game did not come back to the title";
-        return false;
     }
 
     /// Taps the play button and times every frame until play runs.
@@ -219,11 +148,11 @@ struct Game {
         for (int f = 0; f < kMaxFrames; ++f) {
             if (f == 0) engine::Input::QueuePointer(engine::Input::RawKind::Down, centre);
             if (f == 1) engine::Input::QueuePointer(engine::Input::RawKind::Up, centre);
-            const double c0 = ThreadCpuMs();
+            const double c0 = KQ::Bench::ThreadCpuMs();
             const auto t0 = Clock::now();
             out.drawCpuMs += Frame();
             const double wall = std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
-            out.cpuMs += ThreadCpuMs() - c0;
+            out.cpuMs += KQ::Bench::ThreadCpuMs() - c0;
             out.wallMs += wall;
             out.maxFrameMs = std::max(out.maxFrameMs, wall);
             ++out.frames;
@@ -318,7 +247,5 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    std::error_code ec;
-    std::filesystem::remove_all(game.dir, ec);
     return 0;
 }

@@ -27,6 +27,7 @@
 #include <thread>
 #include <vector>
 
+#include "HeadlessGame.h"
 #include "engine/Audio.h"
 #include "engine/DrawList.h"
 #include "engine/Engine.h"
@@ -53,15 +54,8 @@ namespace {
 using KQ::Scene::SceneType;
 using KQ::UI::PopupType;
 
-constexpr int kWidth = 540, kHeight = 960;
-constexpr float kDt = 1.f / 60;
-constexpr int kMaxFrames = 600;
-
-double ThreadCpuMs() {
-    timespec ts{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
-    return static_cast<double>(ts.tv_sec) * 1e3 + static_cast<double>(ts.tv_nsec) * 1e-6;
-}
+constexpr float kDt = KQ::Bench::HeadlessGame::kDt;
+constexpr int kMaxFrames = KQ::Bench::HeadlessGame::kMaxFrames;
 
 double Median(std::vector<double> v) {
     if (v.empty()) return 0;
@@ -77,42 +71,17 @@ struct Opening {
     int frames = 0;
 };
 
-struct Game {
-    std::filesystem::path dir;
+struct Game : KQ::Bench::HeadlessGame {
     KQ::Scene::GameSceneManager* scenes = nullptr;
     KQ::UI::ToyListPopup* list = nullptr;
-    std::unique_ptr<engine::headless::OffscreenRenderer> renderer;
-    std::string error;
 
     bool Build() {
-        engine::Screen::SetSize(kWidth, kHeight);
-        engine::Random::Seed(5);
-        auto& eng = engine::Engine::Get();
-        eng.SetDrawEnabled(false);
-        engine::AudioDevice::Install(std::make_unique<engine::NullAudioDevice>());
-        engine::Resources::SetRoot(std::filesystem::path(__FILE__).parent_path().parent_path() / "resources");
-        if (!KQ::Sdb::SdbLoader::LoadAll(error)) return false;
-        char tmpl[] = "/tmp/blockyard-toylistbench-XXXXXX";
-        if (!mkdtemp(tmpl)) {
-            error = "cannot make a temporary folder";
-            return false;
-        }
-        dir = tmpl;
-        engine::PrefStore::Install(std::make_unique<engine::SqlitePrefStore>(dir / "prefs.sqlite3"));
-        auto* ui = eng.Root().AddChild<engine::Node>("UI");
-        KQ::Main::BuiltGame game;
-        if (!KQ::Main::BuildGame(*ui, std::make_unique<KQ::Platform::ScriptedAdNetwork>(), game, error))
-            return false;
+        if (!HeadlessGame::Build("blockyard-toylistbench")) return false;
         scenes = game.scenes;
         list = dynamic_cast<KQ::UI::ToyListPopup*>(
             KQ::UI::PopupManager::Instance()->GetPopup(PopupType::ToyListPopup));
         if (!list) {
             error = "no toy list registered";
-            return false;
-        }
-        renderer = std::make_unique<engine::headless::OffscreenRenderer>(kWidth, kHeight);
-        if (!renderer->Ok()) {
-            error = "no offscreen renderer";
             return false;
         }
         SetCollection();
@@ -154,49 +123,16 @@ struct Game {
         user.isPlayedCollectionTuto = KQ::MakeSave(true);
     }
 
-    /// One frame and its drawing.
-    void Frame() {
-        auto& eng = engine::Engine::Get();
-        eng.RunFrame(kDt);
-        engine::DrawList drawList;
-        eng.BuildDrawList(drawList);
-        renderer->Render(drawList);
-    }
-
-    bool ToTitle() {
-        auto* popups = KQ::UI::PopupManager::Instance();
-        // a second on the title with nothing open, as a player looks at it (a closed popup's
-        // backdrop fades meanwhile)
-        int quiet = 0;
-        for (int f = 0; f < kMaxFrames; ++f) {
-            Frame();
-            ++quiet;
-            if (scenes->isTransition || scenes->CurrSceneType() != SceneType::TitleScene) {
-                quiet = 0;
-                continue;
-            }
-            // the daily reward and, for a new player, the collection lesson and the first toy
-            if (popups->IsTransition() || !popups->PopupStack().empty() || !popups->PopupQueue().empty()) {
-                quiet = 0;
-                if (!popups->IsTransition() && !popups->PopupStack().empty()) popups->PopHidePopup();
-                continue;
-            }
-            if (quiet > 60) return true;
-        }
-        error = "the game did not come back to the title";
-        return false;
-    }
-
     /// Opens the list as the title's toy button does and times each frame until it is shown.
     bool Open(Opening& out) {
         out = {};
         KQ::UI::PopupManager::Instance()->ShowPopup(PopupType::ToyListPopup, false, 0);
         for (int f = 0; f < kMaxFrames; ++f) {
             const bool wasInit = list->isInit;
-            const double c0 = ThreadCpuMs();
+            const double c0 = KQ::Bench::ThreadCpuMs();
             const auto w0 = std::chrono::steady_clock::now();
             Frame();
-            const double ms = ThreadCpuMs() - c0;
+            const double ms = KQ::Bench::ThreadCpuMs() - c0;
             const double wallMs =
                 std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - w0).count();
             out.totalMs += ms;
@@ -261,9 +197,9 @@ void BM_ToyList_ScrollOneRow(benchmark::State& state) {
         const bool down = (step / 5) % 2 == 0;
         ++step;
         view->Content()->SetAnchoredPosition({0, std::clamp(y + (down ? row : -row), 0.f, overflow)});
-        const double c0 = ThreadCpuMs();
+        const double c0 = KQ::Bench::ThreadCpuMs();
         engine::Engine::Get().RunFrame(kDt);
-        cpu.push_back(ThreadCpuMs() - c0);
+        cpu.push_back(KQ::Bench::ThreadCpuMs() - c0);
     }
     state.counters["frame_logic_cpu_ms"] = Median(cpu);
     state.counters["worst_frame_logic_cpu_ms"] = *std::max_element(cpu.begin(), cpu.end());
@@ -284,7 +220,5 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    std::error_code ec;
-    std::filesystem::remove_all(game.dir, ec);
     return 0;
 }
