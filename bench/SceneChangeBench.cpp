@@ -29,7 +29,7 @@
 #include <string>
 #include <vector>
 
-#include "HeadlessGame.h"
+#include "bench/HeadlessGame.h"
 #include "engine/Audio.h"
 #include "engine/Canvas.h"
 #include "engine/DrawList.h"

@@ -27,7 +27,7 @@
 #include <thread>
 #include <vector>
 
-#include "HeadlessGame.h"
+#include "bench/HeadlessGame.h"
 #include "engine/Audio.h"
 #include "engine/DrawList.h"
 #include "engine/Engine.h"

@@ -66,18 +66,8 @@ GetNewToyPopup::GetNewToyPopup(std::string name) : PopupBase(std::move(name)) {
     ClosingPopups::MakeText(*hint, "HintText", KQ::Util::Localization::Term("getNewToyHint"), 46,
                             ClosingPopups::kAccentColor, {760, 80}, {0, -290});
 
-    ps = AddChild<engine::ParticleEmitter>("NewToyParticle");
-    ps->sprite = engine::SpriteCanvas::Star(48, Color::White());
-    ps->SetAnchoredPosition(kCirclePos);
-    ps->startColor = ClosingPopups::kGoldColor;
-    ps->endColor = Color::Hex(0xFF7BAC, 0);
-    ps->burstCount = 44;
-    ps->startLifetime = 1.2f;
-    ps->startSpeedMin = 400;
-    ps->startSpeedMax = 950;
-    ps->startSizeMin = 28;
-    ps->startSizeMax = 60;
-    ps->gravity = -500;
+    ps = ToyCelebration::AddStarBurst(*this, "NewToyParticle", kCirclePos, Color::Hex(0xFF7BAC, 0), 44, 1.2f,
+                                      950, 60);
 
     tutoAnimator = AddChild<engine::AnimationPlayer>("TutoAnimator", content);
     AddTutoStates(*content);

@@ -1,6 +1,8 @@
 #include "ui/toy/ToyCelebration.h"
 
+#include "engine/SpriteCanvas.h"
 #include "engine/Tween.h"
+#include "ui/popup/ClosingPopups.h"
 
 namespace KQ::UI {
 
@@ -19,6 +21,24 @@ engine::Routine ToyCelebration::Wiggle(engine::Node& target) {
             .SetEase(engine::Ease::Linear)
             .SetTarget(&target);
     target.SetLocalRotationZ(0);
+}
+
+engine::ParticleEmitter* ToyCelebration::AddStarBurst(engine::Node& parent, const std::string& name,
+                                                      engine::Vec2 at, engine::Color endColor, int count,
+                                                      float lifetime, float speedMax, float sizeMax) {
+    auto* ps = parent.AddChild<engine::ParticleEmitter>(name);
+    ps->sprite = engine::SpriteCanvas::Star(48, engine::Color::White());
+    ps->SetAnchoredPosition(at);
+    ps->startColor = ClosingPopups::kGoldColor;
+    ps->endColor = endColor;
+    ps->burstCount = count;
+    ps->startLifetime = lifetime;
+    ps->startSpeedMin = speedMax * 0.41f;
+    ps->startSpeedMax = speedMax;
+    ps->startSizeMin = 28;
+    ps->startSizeMax = sizeMax;
+    ps->gravity = -500;
+    return ps;
 }
 
 }  // namespace KQ::UI

@@ -87,18 +87,8 @@ ToyDetailPopup::ToyDetailPopup(std::string name) : PopupBase(std::move(name)) {
     closeButton->SetAnchoredPosition({kPanelSize.x * 0.5f - 70, kPanelSize.y * 0.5f - 60});
     closeButton->button->onClick += [this] { OnPressedCloseButton(); };
 
-    auto* ps = AddChild<engine::ParticleEmitter>("DetailCompleteParticle");
-    ps->sprite = engine::SpriteCanvas::Star(48, Color::White());
-    ps->SetAnchoredPosition(kCirclePos);
-    ps->startColor = ClosingPopups::kGoldColor;
-    ps->endColor = Color::Hex(0xFF8A3D, 0);
-    ps->burstCount = 36;
-    ps->startLifetime = 1.1f;
-    ps->startSpeedMin = 350;
-    ps->startSpeedMax = 850;
-    ps->startSizeMin = 28;
-    ps->startSizeMax = 56;
-    ps->gravity = -500;
+    ToyCelebration::AddStarBurst(*this, "DetailCompleteParticle", kCirclePos, Color::Hex(0xFF8A3D, 0), 36,
+                                 1.1f, 850, 56);
 
     infoToast = static_cast<InfoToast*>(Adopt(InfoToast::Create()));
 }
