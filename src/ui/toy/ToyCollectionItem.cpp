@@ -6,6 +6,8 @@
 #include "logic/toy/GlobalValue.h"
 #include "logic/toy/ToyRules.h"
 #include "save/GameDataManager2.h"
+#include "sdb/SdbInstance.h"
+#include "sdb/ToyCollectionSetting.h"
 #include "services/sound/SoundManager.h"
 #include "ui/popup/PopupManager.h"
 
@@ -122,6 +124,10 @@ void ToyCollectionItem::OnPressedItem() {
         popups->ShowPopup(PopupType::ToyListPopup, false, 0);
         return;
     }
+    // a cell whose toy is not in the toy table (a damaged record) has nothing to show in detail
+    const auto* toys = KQ::Sdb::SdbInstance<KQ::Sdb::ToyCollectionSetting>::Get();
+    const int32_t toyCount = toys ? static_cast<int32_t>(toys->toyCollectionDataArray.size()) : 0;
+    if (_data->toyIndex < 0 || _data->toyIndex >= toyCount) return;
     const auto& cells = KQ::GameDataManager2::Instance()->userInfo_Cache.toyIdList;
     const int32_t at = cells ? KQ::Logic::ToyRules::FindToyCell(*cells, _data->toyIndex) : -1;
     if (at < 0) return;

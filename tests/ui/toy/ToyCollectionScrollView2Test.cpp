@@ -215,8 +215,10 @@ TEST_F(ToyShelfTest, DraggedAndFlungItUsesTheFirstRowsAgainWithoutStaleToys) {
 }
 
 TEST_F(ToyShelfTest, ATapOpensTheToyListForAFreeCellAndTheDetailForAToy) {
-    SetCells(Fill({Done(0), Cell(CellType::Toy, 2, 6, 36), Cell(CellType::Addable), Cell(CellType::Addable)},
-                  5, CellType::Empty));
+    // cell 4 is damaged: it says it holds a toy that the toy table does not have
+    SetCells(Fill({Done(0), Cell(CellType::Toy, 2, 6, 36), Cell(CellType::Addable), Cell(CellType::Addable),
+                   Cell(CellType::Toy, 99, 3, 10)},
+                  6, CellType::Empty));
     struct Case {
         int32_t cell;
         StandInPopup* opens;
@@ -224,7 +226,8 @@ TEST_F(ToyShelfTest, ATapOpensTheToyListForAFreeCellAndTheDetailForAToy) {
     };
     const Case cases[] = {
         {3, toyList, 3, -1},  // the free cell tapped, not the first free one
-        {1, toyDetail, -1, 1}, {0, toyDetail, -1, 0}, {4, nullptr, -1, -1},  // not yet available
+        {1, toyDetail, -1, 1}, {0, toyDetail, -1, 0}, {4, nullptr, -1, -1},  // no such toy
+        {5, nullptr, -1, -1},                                                // not yet available
         {14, nullptr, -1, -1},  // past the player's cells (scrolled into sight first)
     };
     auto* popups = KQ::UI::PopupManager::Instance();
