@@ -2,7 +2,6 @@
 
 #include <charconv>
 #include <cmath>
-#include <fstream>
 #include <sstream>
 
 #include "engine/Button.h"
@@ -10,6 +9,7 @@
 #include "engine/Engine.h"
 #include "engine/Input.h"
 #include "engine/ParticleEmitter.h"
+#include "engine/Resources.h"
 #include "engine/ScrollView.h"
 #include "engine/Time.h"
 
@@ -178,14 +178,12 @@ ScriptRunner::ScriptRunner(Context ctx) : engine::Node("ScriptRunner"), ctx_(std
 }
 
 bool ScriptRunner::Load(const std::string& file, std::string& error) {
-    std::ifstream in(file);
-    if (!in) {
+    const auto text = engine::Resources::ReadFile(file);
+    if (!text) {
         error = "cannot read script \"" + file + "\"";
         return false;
     }
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return LoadText(ss.str(), file, error);
+    return LoadText(*text, file, error);
 }
 
 bool ScriptRunner::LoadText(const std::string& text, const std::string& origin, std::string& error) {

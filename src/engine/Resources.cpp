@@ -79,6 +79,10 @@ std::optional<std::string> Resources::LoadText(const std::string& path, const st
         Log::Warning(e.what());
         return std::nullopt;
     }
+    return ReadFile(file);
+}
+
+std::optional<std::string> Resources::ReadFile(const fs::path& file) {
     if (IsDir(file)) return std::nullopt;
     std::ifstream in(file, std::ios::binary);
     if (!in) return std::nullopt;

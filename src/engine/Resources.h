@@ -15,6 +15,9 @@ class Resources {
     static bool FindRootNear(const std::filesystem::path& executable);
     /// The text of <root>/<path>.json, or nothing when the file is missing or unreadable.
     static std::optional<std::string> LoadText(const std::string& path, const std::string& ext = ".json");
+    /// The whole content of any file (a path of the machine, not of the resources), or nothing
+    /// when it cannot be read (missing, a folder, a read error).
+    static std::optional<std::string> ReadFile(const std::filesystem::path& file);
     static std::filesystem::path PathOf(const std::string& path, const std::string& ext = ".json");
     /// The DejaVu Sans font file (regular or bold) from fonts-dejavu-core.
     static std::filesystem::path FontFile(bool bold);

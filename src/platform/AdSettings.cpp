@@ -2,10 +2,8 @@
 
 #include <cctype>
 #include <cmath>
-#include <fstream>
 #include <nlohmann/json.hpp>
 #include <set>
-#include <sstream>
 #include <stdexcept>
 
 #include "engine/Resources.h"
@@ -121,14 +119,12 @@ std::optional<AdSettings> AdSettings::Parse(const std::string& text, const std::
 }
 
 std::optional<AdSettings> AdSettings::Load(const std::filesystem::path& file, std::string& error) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
+    const auto text = engine::Resources::ReadFile(file);
+    if (!text) {
         error = file.string() + ": ad settings file not found";
         return std::nullopt;
     }
-    std::stringstream text;
-    text << in.rdbuf();
-    return Parse(text.str(), file.string(), error);
+    return Parse(*text, file.string(), error);
 }
 
 std::filesystem::path AdSettings::DefaultFile() {

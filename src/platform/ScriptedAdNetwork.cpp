@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
-#include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
 
 #include "engine/Log.h"
+#include "engine/Resources.h"
 
 namespace KQ::Platform {
 
@@ -91,14 +91,12 @@ void ScriptedAdNetwork::FireBannerLoaded() {
 // ---------------------------------------------------------------- the event file
 
 bool ScriptedAdNetwork::LoadFile(const std::string& file, std::string& error) {
-    std::ifstream in(file);
-    if (!in) {
+    const auto text = engine::Resources::ReadFile(file);
+    if (!text) {
         error = "cannot read the ad events \"" + file + "\"";
         return false;
     }
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return LoadText(ss.str(), file, error);
+    return LoadText(*text, file, error);
 }
 
 bool ScriptedAdNetwork::LoadText(const std::string& text, const std::string& origin, std::string& error) {
