@@ -1,5 +1,6 @@
 #include "lib/Localization.h"
 
+#include <filesystem>
 #include <nlohmann/json.hpp>
 
 #include "engine/Log.h"
@@ -7,13 +8,29 @@
 
 namespace KQ::Util {
 
+namespace {
+
+// The table is read once per resource folder (a test may point the resources elsewhere).
+const nlohmann::json& Table() {
+    static std::filesystem::path readFrom;
+    static nlohmann::json table;
+    static bool read = false;
+    if (!read || readFrom != engine::Resources::Root()) {
+        read = true;
+        readFrom = engine::Resources::Root();
+        const auto text = engine::Resources::LoadText("Loc/en");
+        table = text ? nlohmann::json::parse(*text, nullptr, false) : nlohmann::json();
+        if (!table.is_object()) table = nlohmann::json::object();
+    }
+    return table;
+}
+
+}  // namespace
+
 std::string Localization::Term(const std::string& term) {
     if (term.empty()) return {};
-    const auto text = engine::Resources::LoadText("Loc/en");
-    if (text) {
-        const auto j = nlohmann::json::parse(*text, nullptr, false);
-        if (j.is_object() && j.contains(term) && j[term].is_string()) return j[term].get<std::string>();
-    }
+    const nlohmann::json& table = Table();
+    if (const auto it = table.find(term); it != table.end() && it->is_string()) return it->get<std::string>();
     engine::Log::Warning("no text for the term " + term + " in Loc/en");
     return term;
 }

@@ -1,6 +1,7 @@
 #pragma once
 // The game's texts by localization term. Until the languages arrive every term reads from the
-// English table (resources/Loc/en.json); a missing term reads as itself, with a warning.
+// English table (resources/Loc/en.json, read once); a missing term reads as itself, with a
+// warning.
 #include <string>
 
 namespace KQ::Util {

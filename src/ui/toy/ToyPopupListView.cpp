@@ -96,10 +96,8 @@ void ToyPopupListView::Release() {
     Data.clear();
 }
 
-const std::string& ToyPopupListView::Term(const std::string& term) {
-    auto it = terms_.find(term);
-    if (it == terms_.end()) it = terms_.emplace(term, KQ::Util::Localization::Term(term)).first;
-    return it->second;
+std::string ToyPopupListView::Term(const std::string& term) {
+    return KQ::Util::Localization::Term(term);
 }
 
 std::vector<ToyPopupListView::VisibleRow> ToyPopupListView::VisibleRows() const {

@@ -9,7 +9,6 @@
 #include <cstdint>
 #include <memory>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 #include "engine/RecyclingListView.h"
@@ -58,8 +57,8 @@ class ToyPopupListView : public engine::RecyclingListView {
     /// The normalized scroll position (1 = top) that shows the row `completeIdx` at the top, with
     /// rows taken as kScrollRowHeight tall; 1 when everything fits.
     static float ScrollPositionFor(int completeIdx, float contentHeight, float viewportHeight);
-    /// The English text of a localization term, looked up once per list.
-    const std::string& Term(const std::string& term);
+    /// The English text of a localization term.
+    std::string Term(const std::string& term);
 
     /// A row in sight, for the state dump.
     struct VisibleRow {
@@ -85,7 +84,6 @@ class ToyPopupListView : public engine::RecyclingListView {
     ToyListItemViewHolder* HolderOf(const engine::Node& row);
 
     std::vector<ToyListItemViewHolder> holders_;
-    std::unordered_map<std::string, std::string> terms_;
     engine::Node* _rectTrs = nullptr;
 };
 
