@@ -97,7 +97,11 @@ bool BuildGame(engine::Node& ui, std::unique_ptr<KQ::Platform::AdNetwork> adNetw
     shapeUnlock->shapeGene = scene->Generator();
     auto inPlay = [scenes] { return scenes->CurrSceneType() == KQ::Scene::SceneType::InGameScene; };
     toyList->isInGameScene = toyPopups.detail->isInGameScene = inPlay;
-    auto rebuildShelf = [title] { title->toyCollectionScrollView->Init(); };
+    // (the shelf is built on every arrival at the title anyway: changes made in play wait for it)
+    auto rebuildShelf = [title, scenes] {
+        if (scenes->CurrSceneType() == KQ::Scene::SceneType::TitleScene)
+            title->toyCollectionScrollView->Init();
+    };
     toyList->rebuildShelf = toyPopups.detail->rebuildShelf = toyPopups.newToy->rebuildShelf = rebuildShelf;
     // the toys' pictures are drawn on a worker thread while the splash plays, so that neither the
     // title's shelf nor the toy list draws them on its first frame

@@ -61,11 +61,9 @@ void ToyCollectionScrollView2::PreInit() {
                                  {"blockCountMax", c.blockCountMax}});
         auto& toys = out["toys"];
         toys["cells"] = std::move(cells);
-        nlohmann::json shelf;
-        DumpInfo(shelf);
-        toys["shelf"] = {{"shown", _isInit && ActiveInHierarchy()},
-                         {"shownRows", shelf["shownRows"]},
-                         {"focusIdx", shelf["focusIdx"]}};
+        const auto [first, last] = ShowRowIndexRange();
+        toys["shelf"] = {
+            {"shown", _isInit && ActiveInHierarchy()}, {"shownRows", {first, last}}, {"focusIdx", _focusIdx}};
     });
     _viewPortHeight = _scrollRect->RectSize().y;
     _scrollRect->SetItemSize(_groupHeight);
