@@ -1,12 +1,16 @@
 #include "lib/GameUtil.h"
 
+#include <algorithm>
+#include <limits>
 #include <stdexcept>
 #include <string>
 
 #include "engine/Clock.h"
+#include "engine/Log.h"
 #include "engine/Random.h"
 #include "engine/Screen.h"
 #include "engine/Tween.h"
+#include "lib/SingletonRegistry.h"
 #include "lib/zdlib/DeviceUtil.h"
 #include "lib/zdlib/MathUtil.h"
 
@@ -165,6 +169,74 @@ bool GameUtil::IsSpawnSpecialBlock(KQ::Sdb::RandomLineCycle& randCycle, int clea
     const int hi = randCycle.cycleRandMaxLine.at(b);
     randCycle.nextClearedLine = clearedLine + engine::Random::Range(lo, hi + 1);
     return true;
+}
+
+// ---------------------------------------------------------------- the stock
+
+namespace {
+
+constexpr float kStockCountTime = 0.5f;
+
+std::unique_ptr<IStockKeeper>& KeeperSlot() {
+    static std::unique_ptr<IStockKeeper> keeper;
+    static const bool registered = [] {
+        SingletonRegistry::Add([] { KeeperSlot().reset(); });
+        return true;
+    }();
+    (void)registered;
+    return keeper;
+}
+
+void UpdateStock(StockType type, int64_t value, bool save) {
+    const int32_t clamped = GameUtil::ClampStock(value);
+    if (IStockKeeper* keeper = GameUtil::StockKeeper()) {
+        keeper->SetStock(type, clamped);
+        if (save) keeper->StoreUserRecord();
+    } else {
+        engine::Log::Error("no stock keeper: the stock change is not kept");
+    }
+    GameUtil::OnStockChanged().Invoke(type, clamped, kStockCountTime);
+}
+
+}  // namespace
+
+int32_t GameUtil::ClampStock(int64_t value) {
+    return static_cast<int32_t>(std::clamp<int64_t>(value, 0, std::numeric_limits<int32_t>::max()));
+}
+
+void GameUtil::UpdateNewCoin(int64_t newCoin, bool save) {
+    UpdateStock(StockType::Coin, newCoin, save);
+}
+
+void GameUtil::UpdateNewBlock(int64_t newBlock, bool save) {
+    UpdateStock(StockType::Block, newBlock, save);
+}
+
+engine::Event<StockType, int32_t, float>& GameUtil::OnStockChanged() {
+    static engine::Event<StockType, int32_t, float> event;
+    return event;
+}
+
+void GameUtil::CountStockShown(StockType type, int32_t value, float countTime) {
+    OnStockChanged().Invoke(type, value, countTime);
+}
+
+void GameUtil::FindEmptyAndChangeToAddable(std::vector<KQ::ToyData>& toyIdList, bool save) {
+    IStockKeeper* keeper = StockKeeper();
+    if (!keeper) {
+        engine::Log::Error("no stock keeper: no toy cell is freed");
+        return;
+    }
+    if (!keeper->ChangeFirstEmptyToAddable(toyIdList)) keeper->AppendAddableCell(toyIdList);
+    if (save) keeper->StoreUserRecord();
+}
+
+void GameUtil::InstallStockKeeper(std::unique_ptr<IStockKeeper> keeper) {
+    KeeperSlot() = std::move(keeper);
+}
+
+IStockKeeper* GameUtil::StockKeeper() {
+    return KeeperSlot().get();
 }
 
 }  // namespace KQ::Util

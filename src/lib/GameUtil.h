@@ -5,17 +5,16 @@
 // cell.
 #include <algorithm>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "engine/Event.h"
 #include "engine/Math.h"
+#include "lib/IStockKeeper.h"
 #include "sdb/ArrayLayout.h"
 #include "sdb/RandomLineCycle.h"
-
-namespace KQ {
-struct ToyData;
-}
 
 namespace KQ::Util {
 
@@ -78,17 +77,31 @@ class GameUtil {
         return out;
     }
 
-    /// The common way to change the coin stock: the user record's coin becomes `newCoin`, the
-    /// record is stored at once, and the shared coin counter (when the bar exists) counts to it
-    /// over 0.5 s. Defined with the shared counters (ui/goods/GoodsBar.cpp): this folder knows
-    /// neither the saved records nor the views.
-    static void UpdateNewCoin(int32_t newCoin);
+    /// The stock's range: [0, INT32_MAX].
+    static int32_t ClampStock(int64_t value);
+    /// The one way to change the coin stock: `newCoin`, clamped once to the stock's range,
+    /// becomes the user record's coin; the record is stored at once when `save` (otherwise the
+    /// caller stores it in its own store, with what changes together with the coins);
+    /// OnStockChanged is raised, and the shared coin counter counts to the value over 0.5 s.
+    static void UpdateNewCoin(int64_t newCoin, bool save = true);
     /// The same for the toy blocks and the shared block counter.
-    static void UpdateNewBlock(int32_t newBlock);
+    static void UpdateNewBlock(int64_t newBlock, bool save = true);
+    /// Raised on every change of a stock with the new (clamped) value, after the record holds it,
+    /// and the time the shared counters take to count to it (0.5 s); CountStockShown raises it
+    /// too.
+    static engine::Event<StockType, int32_t, float>& OnStockChanged();
+    /// The shared counter of `type` counts to `value` over `countTime` seconds; the record is not
+    /// touched (a popup that shows a change made before it came in, at its own pace).
+    static void CountStockShown(StockType type, int32_t value, float countTime);
     /// The first Empty cell of the toy cells becomes Addable; with none, an Addable cell is
-    /// appended. When `save`, the user record is stored. Defined with the toy collection
-    /// (logic/toy/ToyCollection.cpp): this folder knows no saved record.
+    /// appended. When `save`, the user record is stored.
     static void FindEmptyAndChangeToAddable(std::vector<KQ::ToyData>& toyIdList, bool save);
+
+    /// Installs where the stock is kept (the data manager does at its start); nullptr removes it.
+    /// Without a keeper the stock operations change and store nothing (they still raise
+    /// OnStockChanged). Reset with the singletons between tests.
+    static void InstallStockKeeper(std::unique_ptr<IStockKeeper> keeper);
+    static IStockKeeper* StockKeeper();
 
     /// The first occurrence of each element, in input order.
     template <class T>

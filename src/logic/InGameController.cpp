@@ -364,7 +364,7 @@ void InGameController::OnGameEnd(bool isReviveAsk) {
         const int32_t per = gameSetting ? gameSetting->oneBlockByLine : 0;
         const int32_t award = per > 0 ? inGameData->breakLineCount / per : 0;
         const int32_t blocks = user.block ? user.block->val : 0;
-        KQ::Util::GameUtil::UpdateNewBlock(blocks + award);
+        KQ::Util::GameUtil::UpdateNewBlock(int64_t{blocks} + award);
     }
     popups->ShowPopup(
         inGameData->isBestScore ? KQ::UI::PopupType::BestScorePopup : KQ::UI::PopupType::GameOverPopup, true,

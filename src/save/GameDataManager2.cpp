@@ -4,11 +4,16 @@
 #include <cstdio>
 
 #include "engine/StateDump.h"
+#include "save/UserStockKeeper.h"
 #include "sdb/CommonSetting.h"
 #include "sdb/SdbInstance.h"
 #include "types/GameEndState.h"
 
 namespace KQ {
+
+GameDataManager2::GameDataManager2() {
+    UserStockKeeper::InstallIfNone();
+}
 
 void GameDataManager2::InitGameDataManager2() {
     if (KQ::Sdb::SdbInstance<KQ::Sdb::CommonSetting>::Get()->isReset) {

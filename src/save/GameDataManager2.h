@@ -28,6 +28,10 @@ namespace KQ {
 
 class GameDataManager2 : public KQ::Util::Singleton<GameDataManager2> {
   public:
+    /// Installs the stock keeper of the user record (GameUtil's coin, block and toy-cell
+    /// operations) unless one is installed.
+    GameDataManager2();
+
     /// Once at start-up, before any other manager: erases the store when the common setting
     /// asks for it, then loads (or creates and stores) the user and ad records.
     void InitGameDataManager2();

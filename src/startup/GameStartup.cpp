@@ -50,7 +50,7 @@ bool BuildGame(engine::Node& ui, std::unique_ptr<KQ::Platform::AdNetwork> adNetw
     const auto closing = KQ::UI::ClosingPopups::Register(*popupMgr);
     KQ::UI::DailyRewardPopup::Register(*popupMgr);
     closing.gameOverAd->showRewardVideo = [] {
-        KQ::AdManager::Instance()->ShowRewradVideo(KQ::RewardPlacement::ContinueReward);
+        return KQ::AdManager::Instance()->ShowRewradVideo(KQ::RewardPlacement::ContinueReward);
     };
     closing.gameOverAd->isRewardCapped = [] {
         return KQ::AdManager::Instance()->IsCapped(KQ::RewardPlacement::ContinueReward);

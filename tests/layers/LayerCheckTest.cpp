@@ -68,6 +68,26 @@ TEST(Layers, FixtureTreeReportsEveryBadInclude) {
     EXPECT_EQ(Texts(LayerCheck::CheckTree(table, kRoot / "tests/layers/fixture")), expected);
 }
 
+TEST(Layers, EveryFunctionIsDefinedInTheFolderOfItsHeader) {
+    const auto found = Texts(LayerCheck::CheckDefinitions(kRoot));
+    EXPECT_TRUE(found.empty()) << found.size() << " function(s) defined away from their header's folder:\n"
+                               << Lines(found);
+}
+
+// A member defined with another folder's class, and a free function defined in another folder
+// than its header, are named; the definitions in the header's own folder, a call, and a helper
+// of the same name in an unnamed namespace pass.
+TEST(Layers, FixtureTreeReportsEveryFunctionDefinedAwayFromItsHeader) {
+    const std::vector<std::string> expected = {
+        "src/logic/toy/ToyCollection.cpp:5: FreeToyCell is defined in logic/toy, away from the folder of the "
+        "header that declares it (src/lib/GameUtil.h)",
+        "src/ui/goods/GoodsBar.cpp:22: GameUtil::UpdateNewCoin is defined in ui/goods, away from the folder "
+        "of "
+        "its class's header (src/lib/GameUtil.h)",
+    };
+    EXPECT_EQ(Texts(LayerCheck::CheckDefinitions(kRoot / "tests/layers/fixture-definitions")), expected);
+}
+
 TEST(Layers, TableAllowsRowsHeadersAndListedCycles) {
     const LayerTable table = LayerTable::Parse(
         "low:\n"

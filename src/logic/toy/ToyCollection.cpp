@@ -12,21 +12,6 @@
 #include "sdb/SdbInstance.h"
 #include "sdb/ToyCollectionSetting.h"
 
-namespace KQ::Util {
-
-void GameUtil::FindEmptyAndChangeToAddable(std::vector<KQ::ToyData>& toyIdList, bool save) {
-    const auto empty = std::find_if(toyIdList.begin(), toyIdList.end(),
-                                    [](const KQ::ToyData& c) { return c.cellType == KQ::CellType::Empty; });
-    if (empty != toyIdList.end()) {
-        empty->cellType = KQ::CellType::Addable;
-    } else {
-        toyIdList.emplace_back(KQ::ToyData::kNoToy, KQ::CellType::Addable);
-    }
-    if (save) KQ::GameDataManager2::Instance()->SaveCache(KQ::DataType::UserInfo);
-}
-
-}  // namespace KQ::Util
-
 namespace KQ::Logic {
 
 namespace {

@@ -1,8 +1,6 @@
 #include "services/ads/AdListener.h"
 
-#include <algorithm>
 #include <cstdint>
-#include <limits>
 
 #include "lib/GameUtil.h"
 #include "save/GameDataManager2.h"
@@ -15,10 +13,8 @@ namespace {
 
 // The user's coins plus `reward`, stored, and counted up on the coin counter over 0.5 s.
 void AddCoins(int64_t reward) {
-    auto& user = GameDataManager2::Instance()->userInfo_Cache;
-    const int64_t now = user.coin ? user.coin->val : 0;
-    const int64_t total = std::clamp<int64_t>(now + reward, 0, std::numeric_limits<int32_t>::max());
-    KQ::Util::GameUtil::UpdateNewCoin(static_cast<int32_t>(total));
+    const auto& user = GameDataManager2::Instance()->userInfo_Cache;
+    KQ::Util::GameUtil::UpdateNewCoin(int64_t{user.coin ? user.coin->val : 0} + reward);
 }
 
 }  // namespace

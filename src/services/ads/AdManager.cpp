@@ -186,23 +186,25 @@ void AdManager::InterstitialAdClosedEvent() {
 
 // ---------------------------------------------------------------- rewarded videos
 
-void AdManager::ShowRewradVideo(RewardPlacement rewardPlacement) {
-    if (!isInit) return;
+bool AdManager::ShowRewradVideo(RewardPlacement rewardPlacement) {
+    if (!isInit) return false;
     const std::string name(RewardPlacementName(rewardPlacement));
     ++rewardRequestCount_[name];
     if (network_->IsRewardedVideoPlacementCapped(name)) {
         engine::Log::Info("[ZD] RewardVideo Capped!!, Placement: " + name);
-        return;
+        return false;
     }
     if (!network_->IsRewardedVideoAvailable()) {
         engine::Log::Info("[ZD] RewardVideo Available Fail..");
-        return;
+        return false;
     }
-    if (isRewardVideoShown) return;  // no second video over the first
+    if (isRewardVideoShown) return false;  // no second video over the first
     isRewardVideoShown = true;
     isRewarded = false;
+    rewardPlacementOnScreen_ = name;
     ++rewardShown_[name];
     network_->ShowRewardedVideo(name);
+    return true;
 }
 
 bool AdManager::IsCapped(RewardPlacement rewardPlacement) const {
@@ -216,7 +218,20 @@ bool AdManager::IsRewardedVideoAvailable() const {
 
 void AdManager::RewardedVideoAdRewardedEvent(const std::string& placementName) {
     engine::Log::Info("[ZD] Reward Event!: " + placementName);
+    // one video pays once, while it is on screen, to the placement it was shown for
+    if (!isRewardVideoShown) {
+        engine::Log::Info("[ZD] no reward: no rewarded video is on screen");
+        return;
+    }
+    if (isRewarded) {
+        engine::Log::Info("[ZD] no reward: the video on screen has paid already");
+        return;
+    }
     isRewarded = true;
+    if (placementName != rewardPlacementOnScreen_) {
+        engine::Log::Info("[ZD] no reward: the video on screen was shown for " + rewardPlacementOnScreen_);
+        return;
+    }
     if (auto placement = ParseRewardPlacement(placementName))
         adListener->OnShowDoneRewardVideo(*placement);
     else
@@ -226,6 +241,7 @@ void AdManager::RewardedVideoAdRewardedEvent(const std::string& placementName) {
 void AdManager::RewardedVideoAdClosedEvent() {
     const bool rewarded = isRewarded;
     isRewardVideoShown = false;
+    rewardPlacementOnScreen_.clear();
     if (!rewarded) adListener->OnNotCompletedContinueReward.Invoke();
     engine::Log::Info("[ZD] Reward_Ad_Close_Event");
 }

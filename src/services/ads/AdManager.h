@@ -50,8 +50,11 @@ class AdManager : public KQ::Util::Singleton<AdManager> {
     /// The time-gated form: an interstitial when at least intervalMin minutes passed since oldTime.
     void ShowInterstitial(engine::Clock::TimePoint oldTime, int intervalMin);
     bool IsCappedIntersitial(InterPlacement intersitialPlacement) const;
-    /// A rewarded video at `rewardPlacement`, unless capped, unavailable or one is on screen.
-    void ShowRewradVideo(RewardPlacement rewardPlacement);
+    /// A rewarded video at `rewardPlacement`, unless capped, unavailable or one is on screen;
+    /// true when it was passed to the network. It pays at most once, only while it is on screen
+    /// and only to its own placement: a reward event with no video on screen, a second one for
+    /// the same video and one under another placement's name pay nothing.
+    bool ShowRewradVideo(RewardPlacement rewardPlacement);
     bool IsCapped(RewardPlacement rewardPlacement) const;
     /// The network's availability of a rewarded video now.
     bool IsRewardedVideoAvailable() const;
@@ -65,6 +68,8 @@ class AdManager : public KQ::Util::Singleton<AdManager> {
     bool isInit = false;
     bool isRewardVideoShown = false;
     bool isRewarded = false;
+    /// The placement name the video on screen was shown with ("" when none is).
+    const std::string& RewardPlacementOnScreen() const { return rewardPlacementOnScreen_; }
     bool isLoadedBanner = false;
     bool isShownBanner = false;
     /// While true the banner hides when the app goes to the background and comes back after;
@@ -95,6 +100,7 @@ class AdManager : public KQ::Util::Singleton<AdManager> {
     engine::Routine ShowDelayBanner();
 
     std::unique_ptr<KQ::Platform::AdNetwork> network_;
+    std::string rewardPlacementOnScreen_;
     std::vector<InterPlacement> interRequests;
     // requests made and ads passed to the network, by placement name (for the dump)
     std::map<std::string, int> interRequestCount_, rewardRequestCount_, interShown_, rewardShown_;

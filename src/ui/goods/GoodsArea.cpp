@@ -1,6 +1,8 @@
 #include "ui/goods/GoodsArea.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <string>
 
 #include "engine/Image.h"
@@ -97,7 +99,11 @@ engine::Tween GoodsArea::CountTo(int32_t newValue, float time) {
     }
     countTween_ = engine::Tweens::Value(
         static_cast<float>(goodsCost), static_cast<float>(newValue), time,
-        [this](float v) { SetCurrGoodsCost(static_cast<int32_t>(std::lround(v))); }, this);
+        [this](float v) {
+            // a float near the top of the range rounds past it
+            SetCurrGoodsCost(static_cast<int32_t>(std::clamp<long>(std::lround(v), INT32_MIN, INT32_MAX)));
+        },
+        this);
     // a float cannot hold every large amount: the last step is exact
     countTween_.OnComplete([this, newValue] { SetCurrGoodsCost(newValue); });
     return countTween_;

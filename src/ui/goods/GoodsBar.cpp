@@ -4,7 +4,6 @@
 
 #include "engine/StateDump.h"
 #include "lib/GameUtil.h"
-#include "save/GameDataManager2.h"
 
 namespace KQ::UI {
 
@@ -18,6 +17,12 @@ GoodsBar*& CurrentSlot() {
 GoodsBar::GoodsBar(std::string name) : KQ::Base::CanvasRootObject(std::move(name)) {
     goodsGroup = group;
     CurrentSlot() = this;
+    // the counters follow every change of the stock
+    stockSubscription_ = KQ::Util::GameUtil::OnStockChanged().Add([this](KQ::Util::StockType type,
+                                                                         int32_t value, float countTime) {
+        GoodsArea* area = type == KQ::Util::StockType::Coin ? static_cast<GoodsArea*>(coinArea) : blockArea;
+        if (area) area->ChangeGoodsValue(value, GoodsChangeType::CountUp, countTime);
+    });
     dumpSubscription_ = engine::StateDump::Add([this](nlohmann::json& out) {
         if (coinArea) out["shownCoin"] = coinArea->CurrGoodsCost();
         if (blockArea) out["shownBlock"] = blockArea->CurrGoodsCost();
@@ -63,32 +68,3 @@ void GoodsBar::SetActiveGoodsArea(bool isEnable) {
 }
 
 }  // namespace KQ::UI
-
-// The two stock operations of GameUtil live here, with the counters they count: they store the
-// user record and tell the shared counters, which the helpers' own folder must not know.
-namespace KQ::Util {
-
-namespace {
-void StoreStock(std::shared_ptr<KQ::SaveType<int32_t>>& field, int32_t value) {
-    if (field) {
-        field->val = value;
-    } else {
-        field = KQ::MakeSave<int32_t>(value);
-    }
-    KQ::GameDataManager2::Instance()->SaveCache(KQ::DataType::UserInfo);
-}
-}  // namespace
-
-void GameUtil::UpdateNewCoin(int32_t newCoin) {
-    StoreStock(KQ::GameDataManager2::Instance()->userInfo_Cache.coin, newCoin);
-    if (auto* bar = KQ::UI::GoodsBar::Current(); bar && bar->coinArea)
-        bar->coinArea->ChangeGoodsValue(newCoin, KQ::UI::GoodsChangeType::CountUp, 0.5f);
-}
-
-void GameUtil::UpdateNewBlock(int32_t newBlock) {
-    StoreStock(KQ::GameDataManager2::Instance()->userInfo_Cache.block, newBlock);
-    if (auto* bar = KQ::UI::GoodsBar::Current(); bar && bar->blockArea)
-        bar->blockArea->ChangeGoodsValue(newBlock, KQ::UI::GoodsChangeType::CountUp, 0.5f);
-}
-
-}  // namespace KQ::Util

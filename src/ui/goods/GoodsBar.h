@@ -1,7 +1,8 @@
 #pragma once
 // The shared counters bar: the coin counter and the block counter, one of each for the whole
-// game (not one per scene). GameUtil::UpdateNewCoin and UpdateNewBlock count them; the scene
-// that is shown decides whether the bar is visible.
+// game (not one per scene). They follow every change of the stock (GameUtil::OnStockChanged,
+// raised by UpdateNewCoin and UpdateNewBlock) and count to it; the scene that is shown decides
+// whether the bar is visible.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -39,6 +40,7 @@ class GoodsBar : public KQ::Base::CanvasRootObject {
     engine::GroupFader* goodsGroup = nullptr;
 
   private:
+    engine::Subscription stockSubscription_;
     engine::Subscription dumpSubscription_;
 };
 

@@ -4,6 +4,7 @@
 #include <ctime>
 #include <nlohmann/json.hpp>
 
+#include "engine/Log.h"
 #include "engine/SpriteCanvas.h"
 #include "engine/StateDump.h"
 #include "lib/GameUtil.h"
@@ -19,6 +20,7 @@ namespace {
 constexpr engine::Color kInkColor = PopupLook::kInkColor;
 constexpr float kFirstCellY = 220;
 constexpr float kStampTime = 0.4f;
+constexpr float kCoinCountTime = 0.8f;
 
 std::tm LocalTm(engine::Clock::TimePoint t) {
     const std::time_t secs = std::chrono::system_clock::to_time_t(t);
@@ -82,13 +84,24 @@ int32_t DailyRewardPopup::LocalDayOfYear(engine::Clock::TimePoint t) {
 }
 
 bool DailyRewardPopup::IsDailyDue(const KQ::UserInfo& user, engine::Clock::TimePoint now) {
+    // only a later date pays: a clock set back pays nothing until the calendar passes the date
+    // of the last grant again
     const int32_t lastDate = ValueOr(user.lastDailyRewardDate, -1);
-    if (lastDate > 0) return lastDate != LocalDate(now);
+    if (lastDate > 0) return LocalDate(now) > lastDate;
     return ValueOr(user.lastDailyPopupDayOfYear, -1) != LocalDayOfYear(now);
 }
 
+int32_t DailyRewardPopup::NextDay(int32_t progress) const {
+    // a stored progress outside the row (a damaged or imported record) starts the row again
+    return progress >= 0 && progress < _dailyCount ? progress + 1 : 1;
+}
+
 bool DailyRewardPopup::CheckAndShowDailyPopup(PopupManager& mgr) {
-    if (!IsDailyDue(KQ::GameDataManager2::Instance()->userInfo_Cache, engine::Clock::Now())) return false;
+    const KQ::UserInfo& user = KQ::GameDataManager2::Instance()->userInfo_Cache;
+    const auto now = engine::Clock::Now();
+    engine::Log::Info("OLD DAY OF YEAR: " + std::to_string(ValueOr(user.lastDailyPopupDayOfYear, -1)) +
+                      ", NEW DAY OF YEAR : " + std::to_string(LocalDayOfYear(now)));
+    if (!IsDailyDue(user, now)) return false;
     mgr.ShowPopup(PopupType::DailyRewardPopup, false, 0);
     return true;
 }
@@ -112,9 +125,8 @@ void DailyRewardPopup::PreInit() {
         const auto now = engine::Clock::Now();
         const bool due = IsDailyDue(user, now);
         const int32_t progress = ValueOr(user.dailyRewardProgress, 0);
-        const int32_t next = progress + 1 > _dailyCount ? 1 : progress + 1;
         out["daily"] = {{"due", due},
-                        {"day", due ? next : progress},
+                        {"day", due ? NextDay(progress) : progress},
                         {"dayCount", _dailyCount},
                         {"progress", progress},
                         {"claimedToday", ValueOr(user.lastDailyRewardDate, -1) == LocalDate(now)}};
@@ -126,14 +138,13 @@ bool DailyRewardPopup::GrantIfDue() {
     KQ::UserInfo& user = data->userInfo_Cache;
     const auto now = engine::Clock::Now();
     if (_dailyCount <= 0 || !IsDailyDue(user, now)) return false;
-    const int32_t progress = ValueOr(user.dailyRewardProgress, 0);
-    const int32_t today = progress + 1 > _dailyCount ? 1 : progress + 1;
+    const int32_t today = NextDay(ValueOr(user.dailyRewardProgress, 0));
     Put(user.dailyRewardProgress, today);
     Put(user.lastDailyPopupDayOfYear, LocalDayOfYear(now));
     Put(user.lastDailyRewardDate, LocalDate(now));
-    // The day's fields ride along with the coins: UpdateNewCoin stores the record once, and the
-    // shared coin counter counts up to the new amount while the popup comes in.
-    KQ::Util::GameUtil::UpdateNewCoin(ValueOr(user.coin, 0) +
+    // The day's fields ride along with the coins: UpdateNewCoin stores the record once. The
+    // shared coin counter counts up to the new amount as the popup comes in (ShowPopup).
+    KQ::Util::GameUtil::UpdateNewCoin(int64_t{ValueOr(user.coin, 0)} +
                                       _commonSetting->dailyRewards[static_cast<size_t>(today - 1)]);
     return true;
 }
@@ -157,6 +168,11 @@ void DailyRewardPopup::Init() {
 }
 
 engine::Routine DailyRewardPopup::ShowPopup(bool isSkipShow) {
+    // today's coins count up on the shared counter while the popup comes in
+    if (isStampPending_)
+        KQ::Util::GameUtil::CountStockShown(KQ::Util::StockType::Coin,
+                                            ValueOr(KQ::GameDataManager2::Instance()->userInfo_Cache.coin, 0),
+                                            kCoinCountTime);
     co_await PopupBase::ShowPopup(isSkipShow);
     if (isStampPending_ && _curCheckCell) {
         isShown_ = false;

@@ -46,11 +46,13 @@ class DailyRewardPopup : public KQ::Base::PopupBase {
     static int32_t LocalDate(engine::Clock::TimePoint t);
     /// The local day of the year of `t`, 1 … 366.
     static int32_t LocalDayOfYear(engine::Clock::TimePoint t);
-    /// True when no reward has been granted on the local date of `now`. A record from before the
-    /// stored date existed only knows the day of the year: then a different day number is due.
+    /// True when the local date of `now` is later than the date of the last grant. A record from
+    /// before the stored date existed only knows the day of the year: then a different day
+    /// number is due.
     static bool IsDailyDue(const KQ::UserInfo& user, engine::Clock::TimePoint now);
-    /// Opens the popup (not queued, no delay) when the reward is due by the game's clock; true
-    /// when it asked. Stores nothing: the popup grants when it actually opens.
+    /// The daily check of the title: logs the stored and today's day of the year, and opens the
+    /// popup (not queued, no delay) when the reward is due by the game's clock; true when it
+    /// asked. Stores nothing: the popup grants when it actually opens.
     static bool CheckAndShowDailyPopup(PopupManager& mgr);
 
     /// Base, then the cells of the row from the common setting.
@@ -76,6 +78,9 @@ class DailyRewardPopup : public KQ::Base::PopupBase {
     KQ::Base::ButtonBase* closeButton = nullptr;
 
   private:
+    /// Today's day of the row after `progress` collected days.
+    int32_t NextDay(int32_t progress) const;
+
     int32_t _dailyCount = 7;
     float _cellMargin = 14;
     std::vector<DailyCheckCell*> _dailyCheckCellList;

@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/Log.h"
 #include "engine/SpriteCanvas.h"
 #include "lib/GameUtil.h"
 #include "logic/InGameController.h"
@@ -93,6 +94,8 @@ void GameOverAdPopup::PreInit() {
 
 void GameOverAdPopup::Init() {
     PopupBase::Init();
+    isOpen_ = true;
+    waitingForVideo_ = false;
     if (auto* ads = KQ::AdManager::Existing(); ads && ads->adListener) {
         notCompletedSubscription_ =
             ads->adListener->OnNotCompletedContinueReward.Add([this] { OnNotCompletedShowAd(); });
@@ -105,6 +108,8 @@ void GameOverAdPopup::Init() {
 
 void GameOverAdPopup::Release() {
     PopupBase::Release();
+    isOpen_ = false;
+    waitingForVideo_ = false;
     notCompletedSubscription_.Reset();
     RefreshAdButtonAni(false);
 }
@@ -136,14 +141,20 @@ void GameOverAdPopup::SetButtons(bool enable) {
 
 void GameOverAdPopup::OnPressedShowAdButton() {
     if (!isShown() || !_isEnableAdButton) return;
-    if (showRewardVideo) showRewardVideo();
+    if (showRewardVideo && showRewardVideo()) waitingForVideo_ = true;
 }
 
 void GameOverAdPopup::OnCompleteShowAdButton() {
+    if (!isOpen_ || !waitingForVideo_) {
+        engine::Log::Info("revive reward ignored: the offer is not waiting for a video");
+        return;
+    }
+    waitingForVideo_ = false;
     ResponePopup(true);
 }
 
 void GameOverAdPopup::OnNotCompletedShowAd() {
+    waitingForVideo_ = false;
     SetButtonColors(false);
     RefreshAdButtonAni(true);
 }
@@ -157,11 +168,11 @@ void GameOverAdPopup::OnPressedCoinButton() {
         return;
     }
     // The coins are paid in the same store as the revived game (the controller stores the user
-    // record with it): a kill can neither lose the coins nor give a second offer. The counter
-    // counts down afterwards.
-    if (user.coin) user.coin->val = coins - _reviveCost;
+    // record with it): a kill can neither lose the coins nor give a second offer. Without a
+    // controller there is no such store, and the coins are stored at once.
+    const bool storedWithGame = KQ::Logic::InGameController::Existing() != nullptr;
+    KQ::Util::GameUtil::UpdateNewCoin(int64_t{coins} - _reviveCost, !storedWithGame);
     ResponePopup(true);
-    KQ::Util::GameUtil::UpdateNewCoin(coins - _reviveCost);
 }
 
 void GameOverAdPopup::OnPressedGameOverClose() {

@@ -39,7 +39,8 @@ class GameOverAdPopup : public KQ::Base::PopupBase {
     void OnPressedBackKey() override;
     bool TakesOverBackKey() const override { return true; }
 
-    /// The video was watched to the end: revive.
+    /// The video was watched to the end: revive, but only while the popup is open and waiting
+    /// for the video it asked for (any other reward notice is ignored).
     void OnCompleteShowAdButton();
     /// The video did not finish: the video button goes disabled.
     void OnNotCompletedShowAd();
@@ -51,9 +52,12 @@ class GameOverAdPopup : public KQ::Base::PopupBase {
 
     void DumpInfo(nlohmann::json& out) const override;
 
-    /// Asks for the rewarded video of the revive; the ad side reports back through
-    /// OnCompleteShowAdButton / OnNotCompletedShowAd. Wired with the rewarded videos.
-    std::function<void()> showRewardVideo;
+    /// Asks for the rewarded video of the revive; true when a video went on screen for it. The
+    /// ad side reports back through OnCompleteShowAdButton / OnNotCompletedShowAd. Wired with
+    /// the rewarded videos.
+    std::function<bool()> showRewardVideo;
+    /// True from a video going on screen for this offer until it paid or closed.
+    bool IsWaitingForVideo() const { return waitingForVideo_; }
     /// Whether the revive's video placement has reached its cap (a capped placement keeps the
     /// button disabled). Wired with the rewarded videos; uncapped when empty.
     std::function<bool()> isRewardCapped;
@@ -71,6 +75,8 @@ class GameOverAdPopup : public KQ::Base::PopupBase {
     int32_t _reviveCost = 0;
 
   private:
+    bool isOpen_ = false;
+    bool waitingForVideo_ = false;
     engine::Subscription continueRewardSubscription_;
     engine::Subscription availabilitySubscription_;
     engine::Subscription notCompletedSubscription_;

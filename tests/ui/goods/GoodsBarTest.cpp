@@ -1,5 +1,6 @@
 // The shared counters and the one way to change the stock: the user record is stored once and
 // the counter counts; the dump shows what the counters show now.
+#include <cstdint>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -50,7 +51,7 @@ class GoodsBarTest : public UiTest {
 TEST_F(GoodsBarTest, UpdatingTheStockStoresTheUserRecordOnceAndCountsItsCounter) {
     struct Case {
         const char* what;
-        void (*update)(int32_t);
+        void (*update)(int64_t, bool);
         const char* field;
         const char* shown;
     };
@@ -64,7 +65,7 @@ TEST_F(GoodsBarTest, UpdatingTheStockStoresTheUserRecordOnceAndCountsItsCounter)
         const int before = engine::StateDump::Build()[c.shown];
         store->userStores.clear();
 
-        c.update(before + 60);
+        c.update(before + 60, true);
 
         ASSERT_EQ(store->userStores.size(), 1u);
         EXPECT_EQ(nlohmann::json::parse(store->userStores[0])[c.field]["val"], before + 60);
@@ -86,6 +87,23 @@ TEST_F(GoodsBarTest, UpdatingTheStockStoresTheUserRecordOnceAndCountsItsCounter)
     KQ::Util::GameUtil::UpdateNewCoin(5);
     EXPECT_EQ(User().coin->val, 5);
     EXPECT_EQ(nlohmann::json::parse(store->userStores.back())["coin"]["val"], 5);
+}
+
+// The caller that stores the record itself: the record and the counter change, nothing is
+// stored; a total past the top of the range stops at it.
+TEST_F(GoodsBarTest, AChangeLeftToTheCallersStoreIsCountedButNotStored) {
+    auto* bar = static_cast<GoodsBar*>(Root().Adopt(GoodsBar::Create()));
+    bar->PreInit();
+    bar->InitGoodsBar(User().coin->val, User().block->val);
+    store->userStores.clear();
+    KQ::Util::GameUtil::UpdateNewBlock(int64_t{INT32_MAX} + 7, false);
+    EXPECT_TRUE(store->userStores.empty());
+    EXPECT_EQ(User().block->val, INT32_MAX);
+    RunFor(0.6f);
+    EXPECT_EQ(engine::StateDump::Build()["shownBlock"], INT32_MAX);
+    KQ::GameDataManager2::Instance()->SaveCache(KQ::DataType::UserInfo);
+    ASSERT_EQ(store->userStores.size(), 1u);
+    EXPECT_EQ(nlohmann::json::parse(store->userStores[0])["block"]["val"], INT32_MAX);
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "sdb/CommonSetting.h"
 #include "sdb/SdbInstance.h"
 #include "services/ads/AdManager.h"
+#include "types/GameEndState.h"
 #include "ui/goods/FreeCoinButton.h"
 #include "ui/popup/ClosingPopups.h"
 #include "ui/popup/CoinEventAdPopup.h"
@@ -42,7 +43,7 @@ class CoinViewsTest : public PlaySceneTest {
         shop = KQ::UI::ShopPopup::Register(*mgr);
         coinEvent = KQ::UI::CoinEventAdPopup::Register(*mgr);
         closing.gameOverAd->showRewardVideo = [this] {
-            ads->ShowRewradVideo(RewardPlacement::ContinueReward);
+            return ads->ShowRewradVideo(RewardPlacement::ContinueReward);
         };
         BuildScene();
         mgr->GetPopupLayer().SetAsLastSibling();
@@ -108,6 +109,63 @@ TEST_F(CoinViewsTest, TheFreeCoinButtonIsUsableOnlyWithAVideoAndUntilItsPlacemen
     EXPECT_FLOAT_EQ(button->buttonGroup->alpha, 0.4f);
     EXPECT_FALSE(button->button->IsInteractable());
     EXPECT_TRUE(net->IsRewardedVideoAvailable());
+}
+
+// The network reports one video's reward twice, under the revive's name, and with no video on
+// screen: the free-coin video pays once, and nothing revives a game in play.
+TEST_F(CoinViewsTest, AVideoPaysOnceWhileOnScreenAndOnlyToItsOwnPlacement) {
+    net->SetRewardedAvailable(true);
+    Frames(2);
+    const int32_t before = Coins();
+    Press(*scene->freeCoinButton, "FreeCoinButton");
+    Frames(2);
+    ASSERT_EQ(RewardedShows(), 1u);
+    net->FireRewarded();
+    net->FireRewarded();
+    net->FireRewarded("ContinueReward");
+    net->FireRewardedClosed();
+    Frames(2);
+    EXPECT_EQ(Coins(), before + Common().adReward);
+
+    const size_t stores = store->gameStores.size() + store->together.size();
+    for (const char* name : {"CoinReward", "ContinueReward", "CoinRewardx2"}) net->FireRewarded(name);
+    Frames(2);
+    EXPECT_EQ(Coins(), before + Common().adReward);
+    EXPECT_FALSE(data->isReviveRespone);
+    EXPECT_EQ(data->gameEndState, KQ::GameEndState::None);
+    EXPECT_EQ(store->gameStores.size() + store->together.size(), stores) << "nothing revived";
+    EXPECT_TRUE(mgr->PopupStack().empty());
+}
+
+// The revive offer answers a reward only while it is open and waiting for the video it asked
+// for, and one video revives the board once, in one store.
+TEST_F(CoinViewsTest, TheReviveOfferAnswersOnlyTheVideoItAskedFor) {
+    net->SetRewardedAvailable(true);
+    Frames(2);
+    auto* offer = closing.gameOverAd;
+    offer->OnCompleteShowAdButton();  // closed
+    scene->ingameController->OnGameOver(false, false);
+    RunFor(1.5f);
+    ASSERT_TRUE(offer->isShown());
+    ads->adListener->OnContinueReward.Invoke();  // open, but no video asked for
+    Frames(2);
+    EXPECT_EQ(mgr->PopupStack(), std::vector<PopupType>{PopupType::GameOverAdPopup});
+    EXPECT_FALSE(data->isReviveRespone);
+
+    const size_t stores = store->together.size();
+    Press(*offer, "ReviveAdButton");
+    Frames(2);
+    ASSERT_EQ(RewardedShows(), 1u);
+    EXPECT_TRUE(offer->IsWaitingForVideo());
+    net->FireRewarded();
+    net->FireRewarded();
+    net->FireRewardedClosed();
+    RunFor(1.f);
+    EXPECT_TRUE(data->isReviveRespone);
+    EXPECT_EQ(data->gameEndState, KQ::GameEndState::None);
+    EXPECT_TRUE(mgr->PopupStack().empty());
+    EXPECT_EQ(store->together.size() - stores, 1u) << "one revive, one store";
+    EXPECT_FALSE(offer->IsWaitingForVideo());
 }
 
 TEST_F(CoinViewsTest, TheCoinPopupIsTitledByHowItWasOpenedAndItsVideoPaysWhileItStaysOpen) {

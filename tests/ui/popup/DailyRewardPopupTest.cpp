@@ -1,5 +1,6 @@
 // The daily reward popup against the game's clock: when it is due, what one opening grants and
 // stores, and what the row looks like.
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -7,6 +8,7 @@
 
 #include "engine/Canvas.h"
 #include "engine/Clock.h"
+#include "engine/Log.h"
 #include "engine/PrefStore.h"
 #include "engine/Resources.h"
 #include "engine/StateDump.h"
@@ -116,10 +118,82 @@ TEST_F(DailyRewardPopupTest, PaysOncePerCalendarDayContinuingTheRowAndWrapping) 
     }
 }
 
+// The clock set back (a day, a week, a year) pays nothing and changes nothing stored until the
+// calendar passes the date of the last grant again.
+TEST_F(DailyRewardPopupTest, AClockSetBackPaysNothingUntilTheCalendarPassesTheLastGrant) {
+    ASSERT_TRUE(Arrive());  // 2026-12-24
+    SetNow("2026-12-26T09:00:00");
+    ASSERT_TRUE(Arrive());
+    const size_t stores = store->userStores.size();
+    const int32_t coins = User().coin->val;
+    for (const char* now : {"2026-12-25T09:00:00", "2026-12-19T09:00:00", "2025-12-26T09:00:00",
+                            "2026-12-25T23:59:59", "2026-12-26T23:00:00"}) {
+        SCOPED_TRACE(now);
+        SetNow(now);
+        EXPECT_FALSE(Arrive());
+        EXPECT_EQ(User().coin->val, coins);
+        EXPECT_EQ(User().dailyRewardProgress->val, 2);
+        EXPECT_EQ(User().lastDailyRewardDate->val, 20261226);
+        EXPECT_EQ(store->userStores.size(), stores);
+    }
+    SetNow("2026-12-27T00:00:00");
+    EXPECT_TRUE(Arrive());
+    EXPECT_EQ(User().dailyRewardProgress->val, 3);
+    EXPECT_EQ(User().coin->val, coins + 40);
+}
+
+// A stored progress outside the row (a damaged or imported record) starts the row again at day
+// 1; coins at the top of their range stay there.
+TEST_F(DailyRewardPopupTest, AProgressOutsideTheRowStartsItAgainAndCoinsStopAtTheTop) {
+    struct Case {
+        int32_t progress;
+        int32_t coin;
+        int32_t coinAfter;
+    };
+    const Case cases[] = {{-1, 100, 120},
+                          {-7, 100, 120},
+                          {8, 100, 120},
+                          {INT32_MAX, 100, 120},
+                          {0, INT32_MAX, INT32_MAX},
+                          {6, INT32_MAX - 100, INT32_MAX}};
+    int day = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.progress);
+        SetNow("2027-02-0" + std::to_string(++day) + "T09:00:00");
+        User().dailyRewardProgress->val = c.progress;
+        User().coin->val = c.coin;
+        EXPECT_TRUE(Arrive());
+        EXPECT_EQ(User().coin->val, c.coinAfter);
+        EXPECT_EQ(Stored()["coin"]["val"], c.coinAfter);
+        EXPECT_EQ(User().dailyRewardProgress->val, c.progress == 6 ? 7 : 1);
+    }
+}
+
+// The daily check says what it compares; today's coins, stored at the grant, count up on the
+// shared counter over 0.8 s as the popup comes in.
+TEST_F(DailyRewardPopupTest, TheCheckLogsTheDaysAndTheCoinsCountUpAsThePopupComesIn) {
+    auto* bar = static_cast<KQ::UI::GoodsBar*>(Root().Adopt(KQ::UI::GoodsBar::Create()));
+    bar->PreInit();
+    bar->InitGoodsBar(User().coin->val, User().block->val);
+    const int32_t coins = User().coin->val;
+    engine::LogCapture log;
+    DailyRewardPopup::CheckAndShowDailyPopup(*mgr);
+    EXPECT_TRUE(log.Contains("OLD DAY OF YEAR: -1, NEW DAY OF YEAR : 358"));
+    RunFor(0.6f);
+    ASSERT_FALSE(store->userStores.empty());
+    EXPECT_EQ(Stored()["coin"]["val"], coins + 20);
+    const int32_t shown = bar->coinArea->CurrGoodsCost();
+    EXPECT_GT(shown, coins);
+    EXPECT_LT(shown, coins + 20) << "still counting after 0.6 s";
+    RunFor(0.3f);
+    EXPECT_EQ(bar->coinArea->CurrGoodsCost(), coins + 20);
+}
+
 TEST_F(DailyRewardPopupTest, TheSameDayNumberInAnotherYearIsANewDay) {
-    // pairs with the same day of the year: a year apart, and 1 March 2027 / 29 February 2028
+    // pairs with the same day of the year, each later than the one before: a year apart, and
+    // 1 March 2031 / 29 February 2032
     const std::pair<const char*, const char*> cases[] = {{"2026-12-24T09:00:00", "2027-12-24T09:00:00"},
-                                                         {"2027-03-01T09:00:00", "2028-02-29T09:00:00"}};
+                                                         {"2031-03-01T09:00:00", "2032-02-29T09:00:00"}};
     for (const auto& [first, later] : cases) {
         SCOPED_TRACE(later);
         SetNow(first);

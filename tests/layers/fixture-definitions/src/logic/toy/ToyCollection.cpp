@@ -1,0 +1,9 @@
+#include "lib/GameUtil.h"
+
+namespace KQ::Util {
+
+void FreeToyCell(int cell) {
+    (void)cell;
+}
+
+}  // namespace KQ::Util
