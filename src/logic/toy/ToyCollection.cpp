@@ -120,10 +120,14 @@ ToyChangeResult ToyCollection::GiveFirstToy() {
     const ToyCollectionSetting& toys = Toys();
     if (toys.toyCollectionDataArray.empty()) return {ToyChange::NotOpenable, -1};
     auto& cells = Cells();
-    const int32_t target = ToyRules::FindFirstCell(cells, KQ::CellType::Addable);
+    int32_t target = ToyRules::FindFirstCell(cells, KQ::CellType::Addable);
     if (target < 0) {
+        // a damaged or imported record: the gift gets a free cell of its own at the end, and
+        // the cells the record has stay as they are
         engine::Log::Error("NEED ADDABLE");
-        return {ToyChange::NoAddableCell, -1};
+        cells.emplace_back(KQ::ToyData::kNoToy, KQ::CellType::Addable);
+        target = static_cast<int32_t>(cells.size()) - 1;
+        engine::Log::Info("the first toy goes into a new cell " + std::to_string(target));
     }
     const auto& toy = toys.toyCollectionDataArray.front();
     KQ::ToyData& cell = cells[static_cast<size_t>(target)];

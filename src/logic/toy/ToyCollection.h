@@ -51,9 +51,10 @@ class ToyCollection {
 
     /// The first toy, a gift of the collection tutorial: toy 0 goes complete into the first
     /// free cell for no blocks, one Empty cell is appended, the first Empty cell turns Addable,
-    /// the tutorial is marked played, and the record is stored once. The popup shows the fills
-    /// one by one on its own count (the toy's total in steps of its blockFillOnce). Fails with
-    /// NoAddableCell (logged "NEED ADDABLE") or NotOpenable (an empty toy table).
+    /// the tutorial is marked played, and the record is stored once. A record with no free cell
+    /// (damaged or imported; logged "NEED ADDABLE") gets one appended for the gift. The popup
+    /// shows the fills one by one on its own count (the toy's total in steps of its
+    /// blockFillOnce). Fails with NotOpenable (an empty toy table).
     static ToyChangeResult GiveFirstToy();
 };
 

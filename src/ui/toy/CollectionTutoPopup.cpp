@@ -28,6 +28,10 @@ constexpr float kFirstStepY = 360;
 constexpr float kStepGap = 256;
 constexpr float kPictureX = -270;
 constexpr float kPictureSize = 200;
+// from the picture's right edge, with a margin, to the card's
+constexpr Vec2 kCaptionSize{520, 200};
+constexpr float kCaptionX = 115;
+constexpr int kCaptionMinFont = 28;
 constexpr Color kStepColor = Color::Hex(0xFFE9C9);
 constexpr Color kBadgeColor = Color::Hex(0xFF8A3D);
 constexpr Color kTileColors[] = {Color::Hex(0xFF6B6B), Color::Hex(0x4C8DF0), Color::Hex(0x3FBF6A),
@@ -79,8 +83,10 @@ void CollectionTutoPopup::BuildSteps(engine::Node& panel) {
         badge->SetColor(kBadgeColor);
         ClosingPopups::MakeText(*badge, "Number", std::to_string(i + 1), 40, Color::White(), {64, 64},
                                 {0, 0});
-        ClosingPopups::MakeText(*step, "Caption", KQ::Util::Localization::Term(captions[i]), 40,
-                                PopupLook::kInkColor, {500, 90}, {120, 0});
+        // the caption takes the card right of the picture, in as many lines as it needs
+        auto* caption = ClosingPopups::MakeText(*step, "Caption", KQ::Util::Localization::Term(captions[i]),
+                                                40, PopupLook::kInkColor, kCaptionSize, {kCaptionX, 0});
+        caption->SetBestFit(kCaptionMinFont);
         auto* picture = step->AddChild<engine::Node>("Picture");
         picture->SetSizeDelta({kPictureSize, kPictureSize});
         picture->SetAnchoredPosition({kPictureX, 0});

@@ -165,7 +165,16 @@ engine::Routine GetNewToyPopup::ReceiveRoutine() {
     engine::Tweens::Fade(hint->Group(), 0.f, 0.2f).SetTarget(hint);
     // the one store: the toy complete in its cell, the freed cell and the lesson marked played
     const auto result = KQ::Logic::ToyCollection::GiveFirstToy();
-    if (result.change != KQ::Logic::ToyChange::Completed) co_return;  // "NEED ADDABLE" is logged
+    auto* mgr = PopupManager::Instance();
+    if (result.change != KQ::Logic::ToyChange::Completed) {
+        // nothing to give (no toy in the table): the popup goes rather than hold the title, and
+        // a later arrival at the title offers the gift again
+        engine::Log::Error("GetNewToyPopup: the first toy cannot be given");
+        _isGetOnce = false;
+        co_await engine::Until{[mgr] { return !mgr->IsTransition(); }};
+        mgr->PopHidePopup();
+        co_return;
+    }
 
     const int32_t total = _data.GetTotalFillBlock();
     const int32_t step = std::max(1, _data.blockFillOnce);
@@ -180,7 +189,6 @@ engine::Routine GetNewToyPopup::ReceiveRoutine() {
     if (_tutoToyPortrait) co_await ToyCelebration::BounceAndWiggle(*_tutoToyPortrait);
     if (rebuildShelf) rebuildShelf();
     co_await engine::Seconds{1.f};
-    auto* mgr = PopupManager::Instance();
     co_await engine::Until{[mgr] { return !mgr->IsTransition(); }};
     mgr->PopHidePopup();
 }

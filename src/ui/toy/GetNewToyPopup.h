@@ -3,7 +3,8 @@
 // watches it fill up piece by piece for free, then it bounces, wiggles and goes onto the shelf.
 // The toy is stored at the tap, in one store (ToyCollection::GiveFirstToy); the fills the popup
 // shows are its own count. It gives its toy once per launch, and only the gift closes it: the
-// back key and the backdrop do nothing.
+// back key and the backdrop do nothing. A gift that cannot be given (no toy in the table) closes
+// it too, so that it never holds the title.
 #include <cstdint>
 #include <functional>
 #include <string>

@@ -3,12 +3,14 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <exception>
 #include <functional>
 #include <future>
 #include <map>
 #include <mutex>
 #include <utility>
 
+#include "engine/Log.h"
 #include "engine/SpriteCanvas.h"
 
 namespace KQ::UI {
@@ -592,8 +594,12 @@ int ToyArtwork::DrawCount() {
 
 namespace KQ::UI {
 
-ToyArtPreparer::ToyArtPreparer(std::vector<std::pair<std::string, int>> toys, float startAfter)
-    : engine::Node("ToyArtPreparer"), toys_(std::move(toys)), startAfter_(startAfter) {
+ToyArtPreparer::ToyArtPreparer(std::vector<std::pair<std::string, int>> toys, float startAfter, DrawFn draw)
+    : engine::Node("ToyArtPreparer"),
+      toys_(std::move(toys)),
+      startAfter_(startAfter),
+      draw_(std::move(draw)) {
+    if (!draw_) draw_ = [](const std::string& name, int pieces) { ToyArtwork::Get(name, pieces); };
     SetUpdateEnabled(true);
 }
 
@@ -605,21 +611,50 @@ ToyArtPreparer::~ToyArtPreparer() {
 }
 
 void ToyArtPreparer::OnUpdate(float dt) {
-    if (started_) return;
+    if (started_) {
+        // the worker is through: the pictures it failed on are drawn here, one per frame
+        if (!done_->load()) return;
+        std::pair<std::string, int> toy;
+        {
+            std::lock_guard<std::mutex> lock(failed_->mutex);
+            if (failed_->toys.empty()) {
+                SetUpdateEnabled(false);
+                return;
+            }
+            toy = failed_->toys.front();
+            failed_->toys.erase(failed_->toys.begin());
+        }
+        draw_(toy.first, toy.second);
+        return;
+    }
     waited_ += dt;
     if (waited_ < startAfter_) return;
     started_ = true;
-    SetUpdateEnabled(false);
-    worker_ = std::jthread([toys = toys_, done = done_](std::stop_token stop) {
+    worker_ =
+        std::jthread([toys = toys_, draw = draw_, done = done_, failed = failed_](std::stop_token stop) {
 #if defined(__linux__)
-        pthread_setname_np(pthread_self(), "blockyard-toys");
+            pthread_setname_np(pthread_self(), "blockyard-toys");
 #endif
-        for (const auto& [name, pieces] : toys) {
-            if (stop.stop_requested()) return;
-            ToyArtwork::Get(name, pieces);
-        }
-        done->store(true);
-    });
+            for (const auto& toy : toys) {
+                if (stop.stop_requested()) return;
+                // an exception must not leave this thread (it would end the process): the picture
+                // is drawn on the game thread instead, where a failure is the game's like any other
+                std::string why;
+                try {
+                    draw(toy.first, toy.second);
+                    continue;
+                } catch (const std::exception& e) {
+                    why = e.what();
+                } catch (...) {
+                    why = "unknown exception";
+                }
+                engine::Log::Error("toy picture " + toy.first + " failed on the worker thread (" + why +
+                                   "); it is drawn on the game thread");
+                std::lock_guard<std::mutex> lock(failed->mutex);
+                failed->toys.push_back(toy);
+            }
+            done->store(true);
+        });
 }
 
 }  // namespace KQ::UI

@@ -4,7 +4,9 @@
 // drawn the first time it is asked for and shared from then on: every portrait of that toy, in
 // every pool, shows the same sprites.
 #include <atomic>
+#include <functional>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <thread>
 #include <utility>
@@ -54,23 +56,41 @@ class ToyArtwork {
 /// another, so that the screens that show toys find them ready instead of drawing on their first
 /// frame. It starts `startAfter` seconds of frame time after it is put into the tree (a run that
 /// ends at once draws nothing); going away stops it after the picture in hand and waits for it.
+/// A picture whose drawing fails on the worker is logged and drawn again on the game thread, one
+/// per frame, once the worker is through its list.
 class ToyArtPreparer : public engine::Node {
   public:
-    explicit ToyArtPreparer(std::vector<std::pair<std::string, int>> toys, float startAfter = 0.5f);
+    /// Draws one picture; ToyArtwork::Get unless another drawing is handed in.
+    using DrawFn = std::function<void(const std::string& toyName, int pieceCount)>;
+
+    explicit ToyArtPreparer(std::vector<std::pair<std::string, int>> toys, float startAfter = 0.5f,
+                            DrawFn draw = {});
     ~ToyArtPreparer() override;
 
-    /// Every picture of the list is drawn.
-    bool Done() const { return done_->load(); }
+    /// Every picture of the list is drawn (those the worker failed on too).
+    bool Done() const { return done_->load() && failed_->empty(); }
     bool Started() const { return started_; }
 
     void OnUpdate(float dt) override;
 
   private:
+    /// The pictures the worker could not draw; read by the game thread once it is through.
+    struct Failed {
+        std::mutex mutex;
+        std::vector<std::pair<std::string, int>> toys;
+        bool empty() {
+            std::lock_guard<std::mutex> lock(mutex);
+            return toys.empty();
+        }
+    };
+
     std::vector<std::pair<std::string, int>> toys_;
     float startAfter_;
+    DrawFn draw_;
     float waited_ = 0;
     bool started_ = false;
     std::shared_ptr<std::atomic<bool>> done_ = std::make_shared<std::atomic<bool>>(false);
+    std::shared_ptr<Failed> failed_ = std::make_shared<Failed>();
     std::jthread worker_;  // last: it stops and joins before the rest goes
 };
 

@@ -10,6 +10,8 @@
 #include "sdb/ToyCollectionSetting.h"
 #include "services/sound/SoundManager.h"
 #include "ui/popup/PopupManager.h"
+#include "ui/toy/ToyDetailPopup.h"
+#include "ui/toy/ToyPopups.h"
 
 namespace KQ::UI {
 
@@ -116,12 +118,11 @@ void ToyCollectionItem::Release() {
 
 void ToyCollectionItem::OnPressedItem() {
     if (!_data || _data->cellType == CellType::Empty) return;
-    auto* popups = PopupManager::Instance();
     auto* global = KQ::Logic::GlobalValue::Instance();
     if (_data->cellType == CellType::Addable) {
         KQ::SoundManager::Instance()->PlayEffect(KQ::EffectSound::ButtonClick);
-        global->spawnCellIdx = _data->cellIdx;
-        popups->ShowPopup(PopupType::ToyListPopup, false, 0);
+        // the chosen cell goes with the list's opening only: a refused one leaves it as it was
+        if (ToyPopups::ShowPopup(PopupType::ToyListPopup, 0)) global->spawnCellIdx = _data->cellIdx;
         return;
     }
     // a cell whose toy is not in the toy table (a damaged record) has nothing to show in detail
@@ -132,8 +133,7 @@ void ToyCollectionItem::OnPressedItem() {
     const int32_t at = cells ? KQ::Logic::ToyRules::FindToyCell(*cells, _data->toyIndex) : -1;
     if (at < 0) return;
     KQ::SoundManager::Instance()->PlayEffect(KQ::EffectSound::ButtonClick);
-    global->selectedCellIdx = at;
-    popups->ShowPopup(PopupType::ToyDetailPopup, false, 0);
+    ToyDetailPopup::RequestOpen(at, false, 0);
 }
 
 }  // namespace KQ::UI

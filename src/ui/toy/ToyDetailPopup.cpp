@@ -17,6 +17,7 @@
 #include "ui/popup/PopupLook.h"
 #include "ui/popup/PopupManager.h"
 #include "ui/toy/ToyCelebration.h"
+#include "ui/toy/ToyPopups.h"
 
 namespace KQ::UI {
 
@@ -99,6 +100,13 @@ ToyDetailPopup* ToyDetailPopup::Register(PopupManager& mgr) {
     return popup;
 }
 
+bool ToyDetailPopup::RequestOpen(int32_t cellIdx, bool isDetailFullAnimation, float delay) {
+    if (!ToyPopups::ShowPopup(PopupType::ToyDetailPopup, delay)) return false;
+    // taken: the opening has not reached Init yet (it waits a frame at least)
+    Global().detailRequest = KQ::Logic::GlobalValue::DetailRequest{cellIdx, isDetailFullAnimation};
+    return true;
+}
+
 ToyDetailPopup::ButtonLayout ToyDetailPopup::LayoutFor(bool isFull, bool isPlayFullAnimation) {
     if (!isFull) return {true, {0, -60}, true, {-200, -254}, false, -40, 40};
     if (!isPlayFullAnimation) return {false, {0, -60}, false, {0, -254}, true, -80, 55};
@@ -137,8 +145,12 @@ void ToyDetailPopup::Init() {
     }
 
     auto& global = Global();
-    _isPlayFullAnimation = global.isDetailFullAnimation;
-    global.isDetailFullAnimation = false;
+    _isPlayFullAnimation = false;
+    if (global.detailRequest) {
+        global.selectedCellIdx = global.detailRequest->cellIdx;
+        _isPlayFullAnimation = global.detailRequest->isDetailFullAnimation;
+        global.detailRequest.reset();
+    }
     _isFilled = false;
     _curCellIdx = global.selectedCellIdx;
     const KQ::ToyData* cell = global.SelectedToyData();
@@ -168,6 +180,12 @@ void ToyDetailPopup::Init() {
     _isSelfComplete = false;
     if (infoToast) infoToast->Init();
     if (_completeParticle) _completeParticle->Reset();
+}
+
+KQ::ToyData* ToyDetailPopup::CurrentCell() const {
+    auto& cells = KQ::GameDataManager2::Instance()->userInfo_Cache.toyIdList;
+    if (!cells || _curCellIdx < 0 || _curCellIdx >= static_cast<int32_t>(cells->size())) return nullptr;
+    return &(*cells)[static_cast<size_t>(_curCellIdx)];
 }
 
 void ToyDetailPopup::UpdateButtons(bool isFull) {
@@ -223,7 +241,7 @@ void ToyDetailPopup::OnPressedFillPieceButton() {
     KQ::SoundManager::Instance()->PlayEffect(KQ::EffectSound::FillBlock);
     _isFilled = true;
     // read the cell again: a completion may have grown the list and moved it
-    const KQ::ToyData* cell = Global().SelectedToyData();
+    const KQ::ToyData* cell = CurrentCell();
     if (!cell) return;
     if (result.change == ToyChange::Filled) {
         if (_toyGauge) _toyGauge->UpdateGauge(cell->curBlockCount, 0.3f, true);
@@ -232,8 +250,9 @@ void ToyDetailPopup::OnPressedFillPieceButton() {
         return;
     }
     _isSelfComplete = true;
-    Global().isDetailFullAnimation = true;
     if (_curPortrait) _curPortrait->UpdatePortrait(*cell, true);
+    // shown again for the celebration, as a request of its own for this cell
+    Global().detailRequest = KQ::Logic::GlobalValue::DetailRequest{cellIdx, true};
     Init();
     _isFilled = true;
     _fullAniRoutine = RestartCo(_fullAniRoutine, PlayFullAnimationRoutine(0.3f), "PlayFullAnimationRoutine");
@@ -282,7 +301,7 @@ void ToyDetailPopup::Release() {
 }
 
 void ToyDetailPopup::DumpInfo(nlohmann::json& out) const {
-    const KQ::ToyData* cell = isInit ? Global().SelectedToyData() : nullptr;
+    const KQ::ToyData* cell = isInit ? CurrentCell() : nullptr;
     out["title"] = _popupTitleLocalize ? _popupTitleLocalize->GetText() : "";
     out["cellIdx"] = _curCellIdx;
     out["toyIdx"] = cell ? cell->toyIdx : -1;

@@ -2,7 +2,8 @@
 // One placed toy up close: its portrait in a circle, its name, its progress, and a button that
 // spends blocks to fill it once. The last fill plays the completion celebration (the gauge runs
 // full, "Complete!" pops in, particles and the unlock sound, then the toy bounces and wiggles).
-// It always shows the cell GlobalValue::SelectedToyData() points at.
+// It shows the cell of the request it was opened for (RequestOpen), and that cell stays
+// GlobalValue::SelectedToyData() while it is open.
 //
 // Fills go through ToyCollection::FillToyOnce (one store, blocks and cell together); the popup
 // only shows what happened. Wiring (start-up): ToyPopups::Register makes and registers it; the
@@ -36,6 +37,13 @@ class ToyDetailPopup : public KQ::Base::PopupBase {
     /// Makes the popup under the manager's layer and registers it as PopupType::ToyDetailPopup.
     static ToyDetailPopup* Register(PopupManager& mgr);
 
+    /// Asks for the detail of the cell at `cellIdx` after `delay` seconds, with the completion
+    /// celebration when `isDetailFullAnimation`. The cell and the flag travel with the request
+    /// (GlobalValue::detailRequest) and the popup takes them when it opens, whatever is selected
+    /// or asked for in the meantime; a request the popup manager drops leaves nothing behind.
+    /// True when it was taken.
+    static bool RequestOpen(int32_t cellIdx, bool isDetailFullAnimation, float delay = 0);
+
     /// Where the parts sit in each state of the toy (local positions in the panel).
     struct ButtonLayout {
         bool gaugeShown;
@@ -52,8 +60,9 @@ class ToyDetailPopup : public KQ::Base::PopupBase {
     /// Base; collects the parts by path and takes the toy table. The portraits are made at the
     /// first Init (drawing them is not start-up work).
     void PreInit() override;
-    /// At each opening (and again after a completion inside the popup): takes the celebration
-    /// flag and the selected cell, and shows the cell.
+    /// At each opening (and again after a completion inside the popup): takes the request it
+    /// was opened for (its cell becomes the selected one, its flag the celebration) and shows
+    /// the cell. Shown again with no request (back on top), it shows the selected cell as it is.
     void Init() override;
     /// Base show; then the celebration when this opening plays it.
     engine::Routine ShowPopup(bool isSkipShow) override;
@@ -99,6 +108,9 @@ class ToyDetailPopup : public KQ::Base::PopupBase {
     bool IsCelebrating() const { return _fullAniRoutine.IsRunning(); }
 
   private:
+    /// The cell shown, read from the cached record (the list grows, which moves its cells).
+    KQ::ToyData* CurrentCell() const;
+
     engine::Text* _blockCountText = nullptr;
     engine::Text* _gaugePercentText = nullptr;
     engine::Text* _popupTitleLocalize = nullptr;

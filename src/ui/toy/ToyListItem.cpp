@@ -11,6 +11,7 @@
 #include "services/sound/SoundManager.h"
 #include "ui/goods/InfoToast.h"
 #include "ui/popup/PopupManager.h"
+#include "ui/toy/ToyDetailPopup.h"
 #include "ui/toy/ToyPool.h"
 #include "ui/toy/ToyPopupListView.h"
 #include "ui/toy/ToyPortrait.h"
@@ -327,10 +328,8 @@ void ToyListItem::OnPressedFillBlockButton() {
     if (_portrait) _portrait->UpdatePortrait(cell, true);
     AllSetActiveFalse();
     ShowType();
-    auto* global = KQ::Logic::GlobalValue::Instance();
-    global->selectedCellIdx = cellIdx;
-    global->isDetailFullAnimation = true;
-    PopupManager::Instance()->ShowPopup(PopupType::ToyDetailPopup, false, kDelayDetailAfterComplete);
+    // the request carries this cell and its celebration through the wait before the detail
+    ToyDetailPopup::RequestOpen(cellIdx, true, kDelayDetailAfterComplete);
 }
 
 void ToyListItem::OnPressedCanOpenButton() {
@@ -351,19 +350,18 @@ void ToyListItem::OnPressedCanOpenButton() {
         if (list) list->IsChanged = true;
         KQ::SoundManager::Instance()->PlayEffect(KQ::EffectSound::FillBlock);
         if (list) list->RefreshScrollView();
-        global->selectedCellIdx = result.cellIdx;
     }
     if (fromFreeCell) {
         // The detail popup opens over the list, which comes back refreshed when it closes: the
         // request to close the list comes while that opening runs and is refused. After a
         // failed opening the same request closes the list.
-        if (opened) popups->ShowPopup(PopupType::ToyDetailPopup, false, 0);
+        if (opened) ToyDetailPopup::RequestOpen(result.cellIdx, false, 0);
         global->spawnCellIdx = -1;
         popups->PopHidePopup();
         return;
     }
     popups->PopHidePopup();
-    popups->ShowPopup(PopupType::ToyDetailPopup, false, 0);
+    ToyDetailPopup::RequestOpen(result.cellIdx, false, 0);
 }
 
 }  // namespace KQ::UI

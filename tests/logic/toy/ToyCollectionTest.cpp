@@ -399,13 +399,17 @@ TEST_F(ToyCollectionTest, TheFirstToyIsGivenCompleteInOneStore) {
     EXPECT_EQ(cells, expected);
     EXPECT_EQ(stock, blocks);
 
+    // a damaged or imported record with no free cell: the gift gets a cell of its own at the end
+    // and the cells the record has stay as they are, but for the usual shut cell that opens
     Start({Placed(1, CellType::Toy, 4, 8), Shut()}, 5);
     store->userStores.clear();
-    engine::LogCapture log;
-    EXPECT_EQ(ToyCollection::GiveFirstToy().change, ToyChange::NoAddableCell);
-    EXPECT_TRUE(log.Contains("NEED ADDABLE"));
-    EXPECT_EQ(CellsNow(), (Cells{Placed(1, CellType::Toy, 4, 8), Shut()}));
-    EXPECT_TRUE(store->userStores.empty());
+    EXPECT_EQ(ToyCollection::GiveFirstToy(), (ToyChangeResult{ToyChange::Completed, 2}));
+    const Cells mended = {Placed(1, CellType::Toy, 4, 8), Free(), Placed(0, CellType::ToyDone, 15, 15),
+                          Shut()};
+    EXPECT_EQ(CellsNow(), mended);
+    EXPECT_EQ(BlocksNow(), 5);
+    ASSERT_EQ(store->userStores.size(), 1u);
+    EXPECT_EQ(Relaunched().first, mended);
 }
 
 TEST_F(ToyCollectionTest, FindEmptyAndChangeToAddableFreesTheFirstShutCellOrAppendsOne) {

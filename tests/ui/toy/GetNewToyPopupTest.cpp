@@ -1,8 +1,9 @@
 // The first-toy gift on the real popup manager and user record: the picture takes a tap only
 // after the entrance, gives its toy once, fills it for free and closes; nothing else closes it.
 #include <string>
+#include <vector>
 
-#include "engine/Log.h"
+#include "sdb/SdbInstance.h"
 #include "ui/toy/ToyPopupFixture.h"
 
 namespace KQ::Test {
@@ -80,18 +81,40 @@ TEST_F(GetNewToyPopupTest, TheBackKeyAndTheBackdropLeaveItOpen) {
     EXPECT_TRUE(IsOnTop(PopupType::GetNewToyPopup));
 }
 
-TEST_F(GetNewToyPopupTest, WithoutAFreeCellNothingIsGivenAndItStaysOpen) {
-    for (auto& c : Cells()) c.cellType = KQ::CellType::Empty;
-    engine::LogCapture log;
+// A damaged or imported record with no free cell: the gift goes into a cell made for it at the
+// end, the popup closes as usual and the lesson is marked played, so the title is free again.
+TEST_F(GetNewToyPopupTest, WithoutAFreeCellTheGiftGoesIntoACellMadeForIt) {
+    const std::vector<KQ::ToyData> before = {{KQ::ToyData::kNoToy, KQ::CellType::Empty},
+                                             {KQ::ToyData::kNoToy, KQ::CellType::Empty}};
+    Cells() = before;
     Open();
     UntilShowDone();
-    Gift()->OnPressedDuckItem();
-    RunFor(3.f);
-    EXPECT_TRUE(log.Contains("NEED ADDABLE"));
+    Press(*Gift(), "NewToyPicture");
+    for (int f = 0; f < 600 && !mgr->PopupStack().empty(); ++f) Frames(1);
+    EXPECT_TRUE(mgr->PopupStack().empty()) << "the popup holds the title";
+    ASSERT_EQ(Cells().size(), 4u);
+    EXPECT_EQ(Cells()[0].cellType, KQ::CellType::Addable) << "the first shut cell opens, as after any gift";
+    EXPECT_EQ(Cells()[1].cellType, KQ::CellType::Empty);
+    EXPECT_EQ(Cells()[2].toyIdx, 0);
+    EXPECT_EQ(Cells()[2].cellType, KQ::CellType::ToyDone);
+    EXPECT_EQ(Cells()[2].curBlockCount, Cells()[2].blockCountMax);
+    EXPECT_EQ(Cells()[3].cellType, KQ::CellType::Empty);
+    EXPECT_TRUE(User().isPlayedCollectionTuto->val);
+    ASSERT_EQ(store->userStores.size(), 1u);
+    EXPECT_EQ(StoredUser()["toyIdList"][2]["toyIdx"], 0);
+}
+
+// With nothing to give (a toy table without toys) the popup closes instead of holding the title,
+// and the next arrival may offer the gift again.
+TEST_F(GetNewToyPopupTest, AGiftThatCannotBeGivenClosesThePopup) {
+    Open();
+    UntilShowDone();
+    KQ::Sdb::SdbInstance<KQ::Sdb::ToyCollectionSetting>::Get()->toyCollectionDataArray.clear();
+    Press(*Gift(), "NewToyPicture");
+    RunFor(1.f);
+    EXPECT_TRUE(mgr->PopupStack().empty());
     EXPECT_TRUE(store->userStores.empty());
-    EXPECT_TRUE(IsOnTop(PopupType::GetNewToyPopup));
-    Gift()->OnPressedDuckItem();
-    EXPECT_FALSE(Gift()->IsReceiving()) << "it cannot give the toy again in this launch";
+    EXPECT_FALSE(Gift()->IsGetOnce()) << "nothing was received";
 }
 
 TEST_F(GetNewToyPopupTest, GoingMidGiftStopsItsRoutineFirst) {

@@ -247,7 +247,8 @@ TEST_F(ToyShelfTest, ATapOpensTheToyListForAFreeCellAndTheDetailForAToy) {
         EXPECT_EQ(toyDetail->opened - detail, c.opens == toyDetail ? 1 : 0);
         EXPECT_EQ(EffectCount("ButtonClick") - clicks, c.opens ? 1 : 0);
         EXPECT_EQ(KQ::Logic::GlobalValue::Instance()->spawnCellIdx, c.spawnCellIdx);
-        EXPECT_EQ(KQ::Logic::GlobalValue::Instance()->selectedCellIdx, c.selectedCellIdx);
+        const auto& request = KQ::Logic::GlobalValue::Instance()->detailRequest;  // the stand-in leaves it
+        EXPECT_EQ(request ? request->cellIdx : -1, c.selectedCellIdx);
         while (!popups->PopupStack().empty()) {
             popups->PopHidePopup();
             RunFor(0.5f);
@@ -264,6 +265,34 @@ TEST_F(ToyShelfTest, ATapOpensTheToyListForAFreeCellAndTheDetailForAToy) {
     EXPECT_GT(ScrollY(), 0);
     EXPECT_TRUE(popups->PopupStack().empty());
     EXPECT_EQ(KQ::Logic::GlobalValue::Instance()->spawnCellIdx, -1);
+}
+
+// The free cell a tap chooses goes with the toy list's opening only: a tap the popup manager
+// refuses (another opening runs) leaves no chosen cell behind for a later opening of the list,
+// and does not change the one chosen for the list that is opening.
+TEST_F(ToyShelfTest, ATapOnAFreeCellThatCannotOpenTheListChoosesNoCell) {
+    SetCells(Fill({Done(0), Cell(CellType::Addable), Cell(CellType::Addable)}, 6, CellType::Empty));
+    shelf->Init();
+    Frames(1);
+    auto* popups = KQ::UI::PopupManager::Instance();
+    auto* global = KQ::Logic::GlobalValue::Instance();
+    auto tapCell = [this](int cell) { Tap(CentreOf(*FindNamed(*shelf, "ToyCell:" + std::to_string(cell)))); };
+
+    popups->ShowPopup(PopupType::ToyDetailPopup, false, 0.5f);  // another popup's opening runs
+    tapCell(2);
+    ASSERT_TRUE(popups->IsTransition());
+    EXPECT_EQ(global->spawnCellIdx, -1);
+    RunFor(1.f);
+    EXPECT_EQ(toyList->opened, 0);
+    popups->PopHidePopup();
+    RunFor(0.5f);
+
+    tapCell(2);
+    EXPECT_EQ(global->spawnCellIdx, 2);
+    tapCell(1);  // while the list opens for cell 2
+    EXPECT_EQ(global->spawnCellIdx, 2);
+    RunFor(0.5f);
+    EXPECT_EQ(toyList->opened, 1);
 }
 
 TEST_F(ToyShelfTest, DrawsNoToyBeforeItsFirstInitAndGivesEveryPortraitBack) {

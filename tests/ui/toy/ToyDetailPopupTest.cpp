@@ -45,7 +45,7 @@ TEST_F(ToyDetailPopupTest, ShowsTheToyAndPlacesItsButtonsByItsState) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         Place(0, c.toyIdx, c.cur);
-        KQ::Logic::GlobalValue::Instance()->isDetailFullAnimation = c.celebrate;
+        KQ::Logic::GlobalValue::Instance()->detailRequest = {{0, c.celebrate}};
         Detail()->Init();
         auto* gauge = Detail()->Gauge();
         EXPECT_EQ(gauge->group->alpha, c.gaugeShown ? 1.f : 0.f);
@@ -55,7 +55,7 @@ TEST_F(ToyDetailPopupTest, ShowsTheToyAndPlacesItsButtonsByItsState) {
         EXPECT_EQ(Detail()->CompleteText()->ActiveSelf(), c.complete);
         EXPECT_EQ(Detail()->CompleteText()->AnchoredPosition().y, c.completeY);
         EXPECT_EQ(Detail()->CompleteText()->FontSize(), c.completeFont);
-        EXPECT_FALSE(KQ::Logic::GlobalValue::Instance()->isDetailFullAnimation) << "the flag is taken once";
+        EXPECT_FALSE(KQ::Logic::GlobalValue::Instance()->detailRequest) << "the request is taken once";
         Detail()->Release();
     }
     // the numbers of a toy at 7 of 10
@@ -114,8 +114,7 @@ TEST_F(ToyDetailPopupTest, TheLastFillCelebratesInOrderWhereverTheToyWasComplete
             EXPECT_EQ(Cells()[1].cellType, KQ::CellType::Addable) << "a cell opened";
         } else {
             Place(0, 0, 20);
-            KQ::Logic::GlobalValue::Instance()->isDetailFullAnimation = true;
-            mgr->ShowPopup(PopupType::ToyDetailPopup, false, 0);
+            ASSERT_TRUE(KQ::UI::ToyDetailPopup::RequestOpen(0, true, 0));
         }
         ASSERT_FALSE(Detail()->FillButton()->ActiveSelf());
         auto* circle = FindNamed(*Detail(), "Circle");

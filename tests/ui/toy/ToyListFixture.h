@@ -31,10 +31,11 @@ class DetailStandIn : public KQ::Base::PopupBase {
     void Init() override {
         PopupBase::Init();
         ++inits;
+        // as the detail popup takes its request
         auto* g = KQ::Logic::GlobalValue::Instance();
-        sawFullAnimation = g->isDetailFullAnimation;
-        g->isDetailFullAnimation = false;
-        selectedCell = g->selectedCellIdx;
+        sawFullAnimation = g->detailRequest && g->detailRequest->isDetailFullAnimation;
+        selectedCell = g->detailRequest ? g->detailRequest->cellIdx : -1;
+        g->detailRequest.reset();
     }
     int inits = 0;
     bool sawFullAnimation = false;

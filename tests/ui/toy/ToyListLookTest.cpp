@@ -2,6 +2,7 @@
 // software renderer and written as PNGs (into $BLOCKYARD_SHOTS when set, else a temporary folder)
 // to look at. The open button's pixels tell the orange button from the greyed one.
 #include "ui/ShotFixture.h"
+#include "ui/toy/TextFit.h"
 #include "ui/toy/ToyListFixture.h"
 
 namespace KQ::Test {
@@ -26,6 +27,7 @@ TEST_F(ToyListLookTest, TopHalfwayAndGreyed) {
     Start({Done(0), Placed(1, 10), Placed(3, 7), Free(), Shut()}, 40);
     OpenList();
     shots.Shoot("toylist_top");
+    EXPECT_EQ(TextsOutOfTheirBox(*popup), std::vector<std::string>{});
     auto* open = RowButton(3, "Open");
     ASSERT_NE(open, nullptr);
     const int orange = shots.CountIn(*open->button, Orange);
@@ -34,6 +36,7 @@ TEST_F(ToyListLookTest, TopHalfwayAndGreyed) {
     list->SetVerticalNormalizedPosition(0.5f);
     Frames(1);
     shots.Shoot("toylist_halfway");
+    EXPECT_EQ(TextsOutOfTheirBox(*popup), std::vector<std::string>{});
 
     CloseTop();
     Start({Done(0), Placed(1, 10), Placed(3, 7), Shut()}, 40);

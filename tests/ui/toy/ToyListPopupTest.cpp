@@ -205,7 +205,8 @@ TEST_F(ToyListTest, TheLastFillShowsTheToyCompleteAndCelebratesInItsDetail) {
     EXPECT_TRUE(Row(1)->completedBadge->ActiveSelf());
     EXPECT_FALSE(Row(1)->fillBlockButton->ActiveSelf());
     EXPECT_FALSE(Row(1)->toyGauge->ActiveSelf());
-    EXPECT_TRUE(KQ::Logic::GlobalValue::Instance()->isDetailFullAnimation);
+    EXPECT_EQ(KQ::Logic::GlobalValue::Instance()->detailRequest,
+              (KQ::Logic::GlobalValue::DetailRequest{1, true}));
     EXPECT_TRUE(mgr->IsTransition());
     RunFor(0.4f);
     EXPECT_EQ(detail->inits, 0);
@@ -219,6 +220,48 @@ TEST_F(ToyListTest, TheLastFillShowsTheToyCompleteAndCelebratesInItsDetail) {
     RunFor(0.5f);
     EXPECT_EQ(Stack(), (std::vector<PopupType>{PopupType::ToyListPopup, PopupType::ToyDetailPopup}));
     EXPECT_EQ(rebuilt, 1);
+}
+
+// The detail asked for after a completing fill takes that toy and its celebration with it: an
+// Open pressed in the half second before it opens changes neither (its own detail is dropped),
+// and nothing is left for a later detail.
+TEST_F(ToyListTest, AnOpenPressedBeforeTheCelebrationOpensDoesNotTakeItOver) {
+    const int32_t f = FillOnce(1);
+    Start({Done(0), Placed(1, 2 * f), Free(), Shut()}, 100);
+    OpenList();
+    Press(1, "Fill");  // completes toy 1
+    ASSERT_EQ(CellsNow()[1].cellType, KQ::CellType::ToyDone);
+    RunFor(0.2f);
+    ASSERT_EQ(Row(2)->Data().toyId, 2);
+    Press(2, "Open");
+    ASSERT_EQ(CellsNow()[2].toyIdx, 2) << "the toy is opened into the free cell";
+    RunFor(1.f);
+    EXPECT_EQ(Stack(), (std::vector<PopupType>{PopupType::ToyListPopup, PopupType::ToyDetailPopup}));
+    EXPECT_EQ(detail->inits, 1);
+    EXPECT_EQ(detail->selectedCell, 1) << "the completed toy";
+    EXPECT_TRUE(detail->sawFullAnimation);
+    EXPECT_FALSE(KQ::Logic::GlobalValue::Instance()->detailRequest);
+}
+
+// A completing fill while the list's own entrance still runs: the detail it asks for is dropped,
+// and so is its celebration; the next detail opened does not celebrate.
+TEST_F(ToyListTest, ACompletionDuringTheListsEntranceLeavesNoCelebrationBehind) {
+    const int32_t f = FillOnce(1);
+    Start({Done(0), Placed(1, 2 * f), Free(), Shut()}, 100);
+    mgr->ShowPopup(PopupType::ToyListPopup);
+    Frames(2);
+    ASSERT_TRUE(mgr->IsTransition());
+    ASSERT_EQ(Row(1)->Data().toyId, 1);
+    Row(1)->OnPressedFillBlockButton();
+    ASSERT_EQ(CellsNow()[1].cellType, KQ::CellType::ToyDone);
+    RunFor(1.f);
+    EXPECT_EQ(Stack(), std::vector<PopupType>{PopupType::ToyListPopup});
+    EXPECT_EQ(detail->inits, 0);
+    Press(2, "Open");  // toy 2, into the first free cell; its detail follows
+    RunFor(1.f);
+    EXPECT_EQ(Stack(), std::vector<PopupType>{PopupType::ToyDetailPopup});
+    EXPECT_EQ(detail->selectedCell, 2);
+    EXPECT_FALSE(detail->sawFullAnimation);
 }
 
 // Too few blocks: the toast, and nothing changes or is stored, for a fill and for an opening.

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "ui/ShotFixture.h"
+#include "ui/toy/TextFit.h"
 #include "ui/toy/ToyPopupFixture.h"
 
 namespace KQ::Test {
@@ -33,6 +34,7 @@ TEST_F(ToyPopupsLookTest, DetailHalfFilledAndComplete) {
     mgr->ShowPopup(PopupType::ToyDetailPopup, false, 0);
     RunFor(0.6f);
     shots.Shoot("toy-detail-half");
+    EXPECT_EQ(TextsOutOfTheirBox(*popups.detail), std::vector<std::string>{});
     auto* circle = FindNamed(*popups.detail, "Circle");
     const int half = shots.CountIn(*circle, Strong);
     EXPECT_GT(half, 100);
@@ -42,6 +44,7 @@ TEST_F(ToyPopupsLookTest, DetailHalfFilledAndComplete) {
     shots.Shoot("toy-detail-celebration");
     RunFor(2.f);
     shots.Shoot("toy-detail-complete");
+    EXPECT_EQ(TextsOutOfTheirBox(*popups.detail), std::vector<std::string>{});
     EXPECT_GT(shots.CountIn(*circle, Strong), half);
 }
 
@@ -49,6 +52,7 @@ TEST_F(ToyPopupsLookTest, TheGiftWhileItFills) {
     mgr->ShowPopup(PopupType::GetNewToyPopup, false, 0);
     for (int f = 0; f < 400 && !popups.newToy->IsShowDone(); ++f) Frames(1);
     shots.Shoot("new-toy");
+    EXPECT_EQ(TextsOutOfTheirBox(*popups.newToy), std::vector<std::string>{});
     popups.newToy->OnPressedDuckItem();
     RunFor(0.25f);
     shots.Shoot("new-toy-filling");
@@ -62,6 +66,7 @@ TEST_F(ToyPopupsLookTest, TheLessonHalfWay) {
     EXPECT_GT(shots.CountIn(*popups.collectionTuto->steps[0], Strong), 800);
     RunFor(3.5f);
     shots.Shoot("collection-tuto-end");
+    EXPECT_EQ(TextsOutOfTheirBox(*popups.collectionTuto), std::vector<std::string>{});
 }
 
 }  // namespace

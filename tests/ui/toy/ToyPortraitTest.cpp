@@ -5,7 +5,9 @@
 
 #include <algorithm>
 #include <chrono>
+#include <mutex>
 #include <set>
+#include <stdexcept>
 #include <string>
 #include <thread>
 #include <vector>
@@ -333,6 +335,50 @@ TEST_F(ToyPortraitTest, ThePreparerDrawsAheadAndAPictureAskedMeanwhileIsNotDrawn
     Frames(1);
     cut->Destroy();
     Frames(1);
+}
+
+}  // namespace
+}  // namespace KQ::Test
+
+namespace KQ::Test {
+namespace {
+
+// A drawing that fails on the worker thread does not end the process: it is logged, the worker
+// goes on with the rest of its list, and the picture is drawn on the game thread instead.
+TEST_F(ToyPortraitTest, APictureThatFailsOnTheWorkerIsDrawnOnTheGameThread) {
+    const std::thread::id gameThread = std::this_thread::get_id();
+    const std::vector<std::pair<std::string, int>> toys = {
+        {"toy_worker_a", 4}, {"toy_worker_broken", 4}, {"toy_worker_b", 4}};
+    std::mutex mutex;
+    std::vector<std::pair<std::string, bool>> calls;  // name, on the game thread
+    bool failedOnce = false;
+    auto draw = [&](const std::string& name, int pieces) {
+        {
+            std::lock_guard<std::mutex> lock(mutex);
+            calls.emplace_back(name, std::this_thread::get_id() == gameThread);
+            if (name == "toy_worker_broken" && !failedOnce) {
+                failedOnce = true;
+                throw std::runtime_error("out of memory");
+            }
+        }
+        KQ::UI::ToyArtwork::Get(name, pieces);
+    };
+    engine::LogCapture log;
+    auto* prep = Root().AddChild<KQ::UI::ToyArtPreparer>(toys, 0.f, draw);
+    for (int i = 0; i < 400 && !prep->Done(); ++i) {
+        Frames(1);
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    ASSERT_TRUE(prep->Done());
+    const std::vector<std::pair<std::string, bool>> expected = {{"toy_worker_a", false},
+                                                                {"toy_worker_broken", false},
+                                                                {"toy_worker_b", false},
+                                                                {"toy_worker_broken", true}};
+    EXPECT_EQ(calls, expected);
+    EXPECT_EQ(log.Count("toy picture toy_worker_broken failed on the worker thread (out of memory)"), 1);
+    const int drawn = KQ::UI::ToyArtwork::DrawCount();
+    EXPECT_NE(KQ::UI::ToyArtwork::Get("toy_worker_broken", 4), nullptr);
+    EXPECT_EQ(KQ::UI::ToyArtwork::DrawCount(), drawn) << "the picture was ready";
 }
 
 }  // namespace
