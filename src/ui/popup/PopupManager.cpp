@@ -80,20 +80,21 @@ void PopupManager::InitPopupManager() {
     isInitialised = true;
 }
 
-void PopupManager::ShowPopup(PopupType showingPopup, bool isQueued, float delay) {
+bool PopupManager::ShowPopup(PopupType showingPopup, bool isQueued, float delay) {
     if (!IsInPopupDic(showingPopup)) {
         engine::Log::Error("This PopupType is Not Impl!!");
-        return;
+        return false;
     }
     if (isQueued) {
         // It waits its turn behind those queued before it, and for an empty stack with no
         // opening under way: then nothing can overlap it.
         popupQueue.push_back(showingPopup);
         OpenNextQueued();
-        return;
+        return true;
     }
-    if (IsOverlapPopup(showingPopup) || isTransition) return;
+    if (IsOverlapPopup(showingPopup) || isTransition) return false;
     OpenPopup(showingPopup, delay);
+    return true;
 }
 
 void PopupManager::OpenPopup(PopupType showingPopup, float delay) {

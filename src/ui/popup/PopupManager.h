@@ -60,8 +60,8 @@ class PopupManager : public KQ::Util::Singleton<PopupManager> {
     // ---- popups ----
     /// Opens a popup. A queued one waits, in the order of the requests, until no popup is open
     /// and no opening runs; a non-queued one is dropped when the same type is open or an opening
-    /// runs. `delay` is in seconds.
-    void ShowPopup(PopupType showingPopup, bool isQueued = false, float delay = 0);
+    /// runs. `delay` is in seconds. True when the request was taken (opening, or queued).
+    bool ShowPopup(PopupType showingPopup, bool isQueued = false, float delay = 0);
     /// Closes the top popup; dropped while an opening runs or with nothing open.
     void PopHidePopup();
     /// The top popup handles the back key (by default it closes).

@@ -16,12 +16,7 @@ ToyPopups ToyPopups::Register(PopupManager& mgr) {
 }
 
 bool ToyPopups::ShowPopup(PopupType popupType, float delay) {
-    auto* mgr = PopupManager::Instance();
-    // A taken request starts its opening at once, and the opening's first step marks the
-    // manager in transition; a request made while one runs is always dropped.
-    const bool wasInTransition = mgr->IsTransition();
-    mgr->ShowPopup(popupType, false, delay);
-    return !wasInTransition && mgr->IsTransition();
+    return PopupManager::Instance()->ShowPopup(popupType, false, delay);
 }
 
 }  // namespace KQ::UI
