@@ -63,12 +63,14 @@ TEST_F(AnimationPlayerTest, PlayingAnotherStateKillsThePreviousOne) {
     EXPECT_EQ(showDone, 1);
 }
 
-TEST_F(AnimationPlayerTest, UnknownStateLogsAndPlaysNothing) {
-    LogCapture log;
+TEST_F(AnimationPlayerTest, UnknownStatePlaysNothingAndLeavesThePlayingOneRunning) {
     player->Play("Show");
+    Run(0.125f);
     player->Play("Missing");
-    EXPECT_TRUE(log.Contains("Missing"));
     EXPECT_EQ(player->CurrentState(), "Show");
+    EXPECT_TRUE(player->IsPlaying());
+    EXPECT_FLOAT_EQ(player->CurrentStateTime(), 0.125f) << "not restarted";
+    EXPECT_TRUE(Tweens::IsTweening(target));
     Run(0.5f);
     EXPECT_EQ(showDone, 1);
 }

@@ -201,28 +201,28 @@ class KillScenario : public KQ::Test::ScenarioTest, public ::testing::WithParamI
         return out;
     }
 
+    /// Every record was taken as it stands: a start that mends a record keeps its text aside first.
+    void ExpectNoCopyKept(const std::string& after) {
+        engine::SqlitePrefStore store(engine::SqlitePrefStore::DefaultFile(dir_ / "data"));
+        for (const char* key : {"UserInfo.corrupt", "AdInfo.corrupt", "GameSituation.corrupt"})
+            EXPECT_FALSE(store.HasKey(key)) << key << " kept after " << after;
+    }
+
     /// After a kill: the store is sound, the game resumes where the reports say, and nothing the
     /// player owns went down. `killed` holds the lines of the killed run.
     void CheckAfterKill(Model& m, const std::vector<std::string>& killed, const std::string& phase) {
         SCOPED_TRACE("killed during " + phase + ", last lines:\n" + Tail(killed));
         m.runDigests.clear();
-        for (const std::string& l : killed) {
-            Feed(m, l);
-            EXPECT_EQ(l.find("was not taken as stored"), std::string::npos) << l;
-        }
+        for (const std::string& l : killed) Feed(m, l);
         // the records as stored, each taken as it stands
         const std::string exported = (dir_ / "export.json").string();
         std::string out;
         ASSERT_EQ(RunGame("--data-dir " + DataDir() + " --export-save " + exported, out), 0) << out;
-        EXPECT_EQ(out.find("left out"), std::string::npos) << out;
+        // every record exported (a record that is not sound is left out of the file)
         const nlohmann::json records = ReadJson(exported);
         for (const char* key : {"UserInfo", "AdInfo", "GameSituation"})
             ASSERT_TRUE(records.contains(key)) << key;
-        {
-            engine::SqlitePrefStore store(engine::SqlitePrefStore::DefaultFile(dir_ / "data"));
-            for (const char* key : {"UserInfo.corrupt", "AdInfo.corrupt", "GameSituation.corrupt"})
-                EXPECT_FALSE(store.HasKey(key)) << key;
-        }
+        ExpectNoCopyKept("the killed run");
 
         // a run of the game without the bot: what it loads, and what it shows
         const std::string dump = (dir_ / "check.json").string();
@@ -233,10 +233,9 @@ class KillScenario : public KQ::Test::ScenarioTest, public ::testing::WithParamI
             << out;
         const std::vector<std::string> check = Lines(out);
         std::string loaded;
-        for (const std::string& l : check) {
+        for (const std::string& l : check)
             if (l.rfind("loaded GameSituation digest=", 0) == 0) loaded = l.substr(28, 16);
-            EXPECT_EQ(l.find("was not taken as stored"), std::string::npos) << l;
-        }
+        ExpectNoCopyKept("the run after it");
         const bool resumedLastReported = loaded == m.lastDigest;
         if (!resumedLastReported) {
             // stored after the last report line was written (the kill came between): a newer

@@ -237,12 +237,15 @@ TEST_F(PlayScenario, AnInterstitialMadeDueByAClearingPlacementIsAskedForOnceAtTh
     rows[9] = "NNNNNNN...";
     auto save =
         Write("save.json", SaveWith(rows, {{3, {"###"}}, {0, {"#"}}, {4, {"##", "##"}}}, 1488).dump());
-    auto script = Write("play.txt", "drag-shape 0 7 9\nwait 3\n");  // no later placement shows it
+    // no later placement asks for it
+    auto script = Write("play.txt", "drag-shape 0 7 9\nframes 3\ndump " + (dir_ / "clearing.json").string() +
+                                        "\nwait 3\ndump " + (dir_ / "after.json").string() + "\n");
     std::string out;
-    ASSERT_EQ(Run("--log --import-save " + save.string() + " --script " + script.string(), out), 0) << out;
-    size_t first = out.find("INTER REQUEST: DefaultInter");
-    ASSERT_NE(first, std::string::npos) << out;
-    EXPECT_EQ(out.find("INTER REQUEST", first + 1), std::string::npos) << "asked for twice:\n" << out;
+    ASSERT_EQ(Run("--import-save " + save.string() + " --script " + script.string(), out), 0) << out;
+    const auto clearing = ReadJson("clearing.json"), after = ReadJson("after.json");
+    ASSERT_EQ(clearing["score"], 1501) << "placed and cleared";
+    EXPECT_EQ(clearing["adRequests"], nlohmann::json::array()) << "asked for before the clearing ended";
+    EXPECT_EQ(after["adRequests"], nlohmann::json::array({"DefaultInter"})) << after["adRequests"];
 }
 
 TEST_F(PlayScenario, AStoredGameMissingASpecialBlockCycleStillStarts) {

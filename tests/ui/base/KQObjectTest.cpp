@@ -1,3 +1,5 @@
+// The screen object's waits: a skippable wait after an unskippable one, and a wait for another
+// routine to end.
 #include "ui/UiTestFixture.h"
 #include "ui/base/KQObject.h"
 
@@ -9,15 +11,6 @@ class KQObjectTest : public KQ::Test::UiNodeTest<KQObject> {
   protected:
     KQObjectTest() : UiNodeTest("Obj") {}
 };
-
-TEST_F(KQObjectTest, LifeCycleSetsAndClearsIsInit) {
-    subject->PreInit();
-    EXPECT_FALSE(subject->isInit);
-    subject->Init();
-    EXPECT_TRUE(subject->isInit);
-    subject->Release();
-    EXPECT_FALSE(subject->isInit);
-}
 
 struct WaitCase {
     const char* name;

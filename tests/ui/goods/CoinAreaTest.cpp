@@ -2,8 +2,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/Log.h"
 #include "logic/InGameData.h"
+#include "ui/StandInPopup.h"
 #include "ui/UiTestFixture.h"
 #include "ui/goods/CoinArea.h"
 #include "ui/popup/PopupManager.h"
@@ -24,26 +24,30 @@ class CoinAreaTest : public UiTest {
         KQ::Logic::InGameData::ResetForTests();
         auto* popups = KQ::UI::PopupManager::Instance();
         popups->CreatePopupLayer(Root());
+        shop = StandInPopup::Register(KQ::UI::PopupType::ShopPopup);
         popups->InitPopupManager();
-        engine::Log::SetCapture([this](engine::LogLevel, const std::string& line) { lines.push_back(line); });
         coin = static_cast<CoinArea*>(Root().Adopt(CoinArea::Create()));
         coin->PreInit();
         coin->InitGoodsArea(120);
     }
     void TearDown() override {
-        engine::Log::ClearCapture();
         KQ::Logic::InGameData::ResetForTests();
         UiTest::TearDown();
     }
-    /// The shop asked for: no shop popup is registered yet, so the manager's refusal shows it.
-    int ShopAsks() const {
-        int n = 0;
-        for (const auto& l : lines) n += l == "This PopupType is Not Impl!!" ? 1 : 0;
+    /// The shop asked for: the stand-in counts its openings; it is closed again for the next tap.
+    int ShopAsks() {
+        RunFor(0.5f);
+        const int n = shop->opened;
+        shop->opened = 0;
+        if (n > 0) {
+            KQ::UI::PopupManager::Instance()->PopHidePopup();
+            RunFor(0.5f);
+        }
         return n;
     }
 
     CoinArea* coin = nullptr;
-    std::vector<std::string> lines;
+    StandInPopup* shop = nullptr;
 };
 
 TEST_F(CoinAreaTest, ATapOpensTheShopOnlyWhenClickableAndNoTutorialRuns) {
@@ -55,11 +59,11 @@ TEST_F(CoinAreaTest, ATapOpensTheShopOnlyWhenClickableAndNoTutorialRuns) {
     for (const Case c : {Case{"clickable", true, false, 1}, Case{"tap turned off", false, false, 0},
                          Case{"during the tutorial", true, true, 0}}) {
         SCOPED_TRACE(c.what);
-        lines.clear();
         coin->SetCanClick(c.canClick);
         KQ::Logic::InGameData::Instance()->isTutorial = c.tutorial;
         Tap(CentreOf(*coin));
         EXPECT_EQ(ShopAsks(), c.asks);
+        EXPECT_TRUE(KQ::UI::PopupManager::Instance()->PopupStack().empty());
         EXPECT_EQ(coin->Button()->button->Interactable(), c.canClick);
     }
 }

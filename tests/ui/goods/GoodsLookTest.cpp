@@ -1,6 +1,7 @@
 // What the counters and the toast look like: each is drawn by the software renderer and written
-// as a PNG (into $BLOCKYARD_SHOTS when set, else a temporary folder) to look at, and a few
-// pixels are checked: the gold coin, the blue block, white digits and text on dark bands.
+// as a PNG (into $BLOCKYARD_SHOTS when set, else a temporary folder) to look at, and each part is
+// checked where the layout puts it: the gold coin and the blue block fill their icons' places,
+// the white digits and messages stay inside their text boxes, over dark bands.
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -51,11 +52,27 @@ TEST_F(GoodsLookTest, TheCountersShowAGoldCoinABlueBlockAndWhiteDigits) {
     RunFor(0.25f);  // the shared counter mid-count, the spend toast dropping in
     shots.Shoot("coin-area");
 
-    EXPECT_GT(shots.CountIn(*bar->coinArea->iconImageTrs, Gold), 200);
-    EXPECT_GT(shots.CountIn(*bar->blockArea->iconImageTrs, Blue), 200);
-    EXPECT_GT(shots.CountIn(*bar->coinArea->goodsText, White), 30);
-    EXPECT_GT(shots.CountIn(*bar->blockArea->goodsText, White), 30);
-    EXPECT_GT(shots.CountIn(*spend->iconImageTrs, Gold), 100);
+    // each icon fills its own place (its picture keeps a thin margin) in its colour
+    struct Icon {
+        engine::Node* icon;
+        bool (*colour)(Color);
+    };
+    for (const Icon& i : {Icon{bar->coinArea->iconImageTrs, Gold}, Icon{bar->blockArea->iconImageTrs, Blue},
+                          Icon{spend->iconImageTrs, Gold}}) {
+        EXPECT_DRAWS_ITS_RECT(shots, *i.icon, 4);
+        const PixelBox place = Shots::RectOf(*i.icon), coloured = shots.Find(place, i.colour);
+        EXPECT_TRUE(coloured.Matches(place, 6)) << coloured << " in " << place;
+        EXPECT_GT(coloured.count, place.count / 4) << coloured;
+    }
+    EXPECT_TRUE(Blue(shots.CentreOf(*bar->blockArea->iconImageTrs)));
+    // the digits are white and inside their boxes, right of the icons
+    for (auto* area :
+         {static_cast<KQ::UI::GoodsArea*>(bar->coinArea), static_cast<KQ::UI::GoodsArea*>(bar->blockArea)}) {
+        EXPECT_TEXT_IN_ITS_BOX(shots, *area->goodsText, 1, 0.f);
+        const PixelBox digits = shots.Find(Shots::RectOf(*area->goodsText), White);
+        EXPECT_GT(digits.count, 30);
+        EXPECT_GE(digits.x0, Shots::RectOf(*area->iconImageTrs).x1);
+    }
 }
 
 TEST_F(GoodsLookTest, EachToastIsADarkBandWithItsMessageInWhite) {
@@ -69,8 +86,12 @@ TEST_F(GoodsLookTest, EachToastIsADarkBandWithItsMessageInWhite) {
         toast->ShowInfoToast(type);
         RunFor(0.5f);
         shots.Shoot("toast-" + name);
-        const int white = shots.CountIn(*toast->descLocalize, White);
-        EXPECT_GT(white, 150);
+        // the message is white, inside its box and centred on the band
+        EXPECT_TEXT_IN_ITS_BOX(shots, *toast->descLocalize, 1, 0.2f);
+        const PixelBox box = Shots::RectOf(*toast->descLocalize);
+        const PixelBox white = shots.Find(box, White);
+        EXPECT_GT(white.count, 150);
+        EXPECT_NEAR(white.CentreX(), box.CentreX(), 6) << white;
         // the band behind the text is dark where no letter is
         const engine::Vec2 edge = toast->TransformPoint({-440, 0});
         const Color band = shots.shot.GetPixel(static_cast<int>(edge.x), static_cast<int>(edge.y));
@@ -79,7 +100,7 @@ TEST_F(GoodsLookTest, EachToastIsADarkBandWithItsMessageInWhite) {
         RunFor(0.5f);
     }
     shots.Shoot("toast-gone");
-    EXPECT_EQ(shots.CountIn(*toast->descLocalize, White), 0);
+    EXPECT_TRUE(shots.DrawnBy(*toast).Empty()) << "the toast leaves nothing on screen";
 }
 
 }  // namespace

@@ -1,10 +1,13 @@
 // What the popups that close a game look like: each is drawn by the software renderer and
-// written as a PNG (into $BLOCKYARD_SHOTS when set, else a temporary folder) to look at, and a
-// few pixels are checked: the green coin button and the grey video button of the revive offer,
-// the gold trophy of the celebration, the red carpet of the result in best-score mode only.
+// written as a PNG (into $BLOCKYARD_SHOTS when set, else a temporary folder) to look at, and each
+// part is checked where the layout puts it: the green coin button and the grey video button of
+// the revive offer, the gold trophy and score of the celebration, the red carpet of the result in
+// best-score mode only.
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "engine/PrefStore.h"
 #include "engine/Resources.h"
@@ -59,14 +62,26 @@ TEST_F(ClosingPopupsLookTest, TheReviveOfferShowsAGreenCoinButtonAndAGreyVideoBu
     Open(PopupType::GameOverAdPopup, 0.6f);
     shots.Shoot("revive-offer");
     auto* p = popups.gameOverAd;
-    EXPECT_GT(shots.CountIn(*p->coinButton, [](Color c) { return c.g > 0.6f && c.r < 0.4f && c.b < 0.55f; }),
-              1000);
-    EXPECT_GT(shots.CountIn(*p->adButton,
-                            [](Color c) {
-                                return std::abs(c.r - c.g) < 0.05f && std::abs(c.g - c.b) < 0.05f &&
-                                       c.r > 0.4f && c.r < 0.7f;
-                            }),
-              1000);
+    auto green = [](Color c) { return c.g > 0.6f && c.r < 0.4f && c.b < 0.55f; };
+    auto grey = [](Color c) {
+        return std::abs(c.r - c.g) < 0.05f && std::abs(c.g - c.b) < 0.05f && c.r > 0.4f && c.r < 0.7f;
+    };
+    struct Case {
+        KQ::Base::ButtonBase* button;
+        std::function<bool(Color)> colour;
+    };
+    for (const Case& c : {Case{p->coinButton, green}, Case{p->adButton, grey}}) {
+        SCOPED_TRACE(c.button->Name());
+        // in its place, in its colour just inside its left end, its caption inside it
+        EXPECT_DRAWS_ITS_RECT(shots, *c.button, 2);
+        const PixelBox r = Shots::RectOf(*c.button);
+        EXPECT_TRUE(c.colour(shots.shot.GetPixel(r.x0 + 6, static_cast<int>(r.CentreY()))));
+        EXPECT_GT(shots.Find(r, c.colour).count, r.count / 3);
+        std::vector<engine::Text*> texts;
+        c.button->FindAllInChildren<engine::Text>(texts);
+        for (auto* t : texts)
+            if (t->ActiveInHierarchy() && !t->GetText().empty()) EXPECT_TEXT_IN_ITS_BOX(shots, *t, 1, 0.f);
+    }
 }
 
 TEST_F(ClosingPopupsLookTest, TheCelebrationShowsAGoldTrophyAndTheScore) {
@@ -75,7 +90,16 @@ TEST_F(ClosingPopupsLookTest, TheCelebrationShowsAGoldTrophyAndTheScore) {
     shots.Shoot("best-score");
     auto* trophy = popups.bestScore->FindPath("Content/Trophy");
     ASSERT_NE(trophy, nullptr);
-    EXPECT_GT(shots.CountIn(*trophy, [](Color c) { return c.r > 0.85f && c.g > 0.6f && c.b < 0.4f; }), 2000);
+    auto gold = [](Color c) { return c.r > 0.85f && c.g > 0.6f && c.b < 0.4f; };
+    const PixelBox cup = shots.DrawnBy(*trophy);
+    EXPECT_TRUE(cup.Inside(Shots::RectOf(*trophy), 2)) << cup << " in " << Shots::RectOf(*trophy);
+    EXPECT_GT(cup.Width(), Shots::RectOf(*trophy).Width() / 2) << cup;
+    EXPECT_GT(shots.Find(cup, gold).count, 2000);
+    // the score in gold inside its box, under the trophy
+    EXPECT_EQ(popups.bestScore->scoreText->GetText(), "4820");
+    EXPECT_TEXT_IN_ITS_BOX(shots, *popups.bestScore->scoreText, 1, 0.f);
+    EXPECT_GT(shots.Find(Shots::RectOf(*popups.bestScore->scoreText), gold).count, 500);
+    EXPECT_LT(shots.DrawnBy(*popups.bestScore->scoreText).y1, cup.y0);
 }
 
 TEST_F(ClosingPopupsLookTest, TheResultShowsTheCarpetOnlyForANewBest) {
@@ -89,7 +113,7 @@ TEST_F(ClosingPopupsLookTest, TheResultShowsTheCarpetOnlyForANewBest) {
 
     Open(PopupType::GameOverPopup, 1.f);
     shots.Shoot("game-over");
-    EXPECT_LT(shots.CountIn(*ribbon, red), 50);
+    EXPECT_TRUE(shots.DrawnBy(*ribbon).Empty()) << "no carpet";
     mgr->PopHidePopup();
     RunFor(0.3f);
 
@@ -97,7 +121,10 @@ TEST_F(ClosingPopupsLookTest, TheResultShowsTheCarpetOnlyForANewBest) {
     KQ::GameDataManager2::Instance()->userInfo_Cache.highScore->val = 2150;
     Open(PopupType::GameOverPopup, 0.9f);
     shots.Shoot("game-over-best");
-    EXPECT_GT(shots.CountIn(*ribbon, red), 3000);
+    const PixelBox carpet = shots.DrawnBy(*ribbon);
+    EXPECT_TRUE(carpet.Inside(Shots::RectOf(*ribbon), 2)) << carpet << " in " << Shots::RectOf(*ribbon);
+    EXPECT_GT(shots.Find(carpet, red).count, 3000);
+    EXPECT_TRUE(red(shots.CentreOf(*ribbon)));
 }
 
 }  // namespace

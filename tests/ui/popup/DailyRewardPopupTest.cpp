@@ -325,17 +325,31 @@ TEST_F(DailyRewardPopupTest, LooksLikeAColumnOfDaysWithTodayFramedAndTicked) {
     engine::Engine::Get().SetDrawEnabled(true);
     Shots shots("blockyard-popups");
     shots.Shoot("daily-reward");
-    auto countIn = [&shots](const engine::Node& n, auto test) { return shots.CountIn(n, test); };
     auto green = [](engine::Color c) { return c.g > 0.55f && c.r < 0.4f && c.b < 0.6f; };
     auto gold = [](engine::Color c) { return c.r > 0.85f && c.g > 0.6f && c.b < 0.4f; };
     auto yellow = [](engine::Color c) { return c.r > 0.95f && c.g > 0.8f && c.b < 0.5f; };
     const auto& cells = popup->Cells();
-    EXPECT_GT(countIn(*cells[2]->_markBgImage, green), 300);  // today's stamp pressed in
-    EXPECT_GT(countIn(*cells[0]->_markBgImage, green), 300);
-    EXPECT_EQ(countIn(*cells[4]->_markBgImage, green), 0);  // a day to come is grey
-    EXPECT_GT(countIn(*cells[0]->coinImage, gold), 200);
-    EXPECT_EQ(countIn(*cells[4]->coinImage, gold), 0);
-    EXPECT_GT(countIn(*cells[2]->_todayFrame, yellow), 300);  // today's frame
+    // the stamps of the days paid (today's pressed in) fill their places in green; a day to come has none
+    for (int day : {0, 2}) {
+        SCOPED_TRACE(day);
+        const PixelBox stamp = Shots::RectOf(*cells[day]->_markBgImage);
+        const PixelBox inGreen = shots.Find(stamp, green);
+        EXPECT_GT(inGreen.count, 300);
+        EXPECT_TRUE(inGreen.Matches(stamp, 3)) << inGreen << " in " << stamp;
+    }
+    EXPECT_EQ(shots.CountIn(*cells[4]->_markBgImage, green), 0);
+    // every coin in its place; gold for a day paid, not for a day to come
+    for (int day : {0, 4}) EXPECT_DRAWS_ITS_RECT(shots, *cells[day]->coinImage, 4);
+    const PixelBox coin = Shots::RectOf(*cells[0]->coinImage), inGold = shots.Find(coin, gold);
+    EXPECT_GT(inGold.count, 200);
+    EXPECT_TRUE(inGold.Matches(coin, 4)) << inGold << " in " << coin;
+    EXPECT_EQ(shots.CountIn(*cells[4]->coinImage, gold), 0);
+    // today's frame runs round today's cell
+    const PixelBox frame = Shots::RectOf(*cells[2]->_todayFrame);
+    const PixelBox inYellow = shots.Find(frame, yellow);
+    EXPECT_GT(inYellow.count, 300);
+    EXPECT_TRUE(inYellow.Matches(frame, 3)) << inYellow << " in " << frame;
+    EXPECT_FALSE(yellow(shots.CentreOf(*cells[2]->_todayFrame))) << "a frame, not a filled card";
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // What the two menus look like: each is drawn by the software renderer over a plain backdrop
 // and written as a PNG (into $BLOCKYARD_SHOTS when set, else a temporary folder) to look at;
-// a few pixels are checked: the knobs' colours, the light panel and the white button captions.
+// each part is checked where the layout puts it: the knobs in the colour and on the side of
+// their state, the light panel, the buttons in their places and their captions inside their boxes.
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -61,13 +62,21 @@ TEST_F(MenuLookTest, TheSettingsShowEachKnobInTheColourOfItsState) {
     RunFor(0.6f);
     shots.Shoot("settings");
     const SettingPopup& p = *menus.setting;
-    const int knobArea = shots.CountIn(*p.bgmCircleImage, [](Color) { return 1; });
-    EXPECT_GT(shots.CountIn(*p.bgmCircleImage, Is(SettingPopup::kKnobOffSoundColor)), knobArea / 2);
-    EXPECT_EQ(shots.CountIn(*p.bgmCircleImage, Is(SettingPopup::kKnobOnSoundColor)), 0);
-    EXPECT_GT(shots.CountIn(*p.soundCircleImage, Is(SettingPopup::kKnobOnSoundColor)), knobArea / 2);
+    const auto knobOff = Is(SettingPopup::kKnobOffSoundColor), knobOn = Is(SettingPopup::kKnobOnSoundColor);
+    for (engine::Node* n : {static_cast<engine::Node*>(p.panel), static_cast<engine::Node*>(p.bgmCircleImage),
+                            static_cast<engine::Node*>(p.soundCircleImage)})
+        EXPECT_DRAWS_ITS_RECT(shots, *n, 2);
+    EXPECT_TRUE(knobOff(shots.CentreOf(*p.bgmCircleImage)));
+    EXPECT_TRUE(knobOn(shots.CentreOf(*p.soundCircleImage)));
+    EXPECT_EQ(shots.CountIn(*p.bgmCircleImage, knobOn), 0);
+    EXPECT_EQ(shots.CountIn(*p.soundCircleImage, knobOff), 0);
     EXPECT_LT(p.bgmCircleImage->TransformPoint({0, 0}).x, p.bgmToggle->TransformPoint({0, 0}).x);
     EXPECT_GT(p.soundCircleImage->TransformPoint({0, 0}).x, p.sfxToggle->TransformPoint({0, 0}).x);
-    EXPECT_GT(shots.CountIn(*p.panel, Is("#FFF7EA")), 0);
+    // the panel is light where nothing lies on it, just inside its top-left corner
+    const PixelBox panel = Shots::RectOf(*p.panel);
+    EXPECT_TRUE(Is("#FFF7EA")(shots.shot.GetPixel(panel.x0 + 30, panel.y1 - 30)));
+    EXPECT_TEXT_IN_ITS_BOX(shots, *p.titleText, 1, 0.f);
+    EXPECT_TEXT_IN_ITS_BOX(shots, *p.versionText, 1, 0.f);
 }
 
 TEST_F(MenuLookTest, ThePauseMenuShowsItsButtonsWithWhiteCaptions) {
@@ -75,12 +84,23 @@ TEST_F(MenuLookTest, ThePauseMenuShowsItsButtonsWithWhiteCaptions) {
     RunFor(0.6f);
     shots.Shoot("pause");
     const KQ::UI::PausePopup& p = *menus.pause;
-    for (auto* b : {p.resumeButton, p.restartButton, p.homeButton, p.toyButton, p.settingButton}) {
+    // no toy list in this build: no toy button, and the settings take its row
+    EXPECT_TRUE(shots.DrawnBy(*p.toyButton).Empty());
+    EXPECT_EQ(Shots::RectOf(*p.settingButton).Width(), Shots::RectOf(*p.homeButton).Width());
+    for (auto* b : {p.resumeButton, p.restartButton, p.homeButton, p.settingButton}) {
         SCOPED_TRACE(b->Name());
-        EXPECT_GT(shots.CountIn(*b, White), 200) << "caption and icon";
-        EXPECT_GT(shots.CountIn(*b, Is("#FFF7EA")), 0) << "the panel shows at the corners of the button";
+        // the button fills its place, in its colour at its left end, with a white caption in its box
+        EXPECT_DRAWS_ITS_RECT(shots, *b, 2);
+        const PixelBox r = Shots::RectOf(*b);
+        EXPECT_TRUE(
+            Near(shots.shot.GetPixel(r.x0 + 6, static_cast<int>(r.CentreY())), b->button->GetColor(), 0.06f));
+        auto* caption = b->FindInChildren<engine::Text>();
+        ASSERT_NE(caption, nullptr);
+        EXPECT_TEXT_IN_ITS_BOX(shots, *caption, 1, 0.f);
+        EXPECT_GT(shots.Find(Shots::RectOf(*caption), White).count, 100) << "the caption is white";
     }
-    EXPECT_GT(shots.CountIn(*p.resumeButton, Is("#FF970D")), 5000);
+    const PixelBox resume = Shots::RectOf(*p.resumeButton);
+    EXPECT_TRUE(Is("#FF970D")(shots.shot.GetPixel(resume.x0 + 6, static_cast<int>(resume.CentreY()))));
 }
 
 }  // namespace

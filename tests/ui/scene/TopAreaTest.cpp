@@ -13,6 +13,7 @@
 #include "logic/InGameData.h"
 #include "save/GameDataManager2.h"
 #include "services/skin/SkinManager.h"
+#include "ui/ShotFixture.h"
 #include "ui/UiTestFixture.h"
 #include "ui/base/ButtonBase.h"
 #include "ui/popup/MessagePopup.h"
@@ -166,6 +167,17 @@ TEST_F(TopAreaTest, LooksLikeAScoreBandWithItsPauseButton) {
     EXPECT_GT(CountPixels(r, 22, 867, 78, 923, ink), 300) << "the pause button";
     EXPECT_GT(CountPixels(r, 25, 812, 265, 848, ink), 300) << "the best score";
     EXPECT_EQ(CountPixels(r, 0, 0, 540, 790, ink), 0);
+    // each part in its place: the pause button fills its rectangle, the scores stay in their cells
+    Shots shots("blockyard-hud");
+    shots.Shoot("top_area");
+    EXPECT_DRAWS_ITS_RECT(shots, *top->pauseButton, 2);
+    for (KQ::UI::ScoreCell* cell : {top->currScoreCell, top->bestScoreCell}) {
+        const PixelBox drawn = shots.DrawnBy(*cell), place = Shots::RectOf(*cell);
+        EXPECT_FALSE(drawn.Empty()) << cell->Name();
+        EXPECT_TRUE(drawn.Inside(place, 2)) << cell->Name() << " draws " << drawn << " in " << place;
+    }
+    EXPECT_GT(Shots::RectOf(*top->currScoreCell).y0, Shots::RectOf(*top->bestScoreCell).y0)
+        << "the best under the score";
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // What the toy list looks like at the top, scrolled halfway and with no free cell, drawn by the
 // software renderer and written as PNGs (into $BLOCKYARD_SHOTS when set, else a temporary folder)
-// to look at. The open button's pixels tell the orange button from the greyed one.
+// to look at. The open button fills its place in the row, orange while a cell is free and grey
+// when none is, with its caption inside it.
 #include "ui/ShotFixture.h"
 #include "ui/toy/TextFit.h"
 #include "ui/toy/ToyListFixture.h"
@@ -30,8 +31,14 @@ TEST_F(ToyListLookTest, TopHalfwayAndGreyed) {
     EXPECT_EQ(TextsOutOfTheirBox(*popup), std::vector<std::string>{});
     auto* open = RowButton(3, "Open");
     ASSERT_NE(open, nullptr);
+    const PixelBox place = Shots::RectOf(*open->button);
+    EXPECT_DRAWS_ITS_RECT(shots, *open->button, 2);
+    EXPECT_TRUE(Orange(shots.shot.GetPixel(place.x0 + 6, static_cast<int>(place.CentreY()))));
     const int orange = shots.CountIn(*open->button, Orange);
-    EXPECT_GT(orange, 1000);
+    EXPECT_GT(orange, place.count / 3);
+    auto* caption = open->FindInChildren<engine::Text>();
+    ASSERT_NE(caption, nullptr);
+    EXPECT_TEXT_IN_ITS_BOX(shots, *caption, 1, 0.f);
 
     list->SetVerticalNormalizedPosition(0.5f);
     Frames(1);
@@ -44,6 +51,9 @@ TEST_F(ToyListLookTest, TopHalfwayAndGreyed) {
     shots.Shoot("toylist_greyed");
     open = RowButton(3, "Open");
     ASSERT_NE(open, nullptr);
+    EXPECT_DRAWS_ITS_RECT(shots, *open->button, 2);
+    const PixelBox greyed = Shots::RectOf(*open->button);
+    EXPECT_TRUE(Grey(shots.shot.GetPixel(greyed.x0 + 6, static_cast<int>(greyed.CentreY()))));
     EXPECT_EQ(shots.CountIn(*open->button, Orange), 0);
     EXPECT_GT(shots.CountIn(*open->button, Grey), orange / 2);
 }

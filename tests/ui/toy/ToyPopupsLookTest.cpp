@@ -1,8 +1,9 @@
 // What the toy popups look like, drawn by the software renderer and written as PNGs (into
 // $BLOCKYARD_SHOTS when set): the detail popup half filled and complete, the first-toy gift
-// while it fills, and the collection lesson half way. A pixel count holds each picture apart
-// from an empty panel: the toy (or the lesson's steps) must be drawn in colour.
+// while it fills, and the collection lesson half way. The toy (or the lesson's step) is drawn in
+// colour inside its place, and the complete toy shows more colour than the half-filled one.
 #include <algorithm>
+#include <vector>
 
 #include "ui/ShotFixture.h"
 #include "ui/toy/TextFit.h"
@@ -38,6 +39,7 @@ TEST_F(ToyPopupsLookTest, DetailHalfFilledAndComplete) {
     auto* circle = FindNamed(*popups.detail, "Circle");
     const int half = shots.CountIn(*circle, Strong);
     EXPECT_GT(half, 100);
+    EXPECT_DRAWS_ITS_RECT(shots, *circle, 2);
     popups.detail->OnPressedFillPieceButton();
     popups.detail->OnPressedFillPieceButton();
     RunFor(0.75f);  // mid celebration: the particles fly
@@ -46,6 +48,7 @@ TEST_F(ToyPopupsLookTest, DetailHalfFilledAndComplete) {
     shots.Shoot("toy-detail-complete");
     EXPECT_EQ(TextsOutOfTheirBox(*popups.detail), std::vector<std::string>{});
     EXPECT_GT(shots.CountIn(*circle, Strong), half);
+    EXPECT_DRAWS_ITS_RECT(shots, *circle, 2);
 }
 
 TEST_F(ToyPopupsLookTest, TheGiftWhileItFills) {
@@ -56,14 +59,25 @@ TEST_F(ToyPopupsLookTest, TheGiftWhileItFills) {
     popups.newToy->OnPressedDuckItem();
     RunFor(0.25f);
     shots.Shoot("new-toy-filling");
-    EXPECT_GT(shots.CountIn(*popups.newToy->pictureButton, Strong), 800);
+    const PixelBox picture = shots.DrawnBy(*popups.newToy->pictureButton);
+    EXPECT_TRUE(picture.Inside(Shots::RectOf(*popups.newToy->pictureButton), 2)) << picture;
+    EXPECT_GT(shots.Find(picture, Strong).count, 800);
 }
 
 TEST_F(ToyPopupsLookTest, TheLessonHalfWay) {
     mgr->ShowPopup(PopupType::CollectionTutoPopup, false, 0);
     RunFor(3.6f);
     shots.Shoot("collection-tuto-mid");
-    EXPECT_GT(shots.CountIn(*popups.collectionTuto->steps[0], Strong), 800);
+    engine::Node& step = *popups.collectionTuto->steps[0];
+    const PixelBox drawn = shots.DrawnBy(step);
+    // only its number's badge stands over the card's corner
+    EXPECT_TRUE(drawn.Inside(Shots::RectOf(step), 16)) << drawn << " in " << Shots::RectOf(step);
+    EXPECT_GT(drawn.Width(), Shots::RectOf(step).Width()) << "the badge shows";
+    EXPECT_GT(shots.Find(drawn, Strong).count, 800);
+    std::vector<engine::Text*> texts;
+    step.FindAllInChildren<engine::Text>(texts);
+    ASSERT_FALSE(texts.empty());
+    for (auto* t : texts) EXPECT_TEXT_IN_ITS_BOX(shots, *t, 1, 0.f);
     RunFor(3.5f);
     shots.Shoot("collection-tuto-end");
     EXPECT_EQ(TextsOutOfTheirBox(*popups.collectionTuto), std::vector<std::string>{});

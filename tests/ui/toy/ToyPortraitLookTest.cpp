@@ -1,8 +1,8 @@
 // What the toys look like: every toy of the shipped table complete, half filled and locked, drawn
 // by the software renderer and written as PNGs (into $BLOCKYARD_SHOTS when set, else a temporary
-// folder) to look at, plus one sheet of all the toys. A few pixel counts hold the three looks
-// apart: the whole toy is the most colourful, half a toy less so, the locked one pale but for
-// its dark padlock.
+// folder) to look at, plus one sheet of all the toys. Each portrait stays inside its slot, and
+// the three looks are held apart: the whole toy is the most colourful, half a toy less so, the locked one
+// pale but for its dark padlock, drawn inside the portrait.
 #include <algorithm>
 #include <string>
 
@@ -94,7 +94,16 @@ TEST_F(ToyPortraitLookTest, EachToyCompleteHalfFilledAndLocked) {
                   strongLocked = shots.CountIn(*locked, Strong);
         EXPECT_GT(strongFull, strongHalf);
         EXPECT_GT(strongHalf, strongLocked);
-        EXPECT_GT(shots.CountIn(*locked->LockImage(), Dark), 500);
+        for (int s = 0; s < 3; ++s) {
+            auto* portrait = s == 0 ? full : s == 1 ? half : locked;
+            const PixelBox drawn = shots.DrawnBy(*portrait);
+            EXPECT_TRUE(drawn.Inside(Shots::RectOf(*slots[s]), 2))
+                << drawn << " in " << Shots::RectOf(*slots[s]);
+            EXPECT_GT(drawn.Width(), Shots::RectOf(*slots[s]).Width() / 2) << drawn;
+        }
+        const PixelBox lock = shots.DrawnBy(*locked->LockImage());
+        EXPECT_TRUE(lock.Inside(Shots::RectOf(*locked->LockImage()), 2)) << lock;
+        EXPECT_GT(shots.Find(lock, Dark).count, 500);
         full->Release();
         half->Release();
         locked->Release();
@@ -114,8 +123,12 @@ TEST_F(ToyPortraitLookTest, TheWholeCollectionOnOneSheet) {
     }
     Frames(1);
     shots.Shoot("toys-all");
-    for (size_t i = 0; i < n; ++i)
-        EXPECT_GT(shots.CountIn(*pool->GetOrNull(static_cast<int>(i)), Strong), 800);
+    for (size_t i = 0; i < n; ++i) {
+        auto* portrait = pool->GetOrNull(static_cast<int>(i));
+        const PixelBox drawn = shots.DrawnBy(*portrait), slot = Shots::RectOf(*portrait->Parent());
+        EXPECT_TRUE(drawn.Inside(slot, 2)) << i << ": " << drawn << " in " << slot;
+        EXPECT_GT(shots.Find(drawn, Strong).count, 800) << i;
+    }
 }
 
 }  // namespace
