@@ -82,7 +82,9 @@ class GameUtil {
     /// record is stored at once, and the shared coin counter (when the bar exists) counts to it
     /// over 0.5 s. Defined with the shared counters (ui/goods/GoodsBar.cpp): this folder knows
     /// neither the saved records nor the views.
-    static void UpdateNewCoin(int32_t newCoin);
+    /// With `save` false the record and the counter change but nothing is stored: the caller
+    /// stores the user record in its own transaction.
+    static void UpdateNewCoin(int32_t newCoin, bool save = true);
     /// The same for the toy blocks and the shared block counter.
     static void UpdateNewBlock(int32_t newBlock);
     /// The first Empty cell of the toy cells becomes Addable; with none, an Addable cell is

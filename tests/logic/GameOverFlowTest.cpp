@@ -40,7 +40,7 @@ TEST_F(GameOverFlowTest, AFinishedGameIsStoredWithItsCountAndItsAwardOnce) {
     controller->OnGameOver(false, true);
     // at once, before any animation: the finished state and its count in one store
     ASSERT_FALSE(store->together.empty());
-    EXPECT_EQ(store->together[0], (std::vector<std::string>{"GameSituation", "AdInfo"}));
+    EXPECT_EQ(store->together[0], (std::vector<std::string>{"GameSituation", "UserInfo", "AdInfo"}));
     EXPECT_EQ(Stored("GameSituation")["saveInGameData"]["gameEndState"], 3);
     EXPECT_EQ(Stored("AdInfo")["gameEndCount"]["val"], ends + 1);
     RunFor(1.5f);

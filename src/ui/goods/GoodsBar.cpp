@@ -69,18 +69,18 @@ void GoodsBar::SetActiveGoodsArea(bool isEnable) {
 namespace KQ::Util {
 
 namespace {
-void StoreStock(std::shared_ptr<KQ::SaveType<int32_t>>& field, int32_t value) {
+void StoreStock(std::shared_ptr<KQ::SaveType<int32_t>>& field, int32_t value, bool save = true) {
     if (field) {
         field->val = value;
     } else {
         field = KQ::MakeSave<int32_t>(value);
     }
-    KQ::GameDataManager2::Instance()->SaveCache(KQ::DataType::UserInfo);
+    if (save) KQ::GameDataManager2::Instance()->SaveCache(KQ::DataType::UserInfo);
 }
 }  // namespace
 
-void GameUtil::UpdateNewCoin(int32_t newCoin) {
-    StoreStock(KQ::GameDataManager2::Instance()->userInfo_Cache.coin, newCoin);
+void GameUtil::UpdateNewCoin(int32_t newCoin, bool save) {
+    StoreStock(KQ::GameDataManager2::Instance()->userInfo_Cache.coin, newCoin, save);
     if (auto* bar = KQ::UI::GoodsBar::Current(); bar && bar->coinArea)
         bar->coinArea->ChangeGoodsValue(newCoin, KQ::UI::GoodsChangeType::CountUp, 0.5f);
 }

@@ -54,7 +54,7 @@ TEST_F(GoodsBarTest, UpdatingTheStockStoresTheUserRecordOnceAndCountsItsCounter)
         const char* field;
         const char* shown;
     };
-    for (const Case c : {Case{"coins", &KQ::Util::GameUtil::UpdateNewCoin, "coin", "shownCoin"},
+    for (const Case c : {Case{"coins", [](int32_t v) { KQ::Util::GameUtil::UpdateNewCoin(v); }, "coin", "shownCoin"},
                          Case{"blocks", &KQ::Util::GameUtil::UpdateNewBlock, "block", "shownBlock"}}) {
         SCOPED_TRACE(c.what);
         auto* bar = static_cast<GoodsBar*>(Root().Adopt(GoodsBar::Create()));
