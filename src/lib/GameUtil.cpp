@@ -168,7 +168,8 @@ bool GameUtil::IsSpawnSpecialBlock(KQ::Sdb::RandomLineCycle& randCycle, int clea
     const int hi = randCycle.cycleRandMaxLine.at(b);
     // near the end of the int range the next firing stays at its end instead of wrapping
     const int64_t next = int64_t(clearedLine) + engine::Random::Range(lo, hi + 1);
-    randCycle.nextClearedLine = static_cast<int32_t>(std::min<int64_t>(next, std::numeric_limits<int32_t>::max()));
+    randCycle.nextClearedLine =
+        static_cast<int32_t>(std::min<int64_t>(next, std::numeric_limits<int32_t>::max()));
     return true;
 }
 

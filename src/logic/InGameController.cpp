@@ -485,7 +485,7 @@ void InGameController::ForgetScene() {
     if (heldBackKey) SetBackKey(true);
     isLineClearAnimating = false;
     isInit = false;  // no game runs without its screen: nothing is stored from here on
-    if (inGameData && inGameData->_topArea == topArea) inGameData->_topArea = nullptr;
+    if (auto* data = InGameData::Existing(); data && data->_topArea == topArea) data->_topArea = nullptr;
     topArea = nullptr;
     bottomArea = nullptr;
     rotateIconAni = nullptr;

@@ -25,6 +25,10 @@ InGameData* InGameData::Instance() {
     return p.get();
 }
 
+InGameData* InGameData::Existing() {
+    return Slot().get();
+}
+
 void InGameData::ResetForTests() {
     Slot() = std::make_unique<InGameData>();
 }

@@ -27,6 +27,8 @@ class InGameData {
   public:
     /// The one instance.
     static InGameData* Instance();
+    /// The instance when there is one (never makes one).
+    static InGameData* Existing();
     /// Replaces the instance with a fresh one (no subscribers, default counters). Tests only.
     static void ResetForTests();
 

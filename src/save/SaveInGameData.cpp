@@ -32,9 +32,10 @@ json SaveInGameData::ToJson() const {
 
 SaveInGameData SaveInGameData::Read(const json& j, const std::string& path, const SaveInGameData& def,
                                     SaveReader& r) {
-    r.OnlyMembers(j, path,
-                  {"currScore", "breakLineCount", "specialGaugeCount", "leftChangeItemCount",
-                   "isReviveRespone", "isCounting", "isCounted", "isShowBestScore", "gameEndState", "isBestScore"});
+    r.OnlyMembers(
+        j, path,
+        {"currScore", "breakLineCount", "specialGaugeCount", "leftChangeItemCount", "isReviveRespone",
+         "isCounting", "isCounted", "isShowBestScore", "gameEndState", "isBestScore"});
     SaveInGameData d;
     d.currScore = r.IntMember(j, "currScore", path).value_or(def.currScore);
     d.breakLineCount = r.IntMember(j, "breakLineCount", path).value_or(def.breakLineCount);

@@ -54,8 +54,9 @@ TEST_F(GoodsBarTest, UpdatingTheStockStoresTheUserRecordOnceAndCountsItsCounter)
         const char* field;
         const char* shown;
     };
-    for (const Case c : {Case{"coins", [](int32_t v) { KQ::Util::GameUtil::UpdateNewCoin(v); }, "coin", "shownCoin"},
-                         Case{"blocks", &KQ::Util::GameUtil::UpdateNewBlock, "block", "shownBlock"}}) {
+    for (const Case c :
+         {Case{"coins", [](int32_t v) { KQ::Util::GameUtil::UpdateNewCoin(v); }, "coin", "shownCoin"},
+          Case{"blocks", &KQ::Util::GameUtil::UpdateNewBlock, "block", "shownBlock"}}) {
         SCOPED_TRACE(c.what);
         auto* bar = static_cast<GoodsBar*>(Root().Adopt(GoodsBar::Create()));
         ASSERT_EQ(GoodsBar::Current(), bar);
