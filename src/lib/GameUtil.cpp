@@ -1,6 +1,7 @@
 #include "lib/GameUtil.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <limits>
 #include <stdexcept>
 #include <string>
@@ -167,7 +168,10 @@ bool GameUtil::IsSpawnSpecialBlock(KQ::Sdb::RandomLineCycle& randCycle, int clea
     const size_t b = i - 1;
     const int lo = randCycle.cycleRandMinLine.at(b);
     const int hi = randCycle.cycleRandMaxLine.at(b);
-    randCycle.nextClearedLine = clearedLine + engine::Random::Range(lo, hi + 1);
+    // near the end of the int range the next firing stays at its end instead of wrapping
+    const int64_t next = int64_t(clearedLine) + engine::Random::Range(lo, hi + 1);
+    randCycle.nextClearedLine =
+        static_cast<int32_t>(std::min<int64_t>(next, std::numeric_limits<int32_t>::max()));
     return true;
 }
 

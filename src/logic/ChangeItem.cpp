@@ -7,6 +7,7 @@
 #include "engine/Text.h"
 #include "engine/Tween.h"
 #include "lib/GameUtil.h"
+#include "logic/InGameController.h"
 #include "logic/InGameData.h"
 #include "logic/Shape.h"
 #include "save/GameDataManager2.h"
@@ -143,8 +144,12 @@ void ChangeItem::StartItemUsing(const std::vector<Shape*>& offered) {
 
 void ChangeItem::OnClickedShape(Shape* shape) {
     KQ::SoundManager::Instance()->PlayEffect(KQ::EffectSound::ShapeChange);
+    // One use is one store: the count, the replacement piece and the coins go in together, so a
+    // kill can neither spend a use without a new piece nor give a change for free.
+    InGameController* controller = inGameData->inGameController;
+    InGameController::StoreBatch oneStore(controller);
     inGameData->CurChangeCount(inGameData->curChangeCount - 1);
-    inGameData->OnNotifyChangedChangeCount();  // stores the game
+    inGameData->OnNotifyChangedChangeCount();  // stores the game (with the user record)
     ReleaseItemUse();
     shape->OnDestoryShape(shape, true);
     SetEnableButton(inGameData->curChangeCount > 0);
@@ -156,8 +161,10 @@ void ChangeItem::OnClickedShape(Shape* shape) {
     const int32_t before = user.coin ? user.coin->val : 0;
     const int32_t after = before - commonSetting->changeItemCost;
     if (bottomCoinArea) bottomCoinArea->InitGoodsArea(after, before);
-    // stores the user record and counts the scene's coin display to the new value
-    KQ::Util::GameUtil::UpdateNewCoin(after);
+    // the coins in the record and the scene's coin display counting to them; stored below
+    KQ::Util::GameUtil::UpdateNewCoin(after, false);
+    oneStore.Commit();
+    if (!controller) mgr->SaveCache(KQ::DataType::UserInfo);  // no game to store them with
 }
 
 void ChangeItem::OnCancelUsingItem() {
@@ -172,6 +179,11 @@ void ChangeItem::ReleaseItemUse() {
         engine::Tweens::KillAll(s);
         s->SetOriginalSize();
     }
+    // The use is over: nothing is offered any more. The cancel bound to the offered shapes
+    // stays on those still in the tray and runs again when one is taken back; by then a shape
+    // of this use may have gone back to its pool and come out as another piece (the change's
+    // own replacement, say) that must keep its tweens.
+    shapes.clear();
     if (butotnBackLight) butotnBackLight->Stop();
     for (auto& t : markerTweens_) t.Kill();
     markerTweens_.clear();

@@ -64,7 +64,8 @@ void InGameController::PreInit() {
     data->PreInitInGameData(gameSetting->gameScoreSetting, topArea, commonSetting->interIntervalStartInGame,
                             commonSetting->interIntervalInGame);
     data->inGameController = this;
-    changeCountSubscription_ = data->OnNotifyChangedChangeCount.Add([this] { SaveInGameData(); });
+    // a change-item use: its count, the new piece and the coins paid go into one store
+    changeCountSubscription_ = data->OnNotifyChangedChangeCount.Add([this] { StoreGame(true, false); });
     if (gameBoard) {
         gameBoard->PreInit();
         lineCheckSubscription_ = gameBoard->OnCheckGetStar.Add([this](int lines) { LineCheck(lines); });
@@ -207,7 +208,8 @@ void InGameController::LineCheck(int clearLines) {
 
     auto& cycles = gameSetting->specialBlockCycleDic;
     if (auto it = cycles.find(OnBlockType::BoomBlock); it != cycles.end())
-        if (KQ::Util::GameUtil::IsSpawnSpecialBlock(it->second, data->breakLineCount)) ++spawnBoomCount;
+        if (KQ::Util::GameUtil::IsSpawnSpecialBlock(it->second, data->breakLineCount))
+            spawnBoomCount = InGameData::SaturatedAdd(spawnBoomCount, 1);
 
     if (data->isTutorial) return;
 
@@ -266,9 +268,33 @@ void InGameController::SaveInGameData() {
     StoreGame(false, false);
 }
 
+InGameController::StoreBatch::StoreBatch(InGameController* c) : controller_(c) {
+    if (controller_) ++controller_->batchDepth_;
+}
+
+void InGameController::StoreBatch::Commit() {
+    InGameController* c = std::exchange(controller_, nullptr);
+    if (!c || --c->batchDepth_ > 0 || !c->batchPending_) return;
+    c->batchPending_ = false;
+    const bool withUser = std::exchange(c->batchWithUser_, false);
+    const bool withAd = std::exchange(c->batchWithAd_, false);
+    c->StoreGame(withUser, withAd);
+}
+
+InGameController::StoreBatch::~StoreBatch() {
+    if (!controller_ || --controller_->batchDepth_ > 0) return;
+    controller_->batchPending_ = controller_->batchWithUser_ = controller_->batchWithAd_ = false;
+}
+
 void InGameController::StoreGame(bool withUser, bool withAd) {
     auto* data = inGameData;
     if (data->isTutorial || !gameSetting) return;  // nothing to store before the screen is set up
+    if (batchDepth_ > 0) {
+        batchPending_ = true;
+        batchWithUser_ = batchWithUser_ || withUser;
+        batchWithAd_ = batchWithAd_ || withAd;
+        return;
+    }
     if (gameBoard) *gameSituation_Cache.boardData = gameBoard->GetSaveBoardData();
     if (shapeGenerator) {
         *gameSituation_Cache.shapeDataList = shapeGenerator->GetSaveShapeData();
@@ -322,12 +348,14 @@ engine::Routine InGameController::GameOverRoutine(bool foreceEnd, bool isPopupRe
         data->isReviveRespone ? KQ::GameEndState::GameEnd : KQ::GameEndState::ReviveBoard;
     if (state == KQ::GameEndState::GameEnd) {
         if (bottomArea) bottomArea->OnGameEnd();
-        if (topArea) topArea->OnGameEnd();  // stores a new best score
+        // marks a new best score; the user record is stored below with the game's end
+        if (topArea) topArea->OnGameEnd(false);
     }
     data->gameEndState = state;
     // The decided state is stored at once, so that a kill from here on resumes into the flow
     // instead of losing the placement that ended the game. A finished game is counted in the same
-    // store: a kill can neither count it twice nor lose the count.
+    // store, and a new best goes in with the game that made it (its mark in the game record): a
+    // kill can neither count it twice nor lose the count or the celebration.
     bool counted = false;
     if (state == KQ::GameEndState::GameEnd && isReviewCountUp) {
         auto& ad = GameDataManager2::Instance()->adInfo_Cache;
@@ -336,7 +364,7 @@ engine::Routine InGameController::GameOverRoutine(bool foreceEnd, bool isPopupRe
         isReviewCountUp = false;
         counted = true;
     }
-    StoreGame(false, counted);
+    StoreGame(state == KQ::GameEndState::GameEnd, counted);
     while (isLineClearAnimating) co_await engine::NextFrame{};
     const bool fadeOut = state == KQ::GameEndState::ReviveBoard || !isPopupRespone;
     if (fadeOut) {
@@ -399,13 +427,12 @@ void InGameController::ResetAndSaveGame() {
 void InGameController::ResetGameSituation(bool store) {
     auto* mgr = GameDataManager2::Instance();
     auto& user = mgr->userInfo_Cache;
-    // a new best goes into the user record before the finished game is replaced (a best score
-    // stored early never hurts)
+    // a new best goes into the user record before the finished game is replaced; the record is
+    // stored with the fresh game
     if (topArea) {
-        topArea->SaveBestScore();
+        topArea->SaveBestScore(false);
     } else if (user.highScore && inGameData->score > user.highScore->val) {
         user.highScore->val = inGameData->score;
-        mgr->SaveCache(DataType::UserInfo);
     }
     // The award mark is cleared in the same store as the fresh game: stored apart, a kill
     // between would resume the finished game with its blocks to award once more.
@@ -442,6 +469,33 @@ void InGameController::ReleaseGame(bool isReset) {
     NoLandNoRotate = false;
     StopWaitAndPlayRotateAnimation();
     CancelRotateAllHint();
+}
+
+void InGameController::ForgetScene() {
+    // what runs here may still reach into the screen's parts: it stops while they are whole
+    const bool heldBackKey = isLineClearAnimating || gameOverRoutine.IsRunning();
+    StopCo(gameOverRoutine);
+    gameOverRoutine = {};
+    StopCo(LineClearCo);
+    LineClearCo = {};
+    StopCo(congTextCo);
+    congTextCo = {};
+    StopWaitAndPlayRotateAnimation();
+    CancelRotateAllHint();
+    if (heldBackKey) SetBackKey(true);
+    isLineClearAnimating = false;
+    isInit = false;  // no game runs without its screen: nothing is stored from here on
+    if (auto* data = InGameData::Existing(); data && data->_topArea == topArea) data->_topArea = nullptr;
+    topArea = nullptr;
+    bottomArea = nullptr;
+    rotateIconAni = nullptr;
+    rotateIconGroup = nullptr;
+    buttonController = nullptr;
+    congText = nullptr;
+    specialGauge = nullptr;
+    shapeGenerator = nullptr;
+    gameBoard = nullptr;
+    fallingParent = nullptr;
 }
 
 void InGameController::SetBackKey(bool on) {

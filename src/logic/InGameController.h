@@ -131,6 +131,21 @@ class InGameController : public KQ::Util::Singleton<InGameController, KQ::Base::
     engine::Routine LineClearAnimationRoutine();
     /// Stores the whole game (nothing while the tutorial runs).
     void SaveInGameData();
+    /// While one is open, the game's stores wait; the last Commit stores once whatever was asked
+    /// for meanwhile, in one transaction with every record any of them named. For a step made of
+    /// parts that would each store (a change-item use: its count, the replacement piece and the
+    /// coins). One left without Commit (an exception on the way) stores nothing.
+    class StoreBatch {
+      public:
+        explicit StoreBatch(InGameController* controller);
+        void Commit();
+        ~StoreBatch();
+        StoreBatch(const StoreBatch&) = delete;
+        StoreBatch& operator=(const StoreBatch&) = delete;
+
+      private:
+        InGameController* controller_;
+    };
     void OnGameOver(bool foreceEnd, bool isPopupRespone);
     void OnGameEnd(bool isReviveAsk);
     void OnReviveBoard();
@@ -139,6 +154,9 @@ class InGameController : public KQ::Util::Singleton<InGameController, KQ::Base::
     /// Stores a fresh game.
     void ResetAndSaveGame();
     void ReleaseGame(bool isReset);
+    /// The play screen goes: every link it gave (its parts, its buttons, the score view the
+    /// counters tell) is dropped, and the routines that reach into those parts stop.
+    void ForgetScene();
     // ---- rotate hints (the only place that knows how they are scheduled) ----
     /// The hint on (its fader at alpha 1) or off (alpha 0).
     void EnableRotateAni(bool enable);
@@ -188,6 +206,11 @@ class InGameController : public KQ::Util::Singleton<InGameController, KQ::Base::
     bool userPendingWithFreshGame_ = false;
     /// SaveInGameData, with the user and/or the ad record in the same transaction.
     void StoreGame(bool withUser, bool withAd);
+    /// Open StoreBatch objects, and what was asked for while they were open.
+    int batchDepth_ = 0;
+    bool batchPending_ = false;
+    bool batchWithUser_ = false;
+    bool batchWithAd_ = false;
     /// The back key on or off (the back-key manager's switch, when it exists).
     void SetBackKey(bool on);
     engine::Subscription pauseSubscription_;

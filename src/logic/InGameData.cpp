@@ -25,6 +25,10 @@ InGameData* InGameData::Instance() {
     return p.get();
 }
 
+InGameData* InGameData::Existing() {
+    return Slot().get();
+}
+
 void InGameData::ResetForTests() {
     Slot() = std::make_unique<InGameData>();
 }
@@ -55,7 +59,7 @@ void InGameData::ResetInGameData(const KQ::SaveInGameData& saveInGameData) {
     isCounted = saveInGameData.isCounted;
     isShowBestScore = saveInGameData.isShowBestScore;
     isTutorial = false;
-    isBestScore = false;
+    isBestScore = saveInGameData.isBestScore;
     ShowAddScore = 0;
     gameEndState = saveInGameData.gameEndState;
     lastScore = score;
@@ -72,6 +76,7 @@ KQ::SaveInGameData InGameData::GetSaveInGameData() const {
     data.isShowBestScore = isShowBestScore;
     data.gameEndState = gameEndState;
     data.specialGaugeCount = specialGaugeCount;
+    data.isBestScore = isBestScore;
     return data;
 }
 
@@ -112,14 +117,18 @@ int64_t InGameData::NextInterMark(int64_t s, int32_t start, int32_t interval) {
     return start + k * interval;
 }
 
+int32_t InGameData::SaturatedAdd(int64_t a, int64_t b) {
+    return static_cast<int32_t>(std::clamp<int64_t>(a + b, 0, std::numeric_limits<int32_t>::max()));
+}
+
 void InGameData::AddScoreLine(int32_t lineCnt, int32_t boomLineCount) {
-    const int32_t n = lineCnt + boomLineCount;
-    SpecialGaugeCount(specialGaugeCount + n);
+    const int32_t n = SaturatedAdd(lineCnt, boomLineCount);
+    SpecialGaugeCount(SaturatedAdd(specialGaugeCount, n));
     const auto& scores = ScoreRules().breakLineScores;
     int32_t points = 0;
-    if (!scores.empty()) points = scores[std::clamp<size_t>(size_t(std::max(n, 0)), 0, scores.size() - 1)];
-    BreakLineCount(breakLineCount + n);
-    Score(score + points);
+    if (!scores.empty()) points = scores[std::min<size_t>(size_t(n), scores.size() - 1)];
+    BreakLineCount(SaturatedAdd(breakLineCount, n));
+    Score(SaturatedAdd(score, points));
     ShowAddScore = points;
     TellTopArea(score, true);
 }
@@ -134,7 +143,7 @@ bool* InterDueFlag(InGameController* controller) {
 }  // namespace
 
 void InGameData::AddScoreBlock(int32_t cnt, bool isLineClear) {
-    const int32_t points = cnt * ScoreRules().spawnBlockScore;
+    const int32_t points = SaturatedAdd(int64_t(cnt) * ScoreRules().spawnBlockScore, 0);
     const int32_t s = score;
     const bool pastStart = s >= _ingameInterStart;
     const int64_t mark = NextInterMark(s, _ingameInterStart, _ingameInterInterval);
@@ -143,7 +152,7 @@ void InGameData::AddScoreBlock(int32_t cnt, bool isLineClear) {
         engine::Log::Info(pastStart ? "WILL SHOW!!! ( INTERVAL ) " : "WILL SHOW!!! ( START )");
         if (due) *due = true;
     }
-    Score(s + points);
+    Score(SaturatedAdd(s, points));
     TellTopArea(score, isLineClear);
     if (isLineClear) return;  // the line-clear routine shows it after its animations
     lastScore = score;

@@ -27,6 +27,8 @@ class InGameData {
   public:
     /// The one instance.
     static InGameData* Instance();
+    /// The instance when there is one (never makes one).
+    static InGameData* Existing();
     /// Replaces the instance with a fresh one (no subscribers, default counters). Tests only.
     static void ResetForTests();
 
@@ -66,6 +68,9 @@ class InGameData {
     /// score while below it, else the first later step above `s`. No mark (INT32_MAX) when the
     /// step is not positive and `s` is past the start.
     static int64_t NextInterMark(int64_t s, int32_t start, int32_t interval);
+    /// a + b held to 0 … INT32_MAX: scores, line totals and counts stop at their ends instead
+    /// of wrapping.
+    static int32_t SaturatedAdd(int64_t a, int64_t b);
 
     int32_t score = 0;
     int32_t breakLineCount = 0;

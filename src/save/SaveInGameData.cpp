@@ -14,6 +14,7 @@ void SaveInGameData::ResetData(int32_t changeItemMax) {
     isCounted = false;
     isShowBestScore = true;
     gameEndState = GameEndState::None;
+    isBestScore = false;
 }
 
 json SaveInGameData::ToJson() const {
@@ -25,14 +26,16 @@ json SaveInGameData::ToJson() const {
             {"isCounting", isCounting},
             {"isCounted", isCounted},
             {"isShowBestScore", isShowBestScore},
-            {"gameEndState", static_cast<int32_t>(gameEndState)}};
+            {"gameEndState", static_cast<int32_t>(gameEndState)},
+            {"isBestScore", isBestScore}};
 }
 
 SaveInGameData SaveInGameData::Read(const json& j, const std::string& path, const SaveInGameData& def,
                                     SaveReader& r) {
-    r.OnlyMembers(j, path,
-                  {"currScore", "breakLineCount", "specialGaugeCount", "leftChangeItemCount",
-                   "isReviveRespone", "isCounting", "isCounted", "isShowBestScore", "gameEndState"});
+    r.OnlyMembers(
+        j, path,
+        {"currScore", "breakLineCount", "specialGaugeCount", "leftChangeItemCount", "isReviveRespone",
+         "isCounting", "isCounted", "isShowBestScore", "gameEndState", "isBestScore"});
     SaveInGameData d;
     d.currScore = r.IntMember(j, "currScore", path).value_or(def.currScore);
     d.breakLineCount = r.IntMember(j, "breakLineCount", path).value_or(def.breakLineCount);
@@ -45,6 +48,7 @@ SaveInGameData SaveInGameData::Read(const json& j, const std::string& path, cons
     d.gameEndState = r.EnumMember<GameEndState>(j, "gameEndState", path, [](int32_t raw) {
                           return GameEndStateFromInt(raw);
                       }).value_or(def.gameEndState);
+    d.isBestScore = r.BoolMember(j, "isBestScore", path).value_or(def.isBestScore);
     return d;
 }
 

@@ -19,6 +19,9 @@ struct SaveInGameData {
     bool isCounted = false;
     bool isShowBestScore = false;
     GameEndState gameEndState = GameEndState::None;
+    /// The game's end made a new best score (stored with the end, so that a game resumed at its
+    /// end still celebrates it).
+    bool isBestScore = false;
 
     /// The counters of a fresh game that allows `changeItemMax` uses of the change item.
     void ResetData(int32_t changeItemMax);

@@ -1,5 +1,6 @@
 // The change item on the real play scene: paying, the uses of a game, cancelling, and what
 // the replacement may be.
+#include <cmath>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -137,6 +138,65 @@ TEST_F(ChangeItemTest, TheReplacementCanAlwaysLandSomewhere) {
         const KQ::Logic::Shape* fresh = gen->ShapeInSlot(0);
         ASSERT_NE(fresh, nullptr);
         EXPECT_TRUE(scene->Board()->IsOverlapedShape(fresh->GetCurrentFlags(), 4));
+    }
+}
+
+TEST_F(ChangeItemTest, OneUseIsOneStoreOfTheCountTheNewPieceAndTheCoins) {
+    Open(2 * cost, 3);
+    auto* gen = scene->Generator();
+    PressItem();
+    ASSERT_TRUE(gen->IsUsingItem());
+    store->transactions.clear();
+
+    Tap(CentreOf(*gen->shapeList.at(1)));
+
+    // one transaction: a kill before it keeps the use, the old piece and the coins; after it, all
+    // three have changed
+    ASSERT_EQ(store->transactions.size(), 1u);
+    EXPECT_EQ(store->transactions[0], (std::vector<std::string>{"GameSituation", "UserInfo"}));
+    const auto game = nlohmann::json::parse(store->GetString("GameSituation"));
+    EXPECT_EQ(game["saveInGameData"]["leftChangeItemCount"], 2);
+    std::vector<int> storedIds, shownIds;
+    for (const auto& piece : game["shapeDataList"]) storedIds.push_back(piece["shapeID"].get<int>());
+    for (auto* shape : gen->shapeList) shownIds.push_back(shape->shapeID);
+    EXPECT_EQ(storedIds, shownIds) << "the stored tray holds the replacement";
+    EXPECT_EQ(nlohmann::json::parse(store->GetString("UserInfo"))["coin"]["val"], cost);
+    EXPECT_EQ(Coins(), cost);
+
+    RunFor(1);
+    EXPECT_EQ(store->transactions.size(), 1u) << "nothing of the use is stored later on its own";
+}
+
+TEST_F(ChangeItemTest, ATakeBackAfterAChangeLeavesThePiecesInTheTrayTurning) {
+    Open(1000, 3, {}, true);  // an empty board and a tray of single blocks
+    auto* gen = scene->Generator();
+    PressItem();
+    Tap(CentreOf(*gen->ShapeInSlot(0)));
+    RunFor(1);  // the replacement rests in its slot
+    KQ::Logic::Shape* fresh = gen->ShapeInSlot(0);
+    KQ::Logic::Shape* placed = gen->ShapeInSlot(1);
+    KQ::Logic::Shape* kept = gen->ShapeInSlot(2);
+    ASSERT_TRUE(fresh && placed && kept);
+
+    // both turn; before their turns end, another piece offered in that use lands (and goes back
+    // to its pool, with the item's cancel still bound to it)
+    Tap(CentreOf(*fresh));
+    Tap(CentreOf(*kept));
+    const engine::Vec2 cell = scene->Board()->GetBoardTrsPosByPos({4, 4}).XY();
+    const engine::Vec2 from = CentreOf(*placed);
+    Down(from);
+    Move(from + engine::Vec2(0, 100));
+    Frames(1);
+    Move(cell - engine::Vec2(0, placed->fingerShowHeight));
+    Frames(1);
+    Up(cell - engine::Vec2(0, placed->fingerShowHeight));
+    ASSERT_NE(scene->Board()->GetBlockByOnBoard({4, 4}), nullptr) << "the piece has not landed";
+    RunFor(1);
+
+    for (KQ::Logic::Shape* s : {fresh, kept}) {
+        SCOPED_TRACE(s == fresh ? "the replacement" : "the other piece");
+        const float turn = s->views->LocalRotationZ();
+        EXPECT_NEAR(std::fabs(std::remainder(turn, 360.f)), 90.f, 0.01f) << "frozen mid-turn at " << turn;
     }
 }
 

@@ -5,10 +5,14 @@
 #include <vector>
 
 #include "engine/PrefStore.h"
+#include "engine/StateDump.h"
 #include "logic/InGameController.h"
 #include "logic/InGameData.h"
 #include "save/GameDataManager2.h"
 #include "save/GameSituation.h"
+#include "ui/popup/ClosingPopups.h"
+#include "ui/popup/GameOverPopup.h"
+#include "ui/popup/PopupManager.h"
 #include "ui/scene/PlaySceneFixture.h"
 
 namespace KQ::Test {
@@ -40,7 +44,7 @@ TEST_F(GameOverFlowTest, AFinishedGameIsStoredWithItsCountAndItsAwardOnce) {
     controller->OnGameOver(false, true);
     // at once, before any animation: the finished state and its count in one store
     ASSERT_FALSE(store->together.empty());
-    EXPECT_EQ(store->together[0], (std::vector<std::string>{"GameSituation", "AdInfo"}));
+    EXPECT_EQ(store->together[0], (std::vector<std::string>{"GameSituation", "UserInfo", "AdInfo"}));
     EXPECT_EQ(Stored("GameSituation")["saveInGameData"]["gameEndState"], 3);
     EXPECT_EQ(Stored("AdInfo")["gameEndCount"]["val"], ends + 1);
     RunFor(1.5f);
@@ -82,6 +86,72 @@ TEST_F(GameOverFlowTest, TheHighScoreTextIsSpentInTheStoreOfThePlacementThatShow
     controller->SaveInGameData();  // the placement's store
     EXPECT_FALSE(Stored("GameSituation")["saveInGameData"]["isShowBestScore"].get<bool>())
         << "a kill now would show the high-score text a second time in this game";
+}
+
+TEST_F(GameOverFlowTest, ANewBestIsStoredInTheStoreOfTheGameEndWithItsMark) {
+    // a game that began below a stored best of 500 and ends at 640
+    scene->DismissDone();
+    KQ::GameDataManager2::Instance()->userInfo_Cache.highScore->val = 500;
+    KQ::GameDataManager2::Instance()->SaveCache(KQ::DataType::UserInfo);
+    scene->Open();
+    UntilPlaying();
+    data->score = 640;
+    data->isReviveRespone = true;
+    store->transactions.clear();
+
+    controller->OnGameOver(false, true);
+
+    // one store: a kill can keep neither the best without the end that celebrates it nor the end
+    // without its best
+    ASSERT_FALSE(store->transactions.empty());
+    EXPECT_EQ(store->transactions[0], (std::vector<std::string>{"GameSituation", "UserInfo", "AdInfo"}));
+    EXPECT_EQ(Stored("UserInfo")["highScore"]["val"], 640);
+    const auto game = Stored("GameSituation")["saveInGameData"];
+    EXPECT_EQ(game["gameEndState"], 3);
+    EXPECT_TRUE(game["isBestScore"].get<bool>());
+}
+
+// A game killed during its best-score celebration (the game's end and its new best stored, the
+// popups not closed yet) starts again at its end.
+class ResumedGameEndTest : public PlaySceneTest {
+  protected:
+    void SetUp() override {
+        PlaySceneTest::SetUp();
+        mgr = KQ::UI::PopupManager::Instance();
+        popups = KQ::UI::ClosingPopups::Register(*mgr);
+        auto* records = KQ::GameDataManager2::Instance();
+        records->userInfo_Cache.highScore->val = 640;  // stored with the end
+        records->userInfo_Cache.getOnceBlock->val = true;
+        records->SaveCache(KQ::DataType::UserInfo);
+        KQ::GameSituation game = KQ::GameSituation::MakeDefault(3);
+        game.saveInGameData->currScore = 640;
+        game.saveInGameData->isReviveRespone = true;
+        game.saveInGameData->gameEndState = KQ::GameEndState::GameEnd;
+        game.saveInGameData->isBestScore = true;
+        records->SaveDataToJson(KQ::DataType::GameSituation, game);
+        BuildScene();
+        mgr->GetPopupLayer().SetAsLastSibling();
+        scene->Open();
+    }
+    KQ::UI::PopupManager* mgr = nullptr;
+    KQ::UI::ClosingPopups popups;
+};
+
+TEST_F(ResumedGameEndTest, CelebratesTheNewBestOnceThenShowsTheResultInBestScoreMode) {
+    std::vector<std::vector<KQ::UI::PopupType>> seen;
+    for (int f = 0; f < 64 * 12; ++f) {
+        Frames(1);
+        const auto stack = mgr->PopupStack();
+        if (!stack.empty() && (seen.empty() || seen.back() != stack)) seen.push_back(stack);
+    }
+    using KQ::UI::PopupType;
+    const std::vector<std::vector<PopupType>> expected = {{PopupType::BestScorePopup},
+                                                          {PopupType::GameOverPopup}};
+    EXPECT_EQ(seen, expected);
+    EXPECT_EQ(EffectCount("HighScorePopup"), 1);
+    EXPECT_TRUE(popups.gameOver->_isBestScoreMode);
+    EXPECT_EQ(engine::StateDump::Build()["popupDetails"].back()["mode"], "BestScore");
+    EXPECT_EQ(KQ::GameDataManager2::Instance()->userInfo_Cache.highScore->val, 640);
 }
 
 }  // namespace

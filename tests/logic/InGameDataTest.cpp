@@ -1,3 +1,4 @@
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -190,6 +191,26 @@ TEST_F(InGameDataTest, ResetLoadsTheSavedCountersAndSavesThemBack) {
 
     d.CurChangeCount(0);
     EXPECT_TRUE(d.isCounted);
+}
+
+TEST_F(InGameDataTest, CountersNearTheIntMaximumStopThereInsteadOfWrapping) {
+    constexpr int32_t kMax = std::numeric_limits<int32_t>::max();
+    InGameData& d = Data(100, 200);
+    d.score = kMax - 5;
+    d.breakLineCount = kMax - 1;
+    d.specialGaugeCount = kMax - 2;
+    d.AddScoreLine(3, 1);  // 4 lines: 100 points
+    EXPECT_EQ(d.score, kMax);
+    EXPECT_EQ(d.breakLineCount, kMax);
+    EXPECT_EQ(d.specialGaugeCount, kMax);
+    d.AddScoreBlock(9, false);
+    EXPECT_EQ(d.score, kMax);
+    EXPECT_EQ(topArea.ShownScore(), kMax);
+
+    rules.spawnBlockScore = kMax;  // a piece's points alone past the maximum
+    d.score = 0;
+    d.AddScoreBlock(4, false);
+    EXPECT_EQ(d.score, kMax);
 }
 
 TEST_F(InGameDataTest, NextMarkWithoutAPositiveStepStopsAtTheStart) {

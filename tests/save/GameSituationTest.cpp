@@ -46,7 +46,8 @@ class GameSituationTest : public SaveTest {
 };
 
 TEST_F(GameSituationTest, RoundTripsExactlyInTheChosenForm) {
-    const GameSituation g = Filled();
+    GameSituation g = Filled();
+    g.saveInGameData->isBestScore = true;
     const json j = g.ToJson();
     // the forms other tools rely on
     EXPECT_EQ(j["boardData"].size(), 10u);
@@ -55,6 +56,7 @@ TEST_F(GameSituationTest, RoundTripsExactlyInTheChosenForm) {
     EXPECT_EQ(j["shapeDataList"][0]["blockArr"], (json{{true, true}, {false, true}}));
     EXPECT_EQ(j["spawnBoomCount"], (json{{"val", 2}}));
     EXPECT_EQ(j["saveInGameData"]["gameEndState"], 2);
+    EXPECT_EQ(j["saveInGameData"]["isBestScore"], true);
 
     SaveReader reader;
     const GameSituation back = Read(json::parse(j.dump()), reader);
@@ -90,7 +92,8 @@ TEST_F(GameSituationTest, MissingFieldsComeFromTheDefaultAsOwnCopies) {
     json j = Filled().ToJson();
     j.erase("nextLineDic");
     j.erase("spawnBoomCount");
-    j["boardData"] = nullptr;  // unreadable: left for the default too, and noted
+    j["saveInGameData"].erase("isBestScore");  // stored before games kept their new best
+    j["boardData"] = nullptr;                  // unreadable: left for the default too, and noted
     SaveReader reader;
     GameSituation g = Read(j, reader);
     EXPECT_EQ(reader.Summary(), "boardData: null");
@@ -102,6 +105,7 @@ TEST_F(GameSituationTest, MissingFieldsComeFromTheDefaultAsOwnCopies) {
     EXPECT_EQ(g.spawnBoomCount->val, 0);
     EXPECT_EQ(g.shapeDataList->size(), 2u);  // present fields are kept
     EXPECT_EQ(g.saveInGameData->currScore, 1234);
+    EXPECT_FALSE(g.saveInGameData->isBestScore);
     // the board writes into the loaded grid; the default record must not change with it
     (*g.boardData)[0][0].onBlockType = OnBlockType::NormalBlock;
     EXPECT_EQ((*def.boardData)[0][0].onBlockType, OnBlockType::None);

@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <csignal>
 #include <filesystem>
 #include <nlohmann/json.hpp>
@@ -199,6 +200,34 @@ TEST_F(FlowCases, AfterARestartTheFinishedGameIsNeverStoredAgain) {
         EXPECT_EQ(resumed["board"], fresh["board"]);
         EXPECT_EQ(resumed["tray"], fresh["tray"]);
     }
+}
+
+TEST_F(FlowCases, AGameClosedBeforeTheGaugeDropsItsBlockDropsItOnceAfterTheNextClearing) {
+    auto rows = kEmpty;
+    rows[0] = rows[1] = rows[2] = rows[5] = "NNNNNNNNN.";
+    rows[9] = "N.........";
+    auto save = SaveWith(rows, {{3, {"#", "#", "#"}}, {0, {"#"}}, {0, {"#"}}});
+    save["GameSituation"]["saveInGameData"]["specialGaugeCount"] = 9;
+    // the column clears three lines and fills the gauge; the game closes before the drop
+    Play(save, "drag-shape 0 9 0\nframes 2\n" + Dump("filled.json") + "quit\n");
+    const auto filled = ReadJson("filled.json");
+    ASSERT_EQ(filled["gauge"]["isMax"], true);
+    EXPECT_EQ(Stored()["GameSituation"]["saveInGameData"]["specialGaugeCount"], 10);
+
+    // started again: the gauge is full, and the next clearing drops its block, once
+    std::string out;
+    auto script = Write("next.txt", Dump("resumed.json") + "drag-shape 1 9 5\nwait 4\n" + Dump("after.json"));
+    ASSERT_EQ(Run("--script " + script.string(), out), 0) << out;
+    EXPECT_EQ(ReadJson("resumed.json")["gauge"]["isMax"], true);
+    const auto after = ReadJson("after.json");
+    int booms = 0;
+    for (const auto& row : after["board"]) {
+        const std::string r = row.get<std::string>();
+        booms += static_cast<int>(std::count(r.begin(), r.end(), 'B'));
+    }
+    EXPECT_EQ(booms, 1) << after["board"];
+    EXPECT_EQ(after["gauge"]["isMax"], false);
+    EXPECT_EQ(after["specialGaugeCount"], 1);
 }
 
 TEST_F(FlowCases, TheBoardFadesOutOnceWhenTheGameEnds) {

@@ -54,11 +54,8 @@ InGameScene::InGameScene() : KQ::Base::SceneBase("InGameScene") {}
 InGameScene::~InGameScene() {
     // the controller outlives the screen (unless the whole tree goes): it must not keep
     // pointers into it
-    if (auto* controller = InGameController::Existing(); controller && controller == ingameController) {
-        controller->gameBoard = nullptr;
-        controller->shapeGenerator = nullptr;
-        controller->topArea = nullptr;
-    }
+    if (auto* controller = InGameController::Existing(); controller && controller == ingameController)
+        controller->ForgetScene();
     if (auto* popups = KQ::UI::PopupManager::Existing()) popups->SetAllCancelShpaesHook({});
 }
 

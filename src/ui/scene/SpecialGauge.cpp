@@ -1,5 +1,6 @@
 #include "ui/scene/SpecialGauge.h"
 
+#include <algorithm>
 #include <nlohmann/json.hpp>
 
 #include "engine/SpriteCanvas.h"
@@ -207,6 +208,7 @@ void SpecialGauge::PreInit() {
 
 void SpecialGauge::BeforeInit() {
     _isInit = false;
+    IsMax = false;
     if (starImage) starImage->SetActive(false);
     if (gaugeParticle) gaugeParticle->Stop();
     outlineFade_.Kill();
@@ -226,6 +228,7 @@ void SpecialGauge::InitSpecialGauge(int32_t initBreakLine) {
     if (spawnParticle) spawnParticle->Stop();
     if (gaugeParticle) gaugeParticle->Stop();
     _isInit = true;
+    IsMax = false;  // the stored count says whether a drop is pending
     _prevGaugeCount = initBreakLine;
     SetGaugeValue(initBreakLine, false, true);
 }
@@ -243,9 +246,15 @@ void SpecialGauge::SetGaugeValue(int32_t gaugeValue, bool isSound, bool onlyGaug
     outlineFade_.Kill();
     lightFade_.Kill();
 
-    IsMax = gaugeValue >= _gaugeMax;
+    // A drop stays pending until MaxRoutine makes it, whatever comes first: a game resumed with
+    // a full gauge, or a clearing whose animation was cut short before its drop, drops after the
+    // next clearing. Lines gathered meanwhile wait in the count (short of a second full gauge)
+    // and show once the drop has emptied the bar.
+    const bool pending = IsMax;
+    IsMax = pending || gaugeValue >= _gaugeMax;
     if (IsMax) {
-        Data()->specialGaugeCount = 0;  // no event: the drop is pending
+        // no event: the drop is pending
+        Data()->specialGaugeCount = pending ? std::clamp(gaugeValue, 0, std::max(_gaugeMax - 1, 0)) : 0;
         gaugeValue = _gaugeMax;
     }
     shownCount_ = gaugeValue;
@@ -311,9 +320,10 @@ engine::Routine SpecialGauge::MaxRoutine(float delay) {
     fillTween_.Kill();
     if (slider) slider->SetFillAmount(0);
     _notEffect = true;
-    Data()->SpecialGaugeCount(0);
+    // empty, or the lines gathered since the gauge filled (a drop that waited for a clearing)
+    Data()->SpecialGaugeCount(std::max(Data()->specialGaugeCount, 0));
     _notEffect = false;
-    shownCount_ = 0;
+    shownCount_ = Data()->specialGaugeCount;
 
     if (spawnParticle) spawnParticle->Play();
     if (starImageTrs) {

@@ -1,6 +1,5 @@
 #include "ui/scene/TopArea.h"
 
-#include <algorithm>
 #include <nlohmann/json.hpp>
 #include <string>
 
@@ -73,10 +72,11 @@ void TopArea::PreInit() {
 void TopArea::InitTopArea(int32_t highScore, int32_t currScore) {
     Init();
     bestScore = highScore;
+    shownBest = highScore;
     shownScore = currScore;
     if (bestScoreCell) {
         bestScoreCell->Init();
-        bestScoreCell->SetScore(std::max(highScore, currScore));
+        bestScoreCell->SetScore(highScore);
     }
     if (currScoreCell) {
         currScoreCell->Init();
@@ -95,7 +95,7 @@ void TopArea::SetScore(int32_t newScore, bool isClearLine, bool /*isShowAdding*/
     ShowBest();
 }
 
-void TopArea::SaveBestScore() {
+void TopArea::SaveBestScore(bool save) {
     auto* data = inGameData;
     if (!data || data->score <= bestScore) return;
     auto* mgr = KQ::GameDataManager2::Instance();
@@ -105,12 +105,15 @@ void TopArea::SaveBestScore() {
     if (data->score <= user.highScore->val) return;
     data->isBestScore = true;
     user.highScore->val = data->score;
-    mgr->SaveCache(KQ::DataType::UserInfo);
+    if (save) mgr->SaveCache(KQ::DataType::UserInfo);
+    // the game is over: the best cell now shows the new best
+    shownBest = data->score;
+    ShowBest();
 }
 
-void TopArea::OnGameEnd() {
+void TopArea::OnGameEnd(bool save) {
     StopAllCo();
-    SaveBestScore();
+    SaveBestScore(save);
 }
 
 void TopArea::Release() {
@@ -119,6 +122,7 @@ void TopArea::Release() {
     if (currScoreCell) currScoreCell->Release();
     shownScore = 0;
     bestScore = 0;
+    shownBest = 0;
     if (currScoreText) currScoreText->SetText("0");
     ShowBest();
 }
@@ -135,8 +139,8 @@ int32_t TopArea::ShownScore() const {
 }
 
 void TopArea::ShowBest() {
-    // while a game beats the best, the best follows it on screen; the record changes at the end
-    const int32_t best = std::max(bestScore, shownScore);
+    // the best the game began with, even while the game beats it; the new best once it is stored
+    const int32_t best = shownBest;
     if (bestScoreCell && bestScoreCell->CurrScore() != best) bestScoreCell->SetScore(best);
     if (bestScoreText) bestScoreText->SetText("Best " + std::to_string(best));
 }

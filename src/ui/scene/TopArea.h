@@ -50,14 +50,14 @@ class TopArea : public KQ::Base::KQObject {
     void InitTopArea(int32_t highScore, int32_t currScore);
     /// A score change from the scoring and the line-clear routine. Only when `isClearLine` is
     /// false does the shown number change; `isShowAdding` and `lastScore` change nothing shown.
-    /// While the game beats the best, the best shown follows the score (the stored best changes
-    /// at the end of the game).
+    /// The best cell keeps the best this screen's game began with until the game's end.
     void SetScore(int32_t newScore, bool isClearLine, bool isShowAdding, int32_t lastScore);
     /// When the current score beats the best this screen's game started with: marks the game's
-    /// best score and stores it in the user record.
-    void SaveBestScore();
-    /// The game is over: stops what runs here and stores a new best score.
-    void OnGameEnd();
+    /// best score, puts it into the user record and shows it in the best cell. The record is
+    /// stored here when `save`; otherwise the caller stores it (with the game, in one store).
+    void SaveBestScore(bool save = true);
+    /// The game is over: stops what runs here and marks a new best score (SaveBestScore).
+    void OnGameEnd(bool save = true);
     /// Both numbers read 0 until the next InitTopArea.
     void Release() override;
     /// Opens the pause menu, only while initialised, while the back key is on and outside the
@@ -73,6 +73,8 @@ class TopArea : public KQ::Base::KQObject {
     void ShowBest();
     int32_t shownScore = 0;
     int32_t bestScore = 0;
+    /// What the best cell shows: bestScore, or the new best once the game's end stored it.
+    int32_t shownBest = 0;
     engine::Subscription dumpSubscription_;
 };
 

@@ -1,5 +1,6 @@
 // The play scene on the headless engine: what it wires, what it stores and what it leaves
 // behind when it goes.
+#include <limits>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -14,8 +15,11 @@
 #include "logic/ShapeGenerator.h"
 #include "save/GameDataManager2.h"
 #include "save/GameSituation.h"
+#include "sdb/GameSetting.h"
 #include "services/skin/SkinManager.h"
+#include "types/CongTextType.h"
 #include "ui/popup/PopupManager.h"
+#include "ui/scene/CongText.h"
 #include "ui/scene/InGameScene.h"
 #include "ui/scene/PlaySceneFixture.h"
 
@@ -123,6 +127,54 @@ TEST_F(InGameSceneTest, WhenTheSceneGoesNothingPointsIntoIt) {
     EXPECT_FALSE(dump.contains("tray"));
     KQ::Logic::InGameData::Instance()->BreakLineCount(5);  // the scene's lines text is gone
     KQ::Logic::InGameData::Instance()->Score(7);
+}
+
+TEST_F(InGameSceneTest, AControllerDrivenAfterItsSceneWentReachesNothingOfIt) {
+    auto* controller = scene->ingameController;
+    // the screen goes in the middle of a game, with a congratulation and the rotate-all hint on
+    // their way
+    controller->congTextCo =
+        controller->RestartCo(controller->congTextCo,
+                              controller->congText->ShowCongText(KQ::UI::CongTextType::Common), "congTextCo");
+    controller->ScheduleRotateAllHint(0.2f);
+    scene->Destroy();
+    Frames(1);
+
+    EXPECT_EQ(controller->bottomArea, nullptr);
+    EXPECT_EQ(controller->buttonController, nullptr);
+    EXPECT_EQ(controller->specialGauge, nullptr);
+    EXPECT_EQ(controller->congText, nullptr);
+    EXPECT_EQ(controller->rotateIconAni, nullptr);
+    EXPECT_EQ(controller->rotateIconGroup, nullptr);
+    EXPECT_EQ(controller->fallingParent, nullptr);
+    EXPECT_EQ(data->_topArea, nullptr);
+    EXPECT_FALSE(controller->isInit) << "no game runs without its screen";
+
+    // what still reaches the controller and the counters touches nothing of the dead screen (the
+    // sanitizer build reads any stale pointer)
+    RunFor(1.5f);
+    data->AddScoreLine(2, 0);
+    data->AddScoreBlock(4, false);
+    data->SpecialGaugeCount(3);
+    controller->PlayRotateAllIconAnimation();
+    controller->StartWaitAndPlayRotateAnimation();
+    controller->OnApplicationPause(true);
+    controller->OnApplicationPause(false);
+    controller->OnReviveBoard();
+    controller->OnGameEnd(true);
+    RunFor(controller->showTimeRotateIcon + 2);
+    controller->ReleaseGame(false);
+}
+
+TEST_F(InGameSceneTest, TheBoomCycleNearTheIntMaximumStopsThereInsteadOfWrapping) {
+    constexpr int32_t kMax = std::numeric_limits<int32_t>::max();
+    auto* controller = scene->ingameController;
+    controller->gameSetting->ResetSpecialBlockCycle({});  // every cycle fires at the next clearing
+    controller->spawnBoomCount = kMax;
+    data->breakLineCount = kMax;
+    controller->LineCheck(1);
+    EXPECT_EQ(controller->spawnBoomCount, kMax);
+    EXPECT_EQ(controller->gameSetting->GetSpecialNextClearLine().at(KQ::Logic::OnBlockType::BoomBlock), kMax);
 }
 
 TEST_F(InGameSceneTest, AResumedGameShowsItsScoreAndLinesAtOnce) {

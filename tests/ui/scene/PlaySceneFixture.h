@@ -16,22 +16,31 @@
 
 namespace KQ::Test {
 
-/// Keeps every text stored under "GameSituation", in order, and the keys of every store that
-/// wrote several texts together.
+/// Keeps every text stored under "GameSituation", in order, the keys of every store that wrote
+/// several texts together, and the keys of every transaction (one store of one text, or several
+/// together).
 class RecordingStore : public engine::MemoryPrefStore {
   public:
     void SetString(const std::string& key, const std::string& value) override {
         if (key == "GameSituation") gameStores.push_back(value);
+        if (!inStrings_) transactions.push_back({key});
         MemoryPrefStore::SetString(key, value);
     }
     void SetStrings(const std::vector<std::pair<std::string, std::string>>& entries) override {
         std::vector<std::string> keys;
         for (const auto& [key, value] : entries) keys.push_back(key);
         together.push_back(keys);
+        transactions.push_back(keys);
+        inStrings_ = true;
         MemoryPrefStore::SetStrings(entries);
+        inStrings_ = false;
     }
     std::vector<std::string> gameStores;
     std::vector<std::vector<std::string>> together;
+    std::vector<std::vector<std::string>> transactions;
+
+  private:
+    bool inStrings_ = false;
 };
 
 class PlaySceneTest : public UiTest {

@@ -1,5 +1,6 @@
 // The special gauge on the play screen: it fills with cleared lines, drops one boom block when
 // full, and the drop is stored at once.
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 #include <nlohmann/json.hpp>
@@ -162,6 +163,50 @@ TEST_F(SpecialGaugeTest, AStoreBeforeTheDropKeepsTheGaugeFullSoTheEarnedBlockIsN
     for (int f = 0; f < 300 && !scene->IsPlaying(); ++f) Frames(1);
     EXPECT_TRUE(gauge->IsMax) << "the resumed gauge is full: its block drops after the next clear";
     EXPECT_EQ(engine::StateDump::Build()["gauge"]["isMax"], true);
+}
+
+TEST_F(SpecialGaugeTest, APendingDropIsMadeOnceAfterTheNextClearing) {
+    // rows 0-2 and row 5 one cell short of full, and one more plain block
+    Rows rows = kThreeLinesAndOneBlock;
+    rows[5] = "NNNNNNNNN.";
+    struct Case {
+        const char* what;
+        int32_t storedCount;
+        bool cutShort;  // the filling clearing's animation stops before its drop
+    };
+    for (const Case c : {Case{"a game stored with its gauge full", 10, false},
+                         Case{"a clearing cut short before its drop", 9, true}}) {
+        SCOPED_TRACE(c.what);
+        KQ::GameSituation game = KQ::GameSituation::MakeDefault(3);
+        for (int y = 0; y < 10; ++y)
+            for (int x = 0; x < 10; ++x) (*game.boardData)[x][y] = {KQ::Logic::Test::KindOf(rows[y][x]), 5};
+        game.saveInGameData->specialGaugeCount = c.storedCount;
+        KQ::GameDataManager2::Instance()->SaveDataToJson(KQ::DataType::GameSituation, game);
+        OpenAndPlay();
+        if (c.cutShort) {
+            ASSERT_TRUE(DropColumn(3, {9, 0}));
+            ASSERT_TRUE(gauge->IsMax);
+            RunFor(0.3f);
+            auto* controller = scene->ingameController;
+            controller->StopCo(controller->LineClearCo);
+            ASSERT_EQ(BoomBlocksHandedOut(), 0);
+        }
+        EXPECT_TRUE(gauge->IsMax) << "the drop is pending";
+
+        ASSERT_TRUE(DropColumn(1, {9, 5}));  // one line
+        RunFor(4);
+
+        EXPECT_EQ(BoomBlocksHandedOut(), 1) << "one boom block: neither lost nor dropped twice";
+        const Rows after = KQ::Logic::Test::RowsOfRecord(scene->Board()->saveBlockData);
+        int booms = 0;
+        for (const auto& r : after) booms += static_cast<int>(std::count(r.begin(), r.end(), 'B'));
+        EXPECT_EQ(booms, 1);
+        EXPECT_FALSE(gauge->IsMax);
+        EXPECT_EQ(data->specialGaugeCount, 1) << "the line of the clearing that dropped it is kept";
+        const auto stored = nlohmann::json::parse(store->GetString("GameSituation"));
+        EXPECT_EQ(stored["saveInGameData"]["specialGaugeCount"], 1);
+        scene->DismissDone();
+    }
 }
 
 TEST_F(SpecialGaugeTest, WithoutAPlainBlockNothingIsDroppedAndTheStarGoesOut) {

@@ -63,7 +63,8 @@ class TopAreaTest : public UiTest {
     KQ::UI::TopArea* top = nullptr;
 };
 
-TEST_F(TopAreaTest, ShowsTheScoresAndTheBestFollowsAGameThatBeatsIt) {
+TEST_F(TopAreaTest, ShowsTheScoresAndTheBestOfTheGamesStartUntilTheGameEnds) {
+    KQ::GameDataManager2::Instance()->userInfo_Cache.highScore = KQ::MakeSave<int32_t>(500);
     top->InitTopArea(500, 120);
     EXPECT_EQ(Best(*top), "500");
     EXPECT_EQ(Curr(*top), "120");
@@ -76,14 +77,22 @@ TEST_F(TopAreaTest, ShowsTheScoresAndTheBestFollowsAGameThatBeatsIt) {
     EXPECT_EQ(Best(*top), "500");
     top->SetScore(530, false, true, 180);
     EXPECT_EQ(Curr(*top), "530");
-    EXPECT_EQ(Best(*top), "530");
+    EXPECT_EQ(Best(*top), "500") << "the best cell keeps the best the game began with";
     EXPECT_EQ(top->StartBestScore(), 500) << "the stored best changes only at the end of the game";
     EXPECT_EQ(engine::StateDump::Build()["shownScore"], 530);
+    InGameData::Instance()->score = 530;
+    top->OnGameEnd();
+    EXPECT_EQ(Best(*top), "530") << "the game is over: its new best is the best";
 
     top->Release();
     EXPECT_EQ(Best(*top), "0");
     EXPECT_EQ(Curr(*top), "0");
     EXPECT_EQ(engine::StateDump::Build()["shownScore"], 0);
+
+    // a resumed game already past the stored best
+    top->InitTopArea(530, 700);
+    EXPECT_EQ(Best(*top), "530");
+    EXPECT_EQ(Curr(*top), "700");
 }
 
 TEST_F(TopAreaTest, OnlyAScoreAboveTheBestIsStored) {
