@@ -164,9 +164,10 @@ int App::Run(int argc, char** argv) {
     engine::Log::Info("saves in " + dataDir.string());
 
     if (!cl.importSave.empty()) {
-        if (!KQ::SaveFile::Import(cl.importSave, error)) {
+        if (!KQ::SaveFile::Import(cl.importSave, error, [] { return g_stopSignal.load(); })) {
             std::cerr << "blockyard: --import-save: " << error << "\n";
-            return 2;
+            // a stop signal is a clean end like one during the rest of start-up
+            return g_stopSignal ? 0 : 2;
         }
     }
     if (!cl.exportSave.empty()) {

@@ -114,8 +114,14 @@ std::vector<Spoilt> Corruptions(const json& record, const std::function<bool(con
 // itself and what it holds; a tray piece's whole grid when a cell of it is spoilt (the piece
 // takes its shape's own); a list that leaves an unreadable element out (a tray piece whose shape
 // is unreadable, an id) when one of its elements is spoilt, as those after it move up.
+// A toy cell is one whole: when its toy or its kind is spoilt, the cell may become a free one.
 bool MayChange(const Pointer& leaf, const Pointer& spoilt) {
     if (Within(leaf, spoilt)) return true;
+    if (Within(spoilt, Pointer("/toyIdList")) && spoilt.to_string().size() > 11) {
+        Pointer cell = spoilt;
+        while (cell.parent_pointer() != Pointer("/toyIdList")) cell = cell.parent_pointer();
+        if ((spoilt == cell / "toyIdx" || spoilt == cell / "cellType") && Within(leaf, cell)) return true;
+    }
     for (const Pointer& list :
          {Pointer("/shapeDataList"), Pointer("/unblockIdList"), Pointer("/ignoreBlockIdList")}) {
         if (!Within(spoilt, list) || spoilt == list) continue;
@@ -234,7 +240,12 @@ TEST_F(SaveRecoveryTest, AnUnreadableFieldTakesItsDefault) {
          [](json& j) { j["toyIdList"][0]["curBlockCount"] = 0; }, false},
         {"a toy slot of cell type 9", DataType::UserInfo,
          spoil(user, [](json& j) { j["toyIdList"][0]["cellType"] = 9; }),
-         [](json& j) { j["toyIdList"][0]["cellType"] = 2; }, true},
+         [](json& j) {
+             // a free cell holds no toy
+             j["toyIdList"][0]["cellType"] = 2;
+             j["toyIdList"][0]["toyIdx"] = -999;
+         },
+         true},
         {"best score under a flipped bit", DataType::UserInfo,
          spoil(user,
                [](json& j) {
