@@ -36,7 +36,8 @@ Clock::TimePoint Clock::AddSeconds(TimePoint t, double seconds) {
     if (sum >= hi) return Latest();
     // whole and fractional seconds apart, so that small shifts keep every tick
     const double whole = std::trunc(seconds);
-    const auto ticks = std::chrono::duration_cast<TimePoint::duration>(std::chrono::duration<double>(seconds - whole));
+    const auto ticks =
+        std::chrono::duration_cast<TimePoint::duration>(std::chrono::duration<double>(seconds - whole));
     const auto result = t + std::chrono::seconds(static_cast<long long>(whole)) + ticks;
     return std::clamp(result, Earliest(), Latest());
 }

@@ -320,9 +320,9 @@ void LocalAdNetwork::ReadStore() {
             copyKey = std::string(kStoreKey) + ".corrupt." + std::to_string(n);
         }
         if (!kept) store.SetString(copyKey, text);
-        engine::Log::Warning(std::string("LocalAdNetwork: the stored show counts are unreadable; their text ") +
-                             (kept ? "was kept before" : "is kept") + " under " + copyKey +
-                             ", what could be read is used");
+        engine::Log::Warning(
+            std::string("LocalAdNetwork: the stored show counts are unreadable; their text ") +
+            (kept ? "was kept before" : "is kept") + " under " + copyKey + ", what could be read is used");
         WriteStore();
     }
     // counts of another day (or of no day) count for nothing today

@@ -125,7 +125,8 @@ void GameDataManager2::SetAside(const std::string& key, const std::string& text,
         store.Save();
     }
     // say only what happened: a text that did not parse gave nothing to use
-    const std::string used = reader.Parsed() ? "the rest of the record is used" : "the record starts from its defaults";
+    const std::string used =
+        reader.Parsed() ? "the rest of the record is used" : "the record starts from its defaults";
     engine::Log::Warning("[save] " + key + " was not taken as stored (" + reader.Summary() + "); its text " +
                          (kept ? "was kept before under " : "is kept under ") + copyKey + ", " + used);
 }

@@ -171,7 +171,8 @@ std::shared_ptr<GameSituation::NextLineDic> ReadNextLines(SaveReader& r, const j
             continue;
         }
         // a cycle's next line is a count of cleared lines
-        if (const std::optional<int32_t> line = r.Int(it.value(), p, IntDomain::Count())) (*dic)[*type] = *line;
+        if (const std::optional<int32_t> line = r.Int(it.value(), p, IntDomain::Count()))
+            (*dic)[*type] = *line;
     }
     return dic;
 }
@@ -268,7 +269,8 @@ GameSituation GameSituation::FromJson(const json& j, const GameSituation& me, Sa
     }
     if (const json* v = r.Member(j, "nextLineDic", "")) g.nextLineDic = ReadNextLines(r, *v);
     // barred ids are shape ids of the catalogue, each once at most
-    g.ignoreBlockIdList = r.IntList(j, "ignoreBlockIdList", IntDomain::Index(shapes.shapes.size()), shapes.shapes.size());
+    g.ignoreBlockIdList =
+        r.IntList(j, "ignoreBlockIdList", IntDomain::Index(shapes.shapes.size()), shapes.shapes.size());
     g.spawnBoomCount = r.WrappedInt(j, "spawnBoomCount", IntDomain::Count());
     return g;
 }

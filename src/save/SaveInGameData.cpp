@@ -49,11 +49,12 @@ SaveInGameData SaveInGameData::Read(const json& j, const std::string& path, cons
                    "isReviveRespone", "isCounting", "isCounted", "isShowBestScore", "gameEndState"});
     SaveInGameData d;
     d.currScore = r.IntMember(j, "currScore", path, dom.currScore).value_or(def.currScore);
-    d.breakLineCount = r.IntMember(j, "breakLineCount", path, dom.breakLineCount).value_or(def.breakLineCount);
+    d.breakLineCount =
+        r.IntMember(j, "breakLineCount", path, dom.breakLineCount).value_or(def.breakLineCount);
     d.specialGaugeCount =
         r.IntMember(j, "specialGaugeCount", path, dom.specialGaugeCount).value_or(def.specialGaugeCount);
-    d.leftChangeItemCount =
-        r.IntMember(j, "leftChangeItemCount", path, dom.leftChangeItemCount).value_or(def.leftChangeItemCount);
+    d.leftChangeItemCount = r.IntMember(j, "leftChangeItemCount", path, dom.leftChangeItemCount)
+                                .value_or(def.leftChangeItemCount);
     d.isReviveRespone = r.BoolMember(j, "isReviveRespone", path).value_or(def.isReviveRespone);
     d.isCounting = r.BoolMember(j, "isCounting", path).value_or(def.isCounting);
     d.isCounted = r.BoolMember(j, "isCounted", path).value_or(def.isCounted);

@@ -23,7 +23,8 @@ std::string SaveJson::Describe(const json& v) {
             return "a whole number";
         case json::value_t::number_float:
             // the reader takes a number beyond the range of a double as 1e308
-            return std::fabs(v.get<double>()) >= 1e308 ? "a number too large to read" : "a number with a fraction";
+            return std::fabs(v.get<double>()) >= 1e308 ? "a number too large to read"
+                                                       : "a number with a fraction";
         case json::value_t::discarded:
             return "a value nested too deep";
         default:

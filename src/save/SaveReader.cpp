@@ -148,8 +148,9 @@ class Builder {
 /// end in `end`.
 bool NumberOverflows(std::string_view text, size_t at, size_t& end) {
     end = at;
-    while (end < text.size() && (std::isdigit(static_cast<unsigned char>(text[end])) || text[end] == '-' ||
-                                 text[end] == '+' || text[end] == '.' || text[end] == 'e' || text[end] == 'E'))
+    while (end < text.size() &&
+           (std::isdigit(static_cast<unsigned char>(text[end])) || text[end] == '-' || text[end] == '+' ||
+            text[end] == '.' || text[end] == 'e' || text[end] == 'E'))
         ++end;
     // "9e99" is the longest token that always fits; a shorter one cannot overflow
     if (end - at < 5) return false;
@@ -328,10 +329,12 @@ std::optional<std::string> SaveReader::Text(const json& v, const std::string& pa
     }
     const std::string& s = v.get_ref<const std::string&>();
     if (s.size() > kMaxTextBytes) {
-        Fault(path, "a text of " + std::to_string(s.size()) + " bytes, at most " + std::to_string(kMaxTextBytes));
+        Fault(path,
+              "a text of " + std::to_string(s.size()) + " bytes, at most " + std::to_string(kMaxTextBytes));
         return std::nullopt;
     }
-    const auto control = std::find_if(s.begin(), s.end(), [](char c) { return static_cast<unsigned char>(c) < 0x20; });
+    const auto control =
+        std::find_if(s.begin(), s.end(), [](char c) { return static_cast<unsigned char>(c) < 0x20; });
     if (control != s.end()) {
         Fault(path, "a control character (" + std::to_string(static_cast<int>(*control)) + ") at byte " +
                         std::to_string(control - s.begin()));
@@ -346,8 +349,8 @@ std::optional<SaveReader::TimePoint> SaveReader::DateTime(const json& v, const s
     const std::optional<TimePoint> t = SaveJson::ParseDateTime(*text);
     if (!t)
         Fault(path, "not a date-time of the form YYYY-MM-DDTHH:MM:SS of the years " +
-                        std::to_string(engine::Clock::kMinYear) + ".." + std::to_string(engine::Clock::kMaxYear) +
-                        ": \"" + *text + "\"");
+                        std::to_string(engine::Clock::kMinYear) + ".." +
+                        std::to_string(engine::Clock::kMaxYear) + ": \"" + *text + "\"");
     return t;
 }
 
@@ -373,7 +376,8 @@ std::shared_ptr<std::vector<int32_t>> SaveReader::IntList(const json& obj, const
     const json* v = Member(obj, name, "");
     if (!v || !Array(*v, name)) return nullptr;
     if (v->size() > maxSize)
-        Fault(name, std::to_string(v->size()) + " entries, at most " + std::to_string(maxSize) + "; the rest left out");
+        Fault(name, std::to_string(v->size()) + " entries, at most " + std::to_string(maxSize) +
+                        "; the rest left out");
     auto list = std::make_shared<std::vector<int32_t>>();
     for (size_t i = 0; i < v->size() && i < maxSize; ++i)
         if (const std::optional<int32_t> n = Int((*v)[i], Index(name, i), domain)) list->push_back(*n);
@@ -382,8 +386,8 @@ std::shared_ptr<std::vector<int32_t>> SaveReader::IntList(const json& obj, const
 
 std::shared_ptr<SaveType<int32_t>> SaveReader::WrappedInt(const json& obj, const char* name,
                                                           const IntDomain& domain) {
-    return Wrapped<int32_t>(obj, name,
-                            [this, &domain](const json& v, const std::string& p) { return Int(v, p, domain); });
+    return Wrapped<int32_t>(
+        obj, name, [this, &domain](const json& v, const std::string& p) { return Int(v, p, domain); });
 }
 
 std::shared_ptr<SaveType<bool>> SaveReader::WrappedBool(const json& obj, const char* name) {

@@ -34,9 +34,13 @@ struct IntDomain {
     static constexpr IntDomain Count() { return {0, std::numeric_limits<int32_t>::max(), std::nullopt}; }
     /// lo .. hi-1: an index into a table of `size` rows (no index at all for an empty table).
     static constexpr IntDomain Index(size_t size) {
-        return size == 0 ? IntDomain{0, -1, std::nullopt}
-                         : IntDomain{0, static_cast<int32_t>(std::min<size_t>(size, std::numeric_limits<int32_t>::max())) - 1,
-                                     std::nullopt};
+        return size == 0
+                   ? IntDomain{0, -1, std::nullopt}
+                   : IntDomain{
+                         0,
+                         static_cast<int32_t>(std::min<size_t>(size, std::numeric_limits<int32_t>::max())) -
+                             1,
+                         std::nullopt};
     }
     constexpr bool Contains(int32_t v) const { return (v >= lo && v <= hi) || (none && v == *none); }
     /// "0..2147483647", "-1 or 1..366".
@@ -121,7 +125,8 @@ class SaveReader {
     /// A list of at most `maxSize` whole numbers of `domain`; an element that is not one is left
     /// out, and so are those past `maxSize` (noted). Null when the member is absent, null or not
     /// a list.
-    std::shared_ptr<std::vector<int32_t>> IntList(const json& obj, const char* name, const IntDomain& domain = {},
+    std::shared_ptr<std::vector<int32_t>> IntList(const json& obj, const char* name,
+                                                  const IntDomain& domain = {},
                                                   size_t maxSize = std::numeric_limits<size_t>::max());
 
     /// A wrapped field {"val": ...} of a record: null when the text lacks it or when it cannot
@@ -140,7 +145,8 @@ class SaveReader {
         const std::optional<T> value = read(*v, Join(name, "val"));
         return value ? MakeSave<T>(*value) : nullptr;
     }
-    std::shared_ptr<SaveType<int32_t>> WrappedInt(const json& obj, const char* name, const IntDomain& domain = {});
+    std::shared_ptr<SaveType<int32_t>> WrappedInt(const json& obj, const char* name,
+                                                  const IntDomain& domain = {});
     std::shared_ptr<SaveType<bool>> WrappedBool(const json& obj, const char* name);
     std::shared_ptr<SaveType<TimePoint>> WrappedDateTime(const json& obj, const char* name);
 

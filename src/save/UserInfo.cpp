@@ -149,7 +149,7 @@ UserInfo UserInfo::FromJson(const json& j, const UserInfo& me, SaveReader& r) {
 }
 
 ToyData UserInfo::ReadToyCell(const json& t, const std::string& p, ToyData d, SaveReader& r,
-                                             const Domains& dom) {
+                              const Domains& dom) {
     if (!r.Object(t, p)) return d;
     r.OnlyMembers(t, p, {"toyIdx", "cellType", "curBlockCount", "blockCountMax", "toyName"});
     d.cellType = r.EnumMember<CellType>(t, "cellType", p, [](int32_t raw) {
@@ -157,7 +157,8 @@ ToyData UserInfo::ReadToyCell(const json& t, const std::string& p, ToyData d, Sa
                   }).value_or(d.cellType);
     const bool holdsToy = d.cellType == CellType::Toy || d.cellType == CellType::ToyDone;
     // a free cell holds no toy; a cell with a toy holds one of the table
-    const IntDomain toyIdx = holdsToy ? dom.toyIdx : IntDomain{ToyData::kNoToy, ToyData::kNoToy, std::nullopt};
+    const IntDomain toyIdx =
+        holdsToy ? dom.toyIdx : IntDomain{ToyData::kNoToy, ToyData::kNoToy, std::nullopt};
     const std::optional<int32_t> idx = r.IntMember(t, "toyIdx", p, toyIdx);
     if (idx) d.toyIdx = *idx;
     const std::optional<int32_t> max = r.IntMember(t, "blockCountMax", p, IntDomain::Count());
@@ -208,15 +209,17 @@ UserInfo UserInfo::FromJson(const json& j, const UserInfo& me, SaveReader& r, co
     u.isFirstUseItem = r.WrappedBool(j, "isFirstUseItem");
     u.lastDailyPopupDayOfYear = r.WrappedInt(j, "lastDailyPopupDayOfYear", dom.dayOfYear);
     u.dailyRewardProgress = r.WrappedInt(j, "dailyRewardProgress", dom.dailyRewardProgress);
-    u.lastDailyRewardDate = r.Wrapped<int32_t>(j, "lastDailyRewardDate", [&r](const json& v, const std::string& p) {
-        std::optional<int32_t> date = r.Int(v, p);
-        if (date && *date != -1 && !IsCalendarDate(*date)) {
-            r.Fault(p, std::to_string(*date) + " is neither -1 nor a date YYYYMMDD of the years " +
-                           std::to_string(engine::Clock::kMinYear) + ".." + std::to_string(engine::Clock::kMaxYear));
-            date.reset();
-        }
-        return date;
-    });
+    u.lastDailyRewardDate =
+        r.Wrapped<int32_t>(j, "lastDailyRewardDate", [&r](const json& v, const std::string& p) {
+            std::optional<int32_t> date = r.Int(v, p);
+            if (date && *date != -1 && !IsCalendarDate(*date)) {
+                r.Fault(p, std::to_string(*date) + " is neither -1 nor a date YYYYMMDD of the years " +
+                               std::to_string(engine::Clock::kMinYear) + ".." +
+                               std::to_string(engine::Clock::kMaxYear));
+                date.reset();
+            }
+            return date;
+        });
     u.uiSkinType = r.Wrapped<KQ::Sdb::UISkinType>(j, "uiSkinType", [&r](const json& v, const std::string& p) {
         return r.Enum<KQ::Sdb::UISkinType>(v, p, [](int32_t raw) { return KQ::Sdb::UISkinTypeFromInt(raw); });
     });

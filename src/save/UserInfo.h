@@ -6,8 +6,8 @@
 // Every field is a shared pointer; null means the stored text lacked it or held it unreadable
 // (DefaultCheck fills it).
 #include <cstdint>
-#include <memory>
 #include <limits>
+#include <memory>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
@@ -63,7 +63,8 @@ class UserInfo : public ISaveData<UserInfo> {
         /// The blocks that complete each toy of the table.
         std::vector<int32_t> toyTotals;
 
-        static Domains FromTables(const KQ::Sdb::CommonSetting* common, const KQ::Sdb::ToyCollectionSetting* toys,
+        static Domains FromTables(const KQ::Sdb::CommonSetting* common,
+                                  const KQ::Sdb::ToyCollectionSetting* toys,
                                   const KQ::Sdb::ShapeArray* shapes);
         /// From the tables in place now.
         static Domains Current();
@@ -103,7 +104,7 @@ class UserInfo : public ISaveData<UserInfo> {
     /// One toy cell, members absent or unreadable from `def`. A cell with a toy that is not in
     /// the table becomes a free (Addable) cell.
     static ToyData ReadToyCell(const nlohmann::json& t, const std::string& path, ToyData def,
-                                              SaveReader& reader, const Domains& domains);
+                               SaveReader& reader, const Domains& domains);
 };
 
 }  // namespace KQ

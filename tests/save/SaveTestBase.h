@@ -55,7 +55,8 @@ class SaveTest : public ::testing::Test {
     static constexpr size_t kToyCount = 6;
     static KQ::Sdb::ToyCollectionSetting Toys() {
         KQ::Sdb::ToyCollectionSetting toys;
-        for (size_t i = 0; i < kToyCount; ++i) toys.toyCollectionDataArray.push_back({"toy_" + std::to_string(i), 8, 3});
+        for (size_t i = 0; i < kToyCount; ++i)
+            toys.toyCollectionDataArray.push_back({"toy_" + std::to_string(i), 8, 3});
         toys.toyConditions.push_back({0, 3});
         return toys;
     }
