@@ -24,22 +24,16 @@ Clock::TimePoint Clock::Latest() {
 Clock::TimePoint Clock::AddSeconds(TimePoint t, double seconds) {
     t = std::clamp(t, Earliest(), Latest());
     if (std::isnan(seconds)) return t;
-    // the sum in seconds as a double (exact enough: the span is about 1.8e10 s), then bounded
-    // before it goes back into the 64-bit count
+    // the sum in ticks as a long double (its 64-bit mantissa holds every tick count), bounded
+    // before it goes back into the 64-bit count: no step of it can overflow
     using Period = TimePoint::duration::period;
-    const double toSeconds = static_cast<double>(Period::num) / static_cast<double>(Period::den);
-    const double lo = static_cast<double>(Earliest().time_since_epoch().count()) * toSeconds;
-    const double hi = static_cast<double>(Latest().time_since_epoch().count()) * toSeconds;
-    const double base = static_cast<double>(t.time_since_epoch().count()) * toSeconds;
-    const double sum = base + seconds;
-    if (sum <= lo) return Earliest();
-    if (sum >= hi) return Latest();
-    // whole and fractional seconds apart, so that small shifts keep every tick
-    const double whole = std::trunc(seconds);
-    const auto ticks =
-        std::chrono::duration_cast<TimePoint::duration>(std::chrono::duration<double>(seconds - whole));
-    const auto result = t + std::chrono::seconds(static_cast<long long>(whole)) + ticks;
-    return std::clamp(result, Earliest(), Latest());
+    const long double ticksPerSecond =
+        static_cast<long double>(Period::den) / static_cast<long double>(Period::num);
+    const long double sum = static_cast<long double>(t.time_since_epoch().count()) +
+                            static_cast<long double>(seconds) * ticksPerSecond;
+    if (sum <= static_cast<long double>(Earliest().time_since_epoch().count())) return Earliest();
+    if (sum >= static_cast<long double>(Latest().time_since_epoch().count())) return Latest();
+    return TimePoint(TimePoint::duration(static_cast<TimePoint::rep>(std::llround(sum))));
 }
 
 Clock::TimePoint Clock::Now() {

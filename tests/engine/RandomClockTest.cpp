@@ -199,6 +199,11 @@ TEST_F(ClockTest, NowStaysWithinTheYearsItCanHold) {
             << s;
     EXPECT_EQ(Clock::AddSeconds(t0, std::numeric_limits<double>::quiet_NaN()), t0);
     EXPECT_EQ(Clock::AddSeconds(t0, -2.5), t0 - milliseconds(2500));
+    // from one end of the span to the other (more seconds than a 64-bit count of ticks holds)
+    const auto secondsOf = [](Clock::TimePoint t) { return duration<double>(t.time_since_epoch()).count(); };
+    const double span = secondsOf(Clock::Latest()) - secondsOf(Clock::Earliest());
+    const auto across = Clock::AddSeconds(Clock::Earliest(), span - 1);
+    EXPECT_NEAR(secondsOf(across), secondsOf(Clock::Latest() - seconds(1)), 1e-3);
 }
 
 TEST(TimeTest, FramesScaleAndAccumulate) {
