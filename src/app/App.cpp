@@ -124,10 +124,8 @@ int App::Run(int argc, char** argv) {
         // the local clock starts at the given time and runs with game time, so a run is the same
         // whatever the machine's date; `background S` still moves it on
         const auto start = *cl.now;
-        engine::Clock::SetSource([start] {
-            return start + std::chrono::duration_cast<engine::Clock::TimePoint::duration>(
-                               std::chrono::duration<double>(engine::Time::ElapsedTime()));
-        });
+        engine::Clock::SetSource(
+            [start] { return engine::Clock::AddSeconds(start, engine::Time::ElapsedTime()); });
     }
     engine::Random::Seed(cl.seed ? *cl.seed
                                  : static_cast<unsigned long long>(

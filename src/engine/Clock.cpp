@@ -33,7 +33,8 @@ Clock::TimePoint Clock::AddSeconds(TimePoint t, double seconds) {
                             static_cast<long double>(seconds) * ticksPerSecond;
     if (sum <= static_cast<long double>(Earliest().time_since_epoch().count())) return Earliest();
     if (sum >= static_cast<long double>(Latest().time_since_epoch().count())) return Latest();
-    return TimePoint(TimePoint::duration(static_cast<TimePoint::rep>(std::llround(sum))));
+    // parts of a tick are dropped, as a duration cast drops them
+    return TimePoint(TimePoint::duration(static_cast<TimePoint::rep>(sum)));
 }
 
 Clock::TimePoint Clock::Now() {
