@@ -124,10 +124,8 @@ int App::Run(int argc, char** argv) {
         // the local clock starts at the given time and runs with game time, so a run is the same
         // whatever the machine's date; `background S` still moves it on
         const auto start = *cl.now;
-        engine::Clock::SetSource([start] {
-            return start + std::chrono::duration_cast<engine::Clock::TimePoint::duration>(
-                               std::chrono::duration<double>(engine::Time::ElapsedTime()));
-        });
+        engine::Clock::SetSource(
+            [start] { return engine::Clock::AddSeconds(start, engine::Time::ElapsedTime()); });
     }
     engine::Random::Seed(cl.seed ? *cl.seed
                                  : static_cast<unsigned long long>(
@@ -164,9 +162,10 @@ int App::Run(int argc, char** argv) {
     engine::Log::Info("saves in " + dataDir.string());
 
     if (!cl.importSave.empty()) {
-        if (!KQ::SaveFile::Import(cl.importSave, error)) {
+        if (!KQ::SaveFile::Import(cl.importSave, error, [] { return g_stopSignal.load(); })) {
             std::cerr << "blockyard: --import-save: " << error << "\n";
-            return 2;
+            // a stop signal is a clean end like one during the rest of start-up
+            return g_stopSignal ? 0 : 2;
         }
     }
     if (!cl.exportSave.empty()) {

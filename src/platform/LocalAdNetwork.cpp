@@ -244,9 +244,15 @@ bool LocalAdNetwork::IsCapped(const std::string& placementName) const {
     const PlacementRecord& rec = it->second;
     if (cap->second.perDay > 0 && rec.showsToday >= cap->second.perDay) return true;
     if (cap->second.minSpacingSeconds > 0 && rec.lastShownUnix > 0) {
-        const long long since = engine::Clock::UnixSeconds() - rec.lastShownUnix;
-        // a clock set back does not lock the placement out
-        if (since >= 0 && static_cast<double>(since) < cap->second.minSpacingSeconds) return true;
+        // a clock set back does not lock the placement out until it catches up: a show "later
+        // than now" was just now
+        const long long now = engine::Clock::UnixSeconds();
+        if (rec.lastShownUnix > now) {
+            records_[placementName].lastShownUnix = now;
+            WriteStore();
+        }
+        const long long since = now - it->second.lastShownUnix;
+        if (static_cast<double>(since) < cap->second.minSpacingSeconds) return true;
     }
     return false;
 }
@@ -270,23 +276,54 @@ void LocalAdNetwork::ReadStore() {
     records_.clear();
     auto& store = engine::PrefStore::Current();
     if (!store.HasKey(kStoreKey)) return;
-    const json j = json::parse(store.GetString(kStoreKey), nullptr, false);
-    if (!j.is_object()) {
-        engine::Log::Warning("LocalAdNetwork: the stored show counts are unreadable; starting from none");
-        return;
+    const std::string text = store.GetString(kStoreKey);
+    const json j = json::parse(text, nullptr, false);
+    bool sound = j.is_object();
+    const long long now = engine::Clock::UnixSeconds();
+    if (sound) {
+        if (const auto d = j.find("day"); d != j.end() && d->is_string())
+            day_ = d->get<std::string>();
+        else
+            sound = false;
+        const auto placements = j.find("placements");
+        const bool listed = placements != j.end() && placements->is_object();
+        sound = sound && listed;
+        const json none = json::object();
+        for (const auto& [name, v] : (listed ? *placements : none).items()) {
+            if (!v.is_object()) {
+                sound = false;
+                continue;
+            }
+            PlacementRecord rec;
+            const auto shows = v.find("shows");
+            const auto last = v.find("last");
+            const long long n = shows != v.end() && shows->is_number_integer() ? shows->get<long long>() : -1;
+            const long long t = last != v.end() && last->is_number_integer() ? last->get<long long>() : -1;
+            if (n >= 0 && n <= (1 << 30))
+                rec.showsToday = static_cast<int>(n);
+            else
+                sound = false;
+            // a show "later than now" is from before the clock was set back: it was just now
+            if (t >= 0)
+                rec.lastShownUnix = std::min(t, now);
+            else
+                sound = false;
+            records_[name] = rec;
+        }
     }
-    if (const auto d = j.find("day"); d != j.end() && d->is_string()) day_ = d->get<std::string>();
-    const auto placements = j.find("placements");
-    if (placements == j.end() || !placements->is_object()) return;
-    for (const auto& [name, v] : placements->items()) {
-        if (!v.is_object()) continue;
-        PlacementRecord rec;
-        if (const auto s = v.find("shows");
-            s != v.end() && s->is_number_integer() && s->get<long long>() >= 0)
-            rec.showsToday = static_cast<int>(std::min<long long>(s->get<long long>(), 1 << 30));
-        if (const auto l = v.find("last"); l != v.end() && l->is_number_integer() && l->get<long long>() > 0)
-            rec.lastShownUnix = l->get<long long>();
-        records_[name] = rec;
+    if (!sound) {
+        // what cannot be read starts from none, after its text is kept aside
+        std::string copyKey = std::string(kStoreKey) + ".corrupt";
+        bool kept = false;
+        for (int n = 2; store.HasKey(copyKey); ++n) {
+            if ((kept = store.GetString(copyKey) == text)) break;
+            copyKey = std::string(kStoreKey) + ".corrupt." + std::to_string(n);
+        }
+        if (!kept) store.SetString(copyKey, text);
+        engine::Log::Warning(
+            std::string("LocalAdNetwork: the stored show counts are unreadable; their text ") +
+            (kept ? "was kept before" : "is kept") + " under " + copyKey + ", what could be read is used");
+        WriteStore();
     }
     // counts of another day (or of no day) count for nothing today
     RollDay();

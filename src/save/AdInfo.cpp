@@ -39,7 +39,7 @@ AdInfo AdInfo::FromJson(const json& j, const AdInfo&, SaveReader& r) {
     r.OnlyMembers(j, "", {"outDateTime", "isFocusOuted", "gameEndCount", "coinAdPopupTime"});
     a.outDateTime = r.WrappedDateTime(j, "outDateTime");
     a.isFocusOuted = r.WrappedBool(j, "isFocusOuted");
-    a.gameEndCount = r.WrappedInt(j, "gameEndCount");
+    a.gameEndCount = r.WrappedInt(j, "gameEndCount", IntDomain::Count());
     a.coinAdPopupTime = r.WrappedDateTime(j, "coinAdPopupTime");
     return a;
 }

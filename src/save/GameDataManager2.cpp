@@ -129,8 +129,11 @@ void GameDataManager2::SetAside(const std::string& key, const std::string& text,
         store.SetString(copyKey, text);
         store.Save();
     }
-    engine::Log::Warning("[save] " + key + " was not taken as stored (" + reader.Summary() +
-                         "); its text is kept under " + copyKey + ", the rest of the record is used");
+    // say only what happened: a text that did not parse gave nothing to use
+    const std::string used =
+        reader.Parsed() ? "the rest of the record is used" : "the record starts from its defaults";
+    engine::Log::Warning("[save] " + key + " was not taken as stored (" + reader.Summary() + "); its text " +
+                         (kept ? "was kept before under " : "is kept under ") + copyKey + ", " + used);
 }
 
 }  // namespace KQ

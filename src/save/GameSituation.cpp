@@ -170,7 +170,9 @@ std::shared_ptr<GameSituation::NextLineDic> ReadNextLines(SaveReader& r, const j
             r.Fault(p, "unknown block type " + key);
             continue;
         }
-        if (const std::optional<int32_t> line = r.Int(it.value(), p)) (*dic)[*type] = *line;
+        // a cycle's next line is a count of cleared lines
+        if (const std::optional<int32_t> line = r.Int(it.value(), p, IntDomain::Count()))
+            (*dic)[*type] = *line;
     }
     return dic;
 }
@@ -266,8 +268,10 @@ GameSituation GameSituation::FromJson(const json& j, const GameSituation& me, Sa
             std::make_shared<SaveInGameData>(SaveInGameData::Read(*v, "saveInGameData", def, r));
     }
     if (const json* v = r.Member(j, "nextLineDic", "")) g.nextLineDic = ReadNextLines(r, *v);
-    g.ignoreBlockIdList = r.IntList(j, "ignoreBlockIdList");
-    g.spawnBoomCount = r.WrappedInt(j, "spawnBoomCount");
+    // barred ids are shape ids of the catalogue, each once at most
+    g.ignoreBlockIdList =
+        r.IntList(j, "ignoreBlockIdList", IntDomain::Index(shapes.shapes.size()), shapes.shapes.size());
+    g.spawnBoomCount = r.WrappedInt(j, "spawnBoomCount", IntDomain::Count());
     return g;
 }
 

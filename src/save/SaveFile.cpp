@@ -59,7 +59,7 @@ bool SaveFile::Export(const std::string& path, std::vector<std::string>& leftOut
     return WriteTextFile(path, Collect(leftOut).dump(2) + "\n", error);
 }
 
-bool SaveFile::Import(const std::string& path, std::string& error) {
+bool SaveFile::Import(const std::string& path, std::string& error, const std::function<bool()>& stop) {
     const std::string name = "\"" + path + "\"";
     std::error_code ec;
     const std::uintmax_t size = std::filesystem::file_size(path, ec);
@@ -78,14 +78,20 @@ bool SaveFile::Import(const std::string& path, std::string& error) {
         error = "cannot read " + name;
         return false;
     }
+    const std::string stopped = "stopped before anything was stored";
     SaveReader reader;
+    reader.SetStop(stop);
     json file;
     if (!reader.Parse(text, file) || !reader.Sound()) {
-        error = name + ": " + reader.Summary(1);
+        error = reader.Stopped() ? stopped : name + ": " + reader.Summary(1);
         return false;
     }
     error = Check(file);
     if (!error.empty()) return false;
+    if (stop && stop()) {
+        error = stopped;
+        return false;
+    }
     Store(file);
     return true;
 }

@@ -4,6 +4,7 @@
 // goes into the file, and comes back from one, only when loading would take it exactly as it
 // stands; a record or field the file lacks is sound (loading fills it from the defaults).
 #include <cstdint>
+#include <functional>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
@@ -23,7 +24,9 @@ class SaveFile {
     /// Reads `path` and, only when every record in it is sound, stores them. False, with one
     /// line in `error` (the store unchanged), for a file that cannot be read, is too large, is
     /// not JSON text (the line says where), is nested too deep or holds an unsound record.
-    static bool Import(const std::string& path, std::string& error);
+    /// `stop` is asked while the file is read: when it answers true (a stop signal came) the
+    /// import ends at once with nothing stored ("stopped before anything was stored").
+    static bool Import(const std::string& path, std::string& error, const std::function<bool()>& stop = {});
 
     /// The stored records that loading would take as they stand, in their stored form; one line
     /// in `leftOut` for each of the others.

@@ -23,14 +23,26 @@ struct SaveInGameData {
     /// end still celebrates it).
     bool isBestScore = false;
 
+    /// What each stored counter may hold: never negative, and no more change items than a game
+    /// starts with (from the game table when it is in place).
+    struct Domains {
+        IntDomain currScore = IntDomain::Count();
+        IntDomain breakLineCount = IntDomain::Count();
+        IntDomain specialGaugeCount = IntDomain::Count();
+        IntDomain leftChangeItemCount = IntDomain::Count();
+
+        /// From the tables in place now.
+        static Domains Current();
+    };
+
     /// The counters of a fresh game that allows `changeItemMax` uses of the change item.
     void ResetData(int32_t changeItemMax);
 
     nlohmann::json ToJson() const;
-    /// Reads the object `j` member by member; a member that is absent or unreadable (noted by
-    /// `reader`) takes its value from `def`.
+    /// Reads the object `j` member by member; a member that is absent, unreadable or outside its
+    /// domain (noted by `reader`) takes its value from `def`.
     static SaveInGameData Read(const nlohmann::json& j, const std::string& path, const SaveInGameData& def,
-                               SaveReader& reader);
+                               SaveReader& reader, const Domains& domains = Domains::Current());
 
     bool operator==(const SaveInGameData&) const = default;
 };

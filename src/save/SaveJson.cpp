@@ -1,5 +1,6 @@
 #include "save/SaveJson.h"
 
+#include <cmath>
 #include <cstdio>
 #include <ctime>
 
@@ -21,7 +22,9 @@ std::string SaveJson::Describe(const json& v) {
         case json::value_t::number_unsigned:
             return "a whole number";
         case json::value_t::number_float:
-            return "a number with a fraction";
+            // the reader takes a number beyond the range of a double as 1e308
+            return std::fabs(v.get<double>()) >= 1e308 ? "a number too large to read"
+                                                       : "a number with a fraction";
         case json::value_t::discarded:
             return "a value nested too deep";
         default:
@@ -54,6 +57,8 @@ std::optional<SaveJson::TimePoint> SaveJson::ParseDateTime(const std::string& te
     if (std::sscanf(text.c_str(), "%4d-%2d-%2dT%2d:%2d:%2d%c", &y, &mo, &d, &h, &mi, &s, &tail) != 6) {
         return std::nullopt;
     }
+    // a time point holds the years 1677..2262 only; the clock's years are a little inside them
+    if (y < engine::Clock::kMinYear || y > engine::Clock::kMaxYear) return std::nullopt;
     std::tm local{};
     local.tm_year = y - 1900;
     local.tm_mon = mo - 1;

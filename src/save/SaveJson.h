@@ -28,8 +28,8 @@ class SaveJson {
 
     /// "2026-12-23T06:30:00" in local time; parts of a second are dropped.
     static std::string FormatDateTime(TimePoint t);
-    /// The exact inverse of FormatDateTime; nothing for text of another form or a date that
-    /// does not exist.
+    /// The exact inverse of FormatDateTime; nothing for text of another form, a date that does
+    /// not exist or a year outside the clock's (engine::Clock::kMinYear..kMaxYear).
     static std::optional<TimePoint> ParseDateTime(const std::string& text);
     /// `t` with parts of a second dropped, so that it reads back exactly.
     static TimePoint WholeSeconds(TimePoint t);

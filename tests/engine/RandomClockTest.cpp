@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <set>
 #include <vector>
 
@@ -170,6 +171,39 @@ TEST_F(ClockTest, DefaultIsSystemClockPlusOffset) {
     EXPECT_LT(now, before + std::chrono::hours(1));
     Clock::Advance(86400 * 3);
     EXPECT_GE(Clock::Now(), before + std::chrono::hours(72));
+}
+
+TEST_F(ClockTest, NowStaysWithinTheYearsItCanHold) {
+    using namespace std::chrono;
+    const auto yearOf = [](Clock::TimePoint t) { return int(year_month_day{floor<days>(t)}.year()); };
+    // a jump of any size, a source at the edge of the span, a clock running across it
+    Clock::SetFixed(t0);
+    Clock::Advance(1e12);  // `background 1e12`
+    EXPECT_EQ(Clock::Now(), Clock::Latest());
+    Clock::Advance(-1e13);
+    EXPECT_EQ(Clock::Now(), Clock::Earliest());
+    Clock::SetFixed(Clock::Latest() - seconds(5));
+    Clock::Advance(10);
+    EXPECT_EQ(Clock::Now(), Clock::Latest());
+    Clock::SetSource([] { return Clock::TimePoint::max(); });
+    EXPECT_EQ(Clock::Now(), Clock::Latest());
+    Clock::SetSource([] { return Clock::TimePoint::min(); });
+    EXPECT_EQ(Clock::Now(), Clock::Earliest());
+    EXPECT_EQ(yearOf(Clock::Latest()), Clock::kMaxYear);
+    EXPECT_EQ(yearOf(Clock::Earliest()), Clock::kMinYear);
+    // shifts of any size, not a number included
+    for (double s :
+         {1e300, -1e300, std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity()})
+        EXPECT_TRUE(Clock::AddSeconds(t0, s) == Clock::Latest() ||
+                    Clock::AddSeconds(t0, s) == Clock::Earliest())
+            << s;
+    EXPECT_EQ(Clock::AddSeconds(t0, std::numeric_limits<double>::quiet_NaN()), t0);
+    EXPECT_EQ(Clock::AddSeconds(t0, -2.5), t0 - milliseconds(2500));
+    // from one end of the span to the other (more seconds than a 64-bit count of ticks holds)
+    const auto secondsOf = [](Clock::TimePoint t) { return duration<double>(t.time_since_epoch()).count(); };
+    const double span = secondsOf(Clock::Latest()) - secondsOf(Clock::Earliest());
+    const auto across = Clock::AddSeconds(Clock::Earliest(), span - 1);
+    EXPECT_NEAR(secondsOf(across), secondsOf(Clock::Latest() - seconds(1)), 1e-3);
 }
 
 TEST(TimeTest, FramesScaleAndAccumulate) {

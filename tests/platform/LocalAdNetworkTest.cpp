@@ -152,6 +152,29 @@ TEST_F(LocalAdTest, AStoredValueThatDoesNotReadIsIgnored) {
     }
 }
 
+TEST_F(LocalAdTest, AnUnreadableStoreIsKeptAsideAndAShowFromTheFutureCountsAsNow) {
+    settings.caps["DefaultInter"] = {0, 60};
+    auto& store = engine::PrefStore::Current();
+    const std::string bad = "{not json";
+    store.SetString(LocalAdNetwork::kStoreKey, bad);
+    Remake();
+    EXPECT_EQ(store.GetString(std::string(LocalAdNetwork::kStoreKey) + ".corrupt"), bad);
+    Remake();  // the mended text is sound: no second copy
+    EXPECT_FALSE(store.HasKey(std::string(LocalAdNetwork::kStoreKey) + ".corrupt.2"));
+
+    // the clock was set back a year after a show: the show was "just now", not a year ahead
+    SetLocal(2026, 3, 14, 12, 0, 0);
+    const long long later = engine::Clock::UnixSeconds() + 365LL * 86400;
+    store.SetString(LocalAdNetwork::kStoreKey,
+                    nlohmann::json{{"day", "2027-03-14"},
+                                   {"placements", {{"DefaultInter", {{"shows", 1}, {"last", later}}}}}}
+                        .dump());
+    Remake();
+    EXPECT_TRUE(net->IsInterstitialPlacementCapped("DefaultInter")) << "spaced from now";
+    engine::Clock::Advance(60);
+    EXPECT_FALSE(net->IsInterstitialPlacementCapped("DefaultInter")) << "a minute on, not a year";
+}
+
 // ---- the interstitial card ----
 
 TEST_F(LocalAdTest, AnInterstitialClosesOnlyAfterItsCountdown) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <fstream>
 #include <functional>
 
 #include "save/GameDataManager2.h"
@@ -85,6 +87,15 @@ TEST_F(SaveFileTest, CheckRefusesWhatLoadingWouldNotTakeAsItStands) {
         {"two faults", [](json& f) { f["UserInfo"]["coin"] = f["UserInfo"]["block"] = 1; },
          "UserInfo: coin: expected an object, got a whole number (and 1 more)"},
         {"an unknown record", [](json& f) { f["Userinfo"] = json::object(); }, "unknown record \"Userinfo\""},
+        {"a reward row at day -1", [](json& f) { f["UserInfo"]["dailyRewardProgress"]["val"] = -1; },
+         "UserInfo: dailyRewardProgress.val: -1 is outside 0..7"},
+        {"a score of -1", [](json& f) { f["GameSituation"]["saveInGameData"]["currScore"] = -1; },
+         "GameSituation: saveInGameData.currScore: -1 is outside 0..2147483647"},
+        {"more toy cells than a collection has",
+         [](json& f) {
+             for (int i = 0; i < 18; ++i) f["UserInfo"]["toyIdList"].push_back(json::object());
+         },
+         "UserInfo: toyIdList: 22 cells, at most 17; free cells past that are left out"},
         {"not an object", [](json& f) { f = json::array({f}); }, "the save file is not a JSON object"},
     };
     for (const Case& c : cases) {
@@ -111,6 +122,29 @@ TEST_F(SaveFileTest, ExportLeavesOutWhatImportWouldRefuseAndSaysWhy) {
     EXPECT_EQ(SaveFile::Check(file), "");
     // exporting reads the store and changes nothing in it
     EXPECT_FALSE(store->HasKey("GameSituation.corrupt"));
+}
+
+TEST_F(SaveFileTest, AStopSignalEndsAnImportWithNothingStored) {
+    const std::string path = testing::TempDir() + "blockyard-import-stop.json";
+    json user = PlayedUser();
+    for (int i = 0; i < 300000; ++i) user["unblockIdList"].push_back(1);
+    {
+        std::ofstream f(path);
+        f << json{{"UserInfo", user}}.dump();
+    }
+    store->SetString("UserInfo", PlayedUser().dump());
+    const auto before = store->Values();
+    int asked = 0;
+    std::string error;
+    // the signal comes while the file is being parsed
+    EXPECT_FALSE(SaveFile::Import(path, error, [&] { return ++asked > 2; }));
+    EXPECT_EQ(error, "stopped before anything was stored");
+    EXPECT_EQ(asked, 3) << "parsing went on after the stop";
+    EXPECT_EQ(store->Values(), before);
+    // no signal: the same file is refused for what it holds
+    EXPECT_FALSE(SaveFile::Import(path, error, [] { return false; }));
+    EXPECT_NE(error.find("unblockIdList: 300002 entries, at most 20"), std::string::npos) << error;
+    std::remove(path.c_str());
 }
 
 }  // namespace

@@ -25,7 +25,10 @@ TEST(SaveReaderTest, ParsingSaysWhereTextIsNotJsonAndLeavesOutWhatIsTooDeepOrRep
          "not JSON text at line 3, column 1: unexpected end of input; expected '}'"},
         {"a bad literal", "{\"coin\":\n  {\"val\": tru}}", false, "not JSON text at line 2, column 14: "},
         {"nothing", "", false, "not JSON text at line 1, column 1: unexpected end of input"},
-        {"a number beyond any double", R"({"coin":{"val":1e999}})", false, "not JSON text: number overflow"},
+        // one faulty field, not a faulty text: reading the field says so
+        {"a number beyond any double", R"({"coin":{"val":1e999},"block":{"val":-1e999}})", true, ""},
+        {"a NUL byte and junk after it", std::string(R"({"coin":{"val":5}})") + '\0' + "junk", true,
+         "a NUL byte at byte 18; the 5 bytes from it are left out"},
         {"as deep as allowed", Nested(SaveReader::kMaxDepth), true, ""},
         {"one level deeper", Nested(SaveReader::kMaxDepth + 1), true, "nested deeper than 16 levels"},
         {"a repeated member", R"({"coin":{"val":1},"coin":{"val":5000}})", true,

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <limits>
 #include <map>
 #include <string>
 #include <vector>
@@ -114,8 +115,14 @@ std::vector<Spoilt> Corruptions(const json& record, const std::function<bool(con
 // itself and what it holds; a tray piece's whole grid when a cell of it is spoilt (the piece
 // takes its shape's own); a list that leaves an unreadable element out (a tray piece whose shape
 // is unreadable, an id) when one of its elements is spoilt, as those after it move up.
+// A toy cell is one whole: when its toy or its kind is spoilt, the cell may become a free one.
 bool MayChange(const Pointer& leaf, const Pointer& spoilt) {
     if (Within(leaf, spoilt)) return true;
+    if (Within(spoilt, Pointer("/toyIdList")) && spoilt.to_string().size() > 11) {
+        Pointer cell = spoilt;
+        while (cell.parent_pointer() != Pointer("/toyIdList")) cell = cell.parent_pointer();
+        if ((spoilt == cell / "toyIdx" || spoilt == cell / "cellType") && Within(leaf, cell)) return true;
+    }
     for (const Pointer& list :
          {Pointer("/shapeDataList"), Pointer("/unblockIdList"), Pointer("/ignoreBlockIdList")}) {
         if (!Within(spoilt, list) || spoilt == list) continue;
@@ -194,6 +201,10 @@ TEST_F(SaveRecoveryTest, EveryCorruptionKeepsTheTextAsideAndEveryOtherFieldItsVa
             ASSERT_EQ(copies.size(), 1u);
             EXPECT_EQ(copies.begin()->second, s.text);
             EXPECT_EQ(log.Count(copies.begin()->first), 1);
+            // and the line says what happened to the rest
+            const bool parses = json::accept(s.text.begin(), s.text.end());
+            EXPECT_EQ(log.Count("the rest of the record is used"), parses ? 1 : 0);
+            EXPECT_EQ(log.Count("the record starts from its defaults"), parses ? 0 : 1);
             // nothing else of the record changed
             for (const Pointer& leaf : leaves) {
                 if (MayChange(leaf, s.at)) continue;
@@ -234,7 +245,12 @@ TEST_F(SaveRecoveryTest, AnUnreadableFieldTakesItsDefault) {
          [](json& j) { j["toyIdList"][0]["curBlockCount"] = 0; }, false},
         {"a toy slot of cell type 9", DataType::UserInfo,
          spoil(user, [](json& j) { j["toyIdList"][0]["cellType"] = 9; }),
-         [](json& j) { j["toyIdList"][0]["cellType"] = 2; }, true},
+         [](json& j) {
+             // a free cell holds no toy
+             j["toyIdList"][0]["cellType"] = 2;
+             j["toyIdList"][0]["toyIdx"] = -999;
+         },
+         true},
         {"best score under a flipped bit", DataType::UserInfo,
          spoil(user,
                [](json& j) {
@@ -324,6 +340,157 @@ TEST_F(SaveRecoveryTest, EveryCopyIsKept) {
     const std::map<std::string, std::string> expected{{"UserInfo.corrupt", first.dump()},
                                                       {"UserInfo.corrupt.2", second.dump()}};
     EXPECT_EQ(Copies("UserInfo"), expected);
+}
+
+TEST_F(SaveRecoveryTest, AValueOutsideItsDomainTakesItsDefaultWithACopyKept) {
+    const auto spoil = [](json j, const std::function<void(json&)>& f) {
+        f(j);
+        return j.dump();
+    };
+    const json user = PlayedUser(), game = PlayedGame(), ad = PlayedAd();
+    const json freeCell = {
+        {"toyIdx", -999}, {"cellType", 2}, {"curBlockCount", 0}, {"blockCountMax", 0}, {"toyName", ""}};
+    struct Case {
+        const char* name;
+        DataType type;
+        std::string text;
+        std::function<void(json&)> expected;  // what loading gives, from the played record
+    };
+    const Case cases[] = {
+        // the day of the reward row: 0 .. the 7 days of the table
+        {"reward progress -1", DataType::UserInfo,
+         spoil(user, [](json& j) { j["dailyRewardProgress"]["val"] = -1; }),
+         [](json& j) { j["dailyRewardProgress"]["val"] = 0; }},
+        {"reward progress -7", DataType::UserInfo,
+         spoil(user, [](json& j) { j["dailyRewardProgress"]["val"] = -7; }),
+         [](json& j) { j["dailyRewardProgress"]["val"] = 0; }},
+        {"reward progress 8 of 7 days", DataType::UserInfo,
+         spoil(user, [](json& j) { j["dailyRewardProgress"]["val"] = 8; }),
+         [](json& j) { j["dailyRewardProgress"]["val"] = 0; }},
+        {"coins -1", DataType::UserInfo, spoil(user, [](json& j) { j["coin"]["val"] = -1; }),
+         [](json& j) { j["coin"]["val"] = 100; }},
+        {"blocks -1", DataType::UserInfo, spoil(user, [](json& j) { j["block"]["val"] = -1; }),
+         [](json& j) { j["block"]["val"] = 10; }},
+        {"best score -1", DataType::UserInfo, spoil(user, [](json& j) { j["highScore"]["val"] = -1; }),
+         [](json& j) { j["highScore"]["val"] = 0; }},
+        {"best score beyond any double", DataType::UserInfo,
+         R"({"highScore":{"val":1e400},)" + spoil(user, [](json& j) { j.erase("highScore"); }).substr(1),
+         [](json& j) { j["highScore"]["val"] = 0; }},
+        {"day of the year 367", DataType::UserInfo,
+         spoil(user, [](json& j) { j["lastDailyPopupDayOfYear"]["val"] = 367; }),
+         [](json& j) { j["lastDailyPopupDayOfYear"]["val"] = -1; }},
+        {"reward date 9999-12-31", DataType::UserInfo,
+         spoil(user, [](json& j) { j["lastDailyRewardDate"]["val"] = 99991231; }),
+         [](json& j) { j["lastDailyRewardDate"]["val"] = -1; }},
+        {"reward date 2026-02-30", DataType::UserInfo,
+         spoil(user, [](json& j) { j["lastDailyRewardDate"]["val"] = 20260230; }),
+         [](json& j) { j["lastDailyRewardDate"]["val"] = -1; }},
+        {"a toy filled past its maximum", DataType::UserInfo,
+         spoil(user, [](json& j) { j["toyIdList"][0]["curBlockCount"] = 25; }),
+         [](json& j) { j["toyIdList"][0]["curBlockCount"] = 0; }},
+        {"a toy filled -1", DataType::UserInfo,
+         spoil(user, [](json& j) { j["toyIdList"][0]["curBlockCount"] = -1; }),
+         [](json& j) { j["toyIdList"][0]["curBlockCount"] = 0; }},
+        {"a toy past the table of 6", DataType::UserInfo,
+         spoil(user, [](json& j) { j["toyIdList"][0]["toyIdx"] = 6; }),
+         [&](json& j) { j["toyIdList"][0] = freeCell; }},
+        {"a toy's maximum unreadable: the table's", DataType::UserInfo,
+         spoil(user, [](json& j) { j["toyIdList"][0]["blockCountMax"] = -24; }), [](json&) {}},
+        {"a free cell with a toy", DataType::UserInfo,
+         spoil(user, [](json& j) { j["toyIdList"][2]["toyIdx"] = 3; }), [](json&) {}},
+        {"a toy name with a NUL and junk", DataType::UserInfo,
+         spoil(user, [](json& j) { j["toyIdList"][0]["toyName"] = std::string("toy_robot\0junk", 14); }),
+         [](json& j) { j["toyIdList"][0]["toyName"] = ""; }},
+        {"a shape past the catalogue announced", DataType::UserInfo,
+         spoil(user, [](json& j) { j["unblockIdList"].push_back(20); }), [](json&) {}},
+        {"score -1", DataType::GameSituation,
+         spoil(game, [](json& j) { j["saveInGameData"]["currScore"] = -1; }),
+         [](json& j) { j["saveInGameData"]["currScore"] = 0; }},
+        {"lines -1", DataType::GameSituation,
+         spoil(game, [](json& j) { j["saveInGameData"]["breakLineCount"] = -1; }),
+         [](json& j) { j["saveInGameData"]["breakLineCount"] = 0; }},
+        {"gauge -1", DataType::GameSituation,
+         spoil(game, [](json& j) { j["saveInGameData"]["specialGaugeCount"] = -1; }),
+         [](json& j) { j["saveInGameData"]["specialGaugeCount"] = 0; }},
+        {"change items -1", DataType::GameSituation,
+         spoil(game, [](json& j) { j["saveInGameData"]["leftChangeItemCount"] = -1; }),
+         [](json& j) { j["saveInGameData"]["leftChangeItemCount"] = 3; }},
+        {"booms fired -1", DataType::GameSituation,
+         spoil(game, [](json& j) { j["spawnBoomCount"]["val"] = -1; }),
+         [](json& j) { j["spawnBoomCount"]["val"] = 0; }},
+        {"a cycle at line -1", DataType::GameSituation,
+         spoil(game, [](json& j) { j["nextLineDic"]["2"] = -1; }),
+         [](json& j) { j["nextLineDic"].erase("2"); }},
+        {"a barred shape past the catalogue", DataType::GameSituation,
+         spoil(game, [](json& j) { j["ignoreBlockIdList"].push_back(20); }), [](json&) {}},
+        {"an ad date of 9999-12-31", DataType::AdInfo,
+         spoil(ad, [](json& j) { j["outDateTime"]["val"] = "9999-12-31T00:00:00"; }),
+         [](json& j) { j["outDateTime"]["val"] = kNowText; }},
+        {"an ad date of 1600-01-01", DataType::AdInfo,
+         spoil(ad, [](json& j) { j["coinAdPopupTime"]["val"] = "1600-01-01T00:00:00"; }),
+         [](json& j) { j["coinAdPopupTime"]["val"] = kNowText; }},
+        {"games ended -1", DataType::AdInfo, spoil(ad, [](json& j) { j["gameEndCount"]["val"] = -1; }),
+         [](json& j) { j["gameEndCount"]["val"] = 0; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        const std::string key = DataTypeName(c.type);
+        store->SetString(key, c.text);
+        engine::LogCapture log;
+        json expected = c.type == DataType::UserInfo ? user : c.type == DataType::AdInfo ? ad : game;
+        c.expected(expected);
+        EXPECT_EQ(Loaded(c.type), expected);
+        const auto copies = Copies(key);
+        EXPECT_EQ(copies.size(), 1u);
+        if (!copies.empty()) {
+            EXPECT_EQ(copies.begin()->second, c.text);
+        }
+        EXPECT_EQ(log.Count("the rest of the record is used"), 1);
+        TearDown();
+    }
+    // the ends of each domain are sound
+    SetUp();
+    json edge = user;
+    edge["dailyRewardProgress"]["val"] = 7;
+    edge["coin"]["val"] = std::numeric_limits<int32_t>::max();
+    edge["toyIdList"][0]["curBlockCount"] = 24;
+    edge["toyIdList"][0]["toyIdx"] = 5;
+    edge["lastDailyRewardDate"]["val"] = 22611231;
+    store->SetString("UserInfo", edge.dump());
+    EXPECT_EQ(Loaded(DataType::UserInfo), edge);
+    EXPECT_TRUE(Copies("UserInfo").empty());
+}
+
+TEST_F(SaveRecoveryTest, ListsLongerThanTheirDomainAreCutWithACopyKept) {
+    // 349 000 empty cells (1 MiB) behind the player's four: the collection of a table of six toys
+    // has at most 17 cells, every cell with a toy stays
+    json user = PlayedUser();
+    std::string text = user.dump();
+    const std::string cells = "\"toyIdList\":[";
+    const size_t at = text.find(cells) + cells.size();
+    std::string many;
+    for (int i = 0; i < 349000; ++i) many += "{},";
+    text.insert(at, many);
+    store->SetString("UserInfo", text);
+    const json loaded = Loaded(DataType::UserInfo);
+    ASSERT_EQ(loaded["toyIdList"].size(), 5 + 2 * kToyCount);
+    // the player's toys, behind the empty cells, are all there
+    int toys = 0;
+    for (const json& c : loaded["toyIdList"]) toys += c["cellType"] == 0 || c["cellType"] == 1;
+    EXPECT_EQ(toys, 2);
+    EXPECT_EQ(loaded["toyIdList"].back()["toyIdx"], 1);
+    EXPECT_EQ(loaded["coin"], user["coin"]);
+    ASSERT_EQ(Copies("UserInfo").size(), 1u);
+    EXPECT_EQ(Copies("UserInfo").begin()->second, text);
+
+    // shape ids: at most one per shape of the catalogue
+    SetUp();
+    json game = PlayedGame();
+    for (int i = 0; i < 40; ++i) game["ignoreBlockIdList"].push_back(i % 20);
+    store->SetString("GameSituation", game.dump());
+    EXPECT_EQ(Loaded(DataType::GameSituation)["ignoreBlockIdList"].size(), kShapeCount);
+    EXPECT_EQ(Copies("GameSituation").size(), 1u);
 }
 
 }  // namespace

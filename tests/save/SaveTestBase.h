@@ -19,6 +19,7 @@
 #include "sdb/CommonSetting.h"
 #include "sdb/SdbInstance.h"
 #include "sdb/ShapeArray.h"
+#include "sdb/ToyCollectionSetting.h"
 
 namespace KQ::Test {
 
@@ -36,6 +37,7 @@ class SaveTest : public ::testing::Test {
         engine::Clock::SetFixed(now);
         KQ::Sdb::SdbInstance<KQ::Sdb::ShapeArray>::Set(Shapes());
         KQ::Sdb::SdbInstance<KQ::Sdb::CommonSetting>::Set({});
+        KQ::Sdb::SdbInstance<KQ::Sdb::ToyCollectionSetting>::Set(Toys());
     }
     void TearDown() override {
         Clean();
@@ -46,6 +48,17 @@ class SaveTest : public ::testing::Test {
         KQ::Util::SingletonRegistry::ResetAllForTests();
         KQ::Sdb::SdbInstance<KQ::Sdb::CommonSetting>::Reset();
         KQ::Sdb::SdbInstance<KQ::Sdb::ShapeArray>::Reset();
+        KQ::Sdb::SdbInstance<KQ::Sdb::ToyCollectionSetting>::Reset();
+    }
+
+    /// kToyCount toys of 8 pieces of 3 blocks each (24 blocks complete one).
+    static constexpr size_t kToyCount = 6;
+    static KQ::Sdb::ToyCollectionSetting Toys() {
+        KQ::Sdb::ToyCollectionSetting toys;
+        for (size_t i = 0; i < kToyCount; ++i)
+            toys.toyCollectionDataArray.push_back({"toy_" + std::to_string(i), 8, 3});
+        toys.toyConditions.push_back({0, 3});
+        return toys;
     }
 
     /// A catalogue of kShapeCount shapes: shape 0 is one block, shape 1 a bar of three, every

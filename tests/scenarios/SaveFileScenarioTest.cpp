@@ -88,6 +88,12 @@ TEST_F(SaveFileScenario, ABadFileStopsTheImportWithOneClearLine) {
         return f.dump();
     };
     const auto tray = [](json& f, const json& piece) { f["GameSituation"]["shapeDataList"] = {piece}; };
+    // the cells a collection of the game's toy table can have
+    std::ifstream toyTable(std::string(BLOCKYARD_RESOURCES) + "/Sdb/ToyCollectionSetting.json");
+    const size_t maxCells = 5 + 2 * json::parse(toyTable)["toyCollectionDataArray"].size();
+    std::string emptyCells = "{\"UserInfo\": {\"toyIdList\": [{}";
+    for (int i = 1; i < 349000; ++i) emptyCells += ",{}";
+    emptyCells += "]}}";
     struct Case {
         const char* name;
         std::string text;
@@ -121,6 +127,20 @@ TEST_F(SaveFileScenario, ABadFileStopsTheImportWithOneClearLine) {
              f["GameSituation"]["shapeDataList"] = json(4, one);
          }),
          "GameSituation: shapeDataList: 4 pieces, a tray holds 3"},
+        {"349 000 empty toy cells", emptyCells,
+         "UserInfo: toyIdList: 349000 cells, at most " + std::to_string(maxCells) +
+             "; free cells past that are left out"},
+        {"a number beyond any double",
+         [&] {
+             std::string t = with([](json& f) { f["UserInfo"]["highScore"]["val"] = 123454321; });
+             return t.replace(t.find("123454321"), 9, "1e400");
+         }(),
+         "UserInfo: highScore.val: expected a whole number, got a number too large to read"},
+        {"a NUL byte and junk after it", all.dump() + std::string(1, '\0') + "junk",
+         "\"DIR/bad.json\": a NUL byte at byte " + std::to_string(all.dump().size()) +
+             "; the 5 bytes from it are left out"},
+        {"the reward row at day -1", with([](json& f) { f["UserInfo"]["dailyRewardProgress"]["val"] = -1; }),
+         "UserInfo: dailyRewardProgress.val: -1 is outside 0..7"},
         {"over a megabyte", "{\"UserInfo\": {}, \"pad\": \"" + std::string(1 << 20, ' ') + "\"}",
          "\"DIR/bad.json\" is larger than 1048576 bytes; a save file is a few kilobytes"},
     };
