@@ -130,7 +130,8 @@ int RunGame(const CommandLine& cl, const char* argv0) {
         engine::Clock::SetSource([start] {
             // a run long enough to pass the clock's last moment stays at it
             using Duration = engine::Clock::TimePoint::duration;
-            const double room = std::chrono::duration<double>(engine::Clock::TimePoint::max() - start).count();
+            const double room =
+                std::chrono::duration<double>(engine::Clock::TimePoint::max() - start).count();
             const double elapsed = std::min(engine::Time::ElapsedTime(), room);
             return start + std::chrono::duration_cast<Duration>(std::chrono::duration<double>(elapsed));
         });

@@ -25,18 +25,23 @@ using engine::Vec2;
 
 namespace {
 
-// The argument as a number when it reads whole as one of its kind (a whole number in 32 bits,
-// a number finite in single precision), else nothing.
+// An argument read as a number: nothing when it is not one of its kind; a number too large for
+// any domain reads as infinity of its sign, so that the domain check names it.
 std::optional<double> ReadNumber(const std::string& s, bool whole) {
+    const char* end = s.data() + s.size();
+    const double huge = s.starts_with('-') ? -HUGE_VAL : HUGE_VAL;
     if (whole) {
-        int v = 0;
-        auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
-        if (ec != std::errc() || p != s.data() + s.size()) return std::nullopt;
-        return v;
+        long long v = 0;
+        auto [p, ec] = std::from_chars(s.data(), end, v);
+        if (p != end) return std::nullopt;
+        if (ec == std::errc::result_out_of_range) return huge;
+        return ec == std::errc() ? std::optional<double>(static_cast<double>(v)) : std::nullopt;
     }
-    float v = 0;
-    auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
-    if (ec != std::errc() || p != s.data() + s.size() || !std::isfinite(v)) return std::nullopt;
+    double v = 0;
+    auto [p, ec] = std::from_chars(s.data(), end, v);
+    if (p != end) return std::nullopt;
+    if (ec == std::errc::result_out_of_range) return std::fabs(v) < 1 ? 0.0 : huge;
+    if (ec != std::errc() || std::isnan(v)) return std::nullopt;
     return v;
 }
 
@@ -155,11 +160,12 @@ Routine CmdQuit(ScriptRunner* r, ScriptRunner::Line) {
 
 }  // namespace
 
+// The check has held every number to its command's domain already.
 float ScriptRunner::Line::Num(size_t i) const {
-    return std::stof(args.at(i));
+    return static_cast<float>(ReadNumber(args.at(i), false).value_or(0));
 }
 int ScriptRunner::Line::Int(size_t i) const {
-    return std::stoi(args.at(i));
+    return static_cast<int>(ReadNumber(args.at(i), true).value_or(0));
 }
 
 std::map<std::string, ScriptRunner::Command>& ScriptRunner::Registry() {

@@ -280,7 +280,8 @@ fs::path FreeAsideName(const fs::path& file) {
     for (int n = 1;; ++n) {
         const fs::path p = WithSuffix(file, n == 1 ? ".corrupt" : ".corrupt." + std::to_string(n));
         std::error_code ec;
-        if (!fs::exists(fs::symlink_status(p, ec)) && !fs::exists(fs::symlink_status(WithSuffix(p, "-wal"), ec)))
+        if (!fs::exists(fs::symlink_status(p, ec)) &&
+            !fs::exists(fs::symlink_status(WithSuffix(p, "-wal"), ec)))
             return p;
     }
 }
@@ -330,8 +331,8 @@ std::map<std::string, std::string> SqlitePrefStore::ReadAll(const fs::path& file
         if (rc == SQLITE_DONE) rc = SQLITE_OK;
         const bool own = db && sqlite3_errcode(db) != SQLITE_OK;
         if (rc != SQLITE_OK)
-            why = "preference store " + file.string() + ": cannot read: " +
-                  (own ? sqlite3_errmsg(db) : sqlite3_errstr(rc));
+            why = "preference store " + file.string() +
+                  ": cannot read: " + (own ? sqlite3_errmsg(db) : sqlite3_errstr(rc));
         const int code = rc == SQLITE_OK ? SQLITE_OK : (own ? sqlite3_errcode(db) : rc) & 0xff;
         sqlite3_finalize(all);
         sqlite3_close_v2(db);
@@ -364,7 +365,8 @@ SqlitePrefStore::Opened SqlitePrefStore::OpenForGame(const fs::path& file) {
                 where + " is read-only: progress will not be kept", true};
     }
     std::string why;
-    if (exists && fs::is_regular_file(file, ec) && SizeOr0(file) == 0 && SizeOr0(WithSuffix(file, "-wal")) == 0) {
+    if (exists && fs::is_regular_file(file, ec) && SizeOr0(file) == 0 &&
+        SizeOr0(WithSuffix(file, "-wal")) == 0) {
         why = "it is empty";
     } else if (exists && ::access(file.c_str(), R_OK) != 0) {
         why = "it cannot be read";
@@ -380,14 +382,15 @@ SqlitePrefStore::Opened SqlitePrefStore::OpenForGame(const fs::path& file) {
     const fs::path aside = FreeAsideName(file);
     fs::rename(file, aside, ec);
     if (ec)
-        throw Error("preference store " + file.string() + ": cannot keep it aside as " + aside.string() + ": " +
-                        ec.message(),
+        throw Error("preference store " + file.string() + ": cannot keep it aside as " + aside.string() +
+                        ": " + ec.message(),
                     0);
-    if (fs::exists(WithSuffix(file, "-wal"), ec)) fs::rename(WithSuffix(file, "-wal"), WithSuffix(aside, "-wal"), ec);
+    if (fs::exists(WithSuffix(file, "-wal"), ec))
+        fs::rename(WithSuffix(file, "-wal"), WithSuffix(aside, "-wal"), ec);
     fs::remove(WithSuffix(file, "-shm"), ec);
-    return {std::make_unique<SqlitePrefStore>(file),
-            "the save store " + file.string() + " could not be read (" + why + "): kept aside as " +
-                aside.string() + ", a new one is started"};
+    return {std::make_unique<SqlitePrefStore>(file), "the save store " + file.string() +
+                                                         " could not be read (" + why + "): kept aside as " +
+                                                         aside.string() + ", a new one is started"};
 }
 
 std::filesystem::path SqlitePrefStore::DefaultFile(const std::filesystem::path& dataDir) {

@@ -32,9 +32,10 @@ void NoUnknownKeys(const json& obj, const std::string& path, const std::set<std:
 
 // The domain of every time in the file, in seconds. A card or a load longer than these is no
 // ad a player would wait for (and a countdown of 1e10 s would never let the card close).
-constexpr double kMostLoadSeconds = 60;       // interstitialLoadSeconds, rewardedVideoLoadSeconds, bannerLoadSeconds
-constexpr double kMostCountdownSeconds = 60;  // interstitialCountdownSeconds
-constexpr double kMostVideoSeconds = 300;     // rewardedVideoSeconds
+constexpr double kMostLoadSeconds =
+    60;  // interstitialLoadSeconds, rewardedVideoLoadSeconds, bannerLoadSeconds
+constexpr double kMostCountdownSeconds = 60;   // interstitialCountdownSeconds
+constexpr double kMostVideoSeconds = 300;      // rewardedVideoSeconds
 constexpr double kMostSpacingSeconds = 86400;  // caps.*.minSpacingSeconds: a day
 // caps.*.perDay: shows a day.
 constexpr long long kMostPerDay = 1000000;

@@ -116,7 +116,8 @@ GameSetting ReadGameSetting(const SdbReader& r, const json& j) {
         r.IntList(score, "gameScoreSetting", "breakLineScores", kMaxLineScores, 0, kMaxLineScore);
     if (g.gameScoreSetting.breakLineScores.empty())
         r.Fail("gameScoreSetting.breakLineScores", "must not be empty");
-    g.gameScoreSetting.spawnBlockScore = r.IntField(score, "gameScoreSetting", "spawnBlockScore", 0, kMaxBlockScore);
+    g.gameScoreSetting.spawnBlockScore =
+        r.IntField(score, "gameScoreSetting", "spawnBlockScore", 0, kMaxBlockScore);
 
     g.changeCount = r.IntField(j, "", "changeCount", 0, kMaxChangeCount);
     g.oneShotLines_cong = r.IntField(j, "", "oneShotLines_cong", 1, kMaxLines);
@@ -154,7 +155,8 @@ CommonSetting ReadCommonSetting(const SdbReader& r, const json& j) {
     c.adDisableButtonColor = r.Color(r.Field(j, "", "adDisableButtonColor"), "adDisableButtonColor");
     c.adReward = r.IntField(j, "", "adReward", 0, kMaxGoods);
     c.eventAdRewardMultiple = r.IntField(j, "", "eventAdRewardMultiple", 1, kMaxAdRewardMultiple);
-    c.ingameInsterstitialMinInterval = r.IntField(j, "", "ingameInsterstitialMinInterval", 0, kMaxAwayMinutes);
+    c.ingameInsterstitialMinInterval =
+        r.IntField(j, "", "ingameInsterstitialMinInterval", 0, kMaxAwayMinutes);
     c.interIntervalStartInGame = r.IntField(j, "", "interIntervalStartInGame", 0, kMaxInterScore);
     c.interIntervalInGame = r.IntField(j, "", "interIntervalInGame", 1, kMaxInterScore);
     c.localPushDayIntervals = r.IntList(j, "", "localPushDayIntervals", kMaxReminders, 1, kMaxReminderDays);
@@ -282,12 +284,13 @@ TestDefaultSkinData ReadTestDefaultSkinData(const SdbReader& r, const json& j) {
     s.ShapeColors = r.ListField(j, "", "ShapeColors", kMaxShapes,
                                 [&](const json& v, const std::string& p) { return r.Color(v, p); });
     if (s.ShapeColors.empty()) r.Fail("ShapeColors", "must not be empty");
-    s.ShapeGradient = r.ListField(j, "", "ShapeGradient", kMaxShapes, [&](const json& v, const std::string& p) {
-        CustomGradient g;
-        g.startColor = r.Color(r.Field(v, p, "startColor"), SdbReader::Join(p, "startColor"));
-        g.endColor = r.Color(r.Field(v, p, "endColor"), SdbReader::Join(p, "endColor"));
-        return g;
-    });
+    s.ShapeGradient =
+        r.ListField(j, "", "ShapeGradient", kMaxShapes, [&](const json& v, const std::string& p) {
+            CustomGradient g;
+            g.startColor = r.Color(r.Field(v, p, "startColor"), SdbReader::Join(p, "startColor"));
+            g.endColor = r.Color(r.Field(v, p, "endColor"), SdbReader::Join(p, "endColor"));
+            return g;
+        });
     if (s.ShapeGradient.empty()) r.Fail("ShapeGradient", "must not be empty");
     return s;
 }

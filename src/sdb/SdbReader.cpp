@@ -47,7 +47,8 @@ int32_t SdbReader::IntIn(const json& v, const std::string& path, int32_t min, in
 float SdbReader::Float(const json& v, const std::string& path) const {
     if (!v.is_number()) Fail(path, "must be a number");
     const double d = v.get<double>();
-    if (!std::isfinite(d) || std::fabs(d) > std::numeric_limits<float>::max()) Fail(path, "must be a finite number");
+    if (!std::isfinite(d) || std::fabs(d) > std::numeric_limits<float>::max())
+        Fail(path, "must be a finite number");
     return static_cast<float>(d);
 }
 
