@@ -199,7 +199,7 @@ void ScriptRunner::RegisterBuiltIns() {
     // a typing slip. Times are seconds of game time.
     const Arg place = Number(-10000, 10000);
     const Arg seconds = Number(0, 3600);
-    RegisterCommand("wait", {Number(0, 100000)}, CmdWait);
+    RegisterCommand("wait", {Number(0, 10000000)}, CmdWait);
     RegisterCommand("frames", {Whole(0, 10000000)}, CmdFrames);
     RegisterCommand("tap", {place, place}, CmdTap);
     RegisterCommand("drag", {place, place, place, place, seconds}, CmdDrag);

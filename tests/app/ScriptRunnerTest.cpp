@@ -38,11 +38,11 @@ TEST_F(ScriptRunnerTest, RejectsBadLinesWithTheirNumber) {
         {"tap 10\n", "s.txt:1: \"tap\" takes 2 argument(s), got 1"},
         {"frames 2.5\n", "must be a whole number"},
         {"drag 0 0 10 10 fast\n", "argument 5 of \"drag\" must be a number"},
-        {"wait -1\n", "s.txt:1: argument 1 of \"wait\" must be from 0 to 100000, got \"-1\""},
+        {"wait -1\n", "s.txt:1: argument 1 of \"wait\" must be from 0 to 10000000, got \"-1\""},
         // numbers beyond their command's domain are refused here, not when the line runs
         {"frames 99999999999\n", "s.txt:1: argument 1 of \"frames\" must be from 0 to 10000000"},
         {"frames -99999999999\n", "s.txt:1: argument 1 of \"frames\" must be from 0"},
-        {"wait 1\nwait 1e30\n", "s.txt:2: argument 1 of \"wait\" must be from 0 to 100000"},
+        {"wait 1\nwait 1e30\n", "s.txt:2: argument 1 of \"wait\" must be from 0 to 10000000"},
         {"tap 1e39 0\n", "s.txt:1: argument 1 of \"tap\" must be from -10000 to 10000"},
         {"drag 0 0 10 10 1e9\n", "argument 5 of \"drag\" must be from 0 to 3600"},
         {"scroll ToyShelf 1e12\n", "argument 2 of \"scroll\" must be from -100000"},
