@@ -1,5 +1,6 @@
 #include "app/App.h"
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <csignal>
@@ -28,6 +29,7 @@
 #include "engine/sdl/SdlAudioDevice.h"
 #include "engine/sdl/SdlWindow.h"
 #include "lib/GameUtil.h"
+#include "lib/Localization.h"
 #include "logic/InGameData.h"
 #include "save/GameDataManager2.h"
 #include "save/SaveFile.h"
@@ -99,26 +101,27 @@ void SaveWindowShot(engine::sdl::SdlWindow& window, const std::filesystem::path&
         std::cerr << "blockyard: cannot write the screenshot " << file.string() << "\n";
 }
 
-}  // namespace
+/// After a failed store nothing more is stored: a later store would only fail again, or keep
+/// a part of a change whose other part was lost.
+void StopStoring() {
+    engine::PrefStore::Install(nullptr);
+}
 
-int App::Run(int argc, char** argv) {
-    // first of all: a stop signal during start-up (tables, store, sound synthesis) must end in a
-    // clean exit, not the default action
-    std::signal(SIGTERM, OnStopSignal);
-    std::signal(SIGINT, OnStopSignal);
-    std::signal(SIGHUP, OnStopSignal);  // the terminal closed: store the game like any quit
+/// Runs one step of the end of a run; a failure (a store at quit) is one line, and false.
+template <class Fn>
+bool TryStep(Fn step) {
+    try {
+        step();
+        return true;
+    } catch (const std::exception& e) {
+        std::cerr << "blockyard: " << e.what() << "\n";
+        StopStoring();
+        return false;
+    }
+}
+
+int RunGame(const CommandLine& cl, const char* argv0) {
     std::string error;
-    auto parsed = CommandLine::Parse(argc, argv, error);
-    if (!parsed) {
-        std::cerr << "blockyard: " << error << "\n";
-        return 2;
-    }
-    CommandLine cl = *parsed;
-    if (cl.help) {
-        std::cout << CommandLine::Usage();
-        return 0;
-    }
-
     engine::Log::SetEnabled(cl.log);
     if (cl.now) {
         // the local clock starts at the given time and runs with game time, so a run is the same
@@ -138,30 +141,40 @@ int App::Run(int argc, char** argv) {
             return 2;
         }
         engine::Resources::SetRoot(cl.resources);
-    } else if (!engine::Resources::FindRootNear(ExecutablePath(argv[0]))) {
+    } else if (!engine::Resources::FindRootNear(ExecutablePath(argv0))) {
         std::cerr
             << "blockyard: the resources folder was not found next to the program (use --resources DIR)\n";
         return 2;
     }
 
-    // the tables: a content error stops here with one line
-    if (!KQ::Sdb::SdbLoader::LoadAll(error)) {
+    // the tables and the texts: a content error stops here with one line
+    if (!KQ::Sdb::SdbLoader::LoadAll(error) || !KQ::Util::Localization::Check(error)) {
         std::cerr << "blockyard: " << error << "\n";
         return 2;
     }
 
     // saves
     std::filesystem::path dataDir = engine::PrefStore::DataDir(cl.dataDir);
+    bool readOnlyStore = false;
     try {
-        engine::PrefStore::Install(
-            std::make_unique<engine::SqlitePrefStore>(engine::SqlitePrefStore::DefaultFile(dataDir)));
+        auto opened = engine::SqlitePrefStore::OpenForGame(engine::SqlitePrefStore::DefaultFile(dataDir));
+        engine::PrefStore::Install(std::move(opened.store));
+        readOnlyStore = opened.readOnly;
+        if (!opened.notice.empty()) {
+            std::cerr << "blockyard: " << opened.notice << "\n";
+            engine::Log::Warning(opened.notice);
+        }
     } catch (const std::exception& e) {
         std::cerr << "blockyard: cannot open the save store: " << e.what() << "\n";
-        return 2;
+        return 3;
     }
     engine::Log::Info("saves in " + dataDir.string());
 
     if (!cl.importSave.empty()) {
+        if (readOnlyStore) {
+            std::cerr << "blockyard: --import-save: the save store cannot be written, nothing is imported\n";
+            return 3;
+        }
         if (!KQ::SaveFile::Import(cl.importSave, error, [] { return g_stopSignal.load(); })) {
             std::cerr << "blockyard: --import-save: " << error << "\n";
             // a stop signal is a clean end like one during the rest of start-up
@@ -287,6 +300,7 @@ int App::Run(int argc, char** argv) {
     } catch (const std::exception& e) {
         std::cerr << "blockyard: " << e.what() << "\n";
         status = 3;
+        StopStoring();
     }
     (void)started;
 
@@ -294,7 +308,8 @@ int App::Run(int argc, char** argv) {
         std::cerr << "blockyard: " << runner->RuntimeError() << "\n";
         status = 2;
     }
-    eng.NotifyQuit();
+    // the game is stored as the run ends (unless a store failed already)
+    if (!TryStep([&] { eng.NotifyQuit(); })) status = 3;
     if (!cl.screenshot.empty()) {
         bool ok = window ? window->SaveScreenshot(cl.screenshot) : SaveScreenshot(cl.screenshot);
         if (!ok) {
@@ -307,9 +322,39 @@ int App::Run(int argc, char** argv) {
         if (status == 0) status = 3;
     }
     engine::AudioDevice::Install(nullptr);  // back to the null device before the window goes
-    eng.Reset();
+    if (!TryStep([&] { eng.Reset(); })) status = 3;
     window.reset();
     return status;
+}
+
+}  // namespace
+
+int App::Run(int argc, char** argv) {
+    // first of all: a stop signal during start-up (tables, store, sound synthesis) must end in a
+    // clean exit, not the default action
+    std::signal(SIGTERM, OnStopSignal);
+    std::signal(SIGINT, OnStopSignal);
+    std::signal(SIGHUP, OnStopSignal);  // the terminal closed: store the game like any quit
+    std::string error;
+    auto parsed = CommandLine::Parse(argc, argv, error);
+    if (!parsed) {
+        std::cerr << "blockyard: " << error << "\n";
+        return 2;
+    }
+    CommandLine cl = *parsed;
+    if (cl.help) {
+        std::cout << CommandLine::Usage();
+        return 0;
+    }
+    try {
+        return RunGame(cl, argv[0]);
+    } catch (const std::exception& e) {
+        // a store that fails while the game is built or shown (the disk is full, the file is
+        // damaged): one line, and nothing more is tried on that store
+        std::cerr << "blockyard: " << e.what() << "\n";
+        StopStoring();
+        return 3;
+    }
 }
 
 }  // namespace KQ::Main

@@ -11,6 +11,9 @@ namespace KQ::Main {
 
 namespace {
 
+constexpr int kFirstYear = 1678;
+constexpr int kLastYear = 2261;
+
 template <class T>
 bool ParseNumber(std::string_view s, T& out) {
     if constexpr (std::is_floating_point_v<T>) {
@@ -125,9 +128,14 @@ std::optional<CommandLine> CommandLine::Parse(int argc, char** argv, std::string
             cl.importSave = v;
         } else if (a == "--now") {
             if (!value(v)) return std::nullopt;
-            auto t = KQ::SaveJson::ParseDateTime(std::string(v));
+            // the clock counts nanoseconds in 64 bits: from late 1677 to early 2262; only the
+            // years it holds whole are taken, so the run's own time cannot carry it over
+            int year = 0;
+            const bool yearFits =
+                v.size() > 4 && ParseNumber(v.substr(0, 4), year) && year >= kFirstYear && year <= kLastYear;
+            auto t = yearFits ? KQ::SaveJson::ParseDateTime(std::string(v)) : std::nullopt;
             if (!t) {
-                bad("a local date-time YYYY-MM-DDTHH:MM:SS");
+                bad("a local date-time YYYY-MM-DDTHH:MM:SS from the year 1678 to 2261");
                 return std::nullopt;
             }
             cl.now = *t;

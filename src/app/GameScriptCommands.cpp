@@ -106,8 +106,11 @@ engine::Routine GameScriptCommands::DragShapeToCell(KQ::Scene::InGameScene* scen
 }
 
 void GameScriptCommands::Register() {
-    ScriptRunner::RegisterCommand("drag-shape", "iii", CmdDragShape);
-    ScriptRunner::RegisterCommand("tap-shape", "i", CmdTapShape);
+    // a tray slot (three of them) and a cell of the 10 x 10 board
+    const auto slot = ScriptRunner::Whole(0, 2);
+    const auto cell = ScriptRunner::Whole(0, 9);
+    ScriptRunner::RegisterCommand("drag-shape", {slot, cell, cell}, CmdDragShape);
+    ScriptRunner::RegisterCommand("tap-shape", {slot}, CmdTapShape);
 }
 
 }  // namespace KQ::Main

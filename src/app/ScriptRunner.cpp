@@ -1,7 +1,12 @@
 #include "app/ScriptRunner.h"
 
+#include <algorithm>
 #include <charconv>
+#include <chrono>
 #include <cmath>
+#include <iomanip>
+#include <limits>
+#include <optional>
 #include <sstream>
 
 #include "engine/Button.h"
@@ -20,15 +25,31 @@ using engine::Vec2;
 
 namespace {
 
-bool IsNumber(const std::string& s, bool whole) {
+// An argument read as a number: nothing when it is not one of its kind; a number too large for
+// any domain reads as infinity of its sign, so that the domain check names it.
+std::optional<double> ReadNumber(const std::string& s, bool whole) {
+    const char* end = s.data() + s.size();
+    const double huge = s.starts_with('-') ? -HUGE_VAL : HUGE_VAL;
     if (whole) {
         long long v = 0;
-        auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
-        return ec == std::errc() && p == s.data() + s.size();
+        auto [p, ec] = std::from_chars(s.data(), end, v);
+        if (p != end) return std::nullopt;
+        if (ec == std::errc::result_out_of_range) return huge;
+        return ec == std::errc() ? std::optional<double>(static_cast<double>(v)) : std::nullopt;
     }
-    float v = 0;
-    auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
-    return ec == std::errc() && p == s.data() + s.size() && std::isfinite(v);
+    double v = 0;
+    auto [p, ec] = std::from_chars(s.data(), end, v);
+    if (p != end) return std::nullopt;
+    if (ec == std::errc::result_out_of_range) return std::fabs(v) < 1 ? 0.0 : huge;
+    if (ec != std::errc() || std::isnan(v)) return std::nullopt;
+    return v;
+}
+
+// A domain end as a script writes it ("100000", "0.5", "-10000").
+std::string Show(double v) {
+    std::ostringstream out;
+    out << std::setprecision(12) << v;
+    return out.str();
 }
 
 Routine CmdWait(ScriptRunner*, ScriptRunner::Line l) {
@@ -139,11 +160,12 @@ Routine CmdQuit(ScriptRunner* r, ScriptRunner::Line) {
 
 }  // namespace
 
+// The check has held every number to its command's domain already.
 float ScriptRunner::Line::Num(size_t i) const {
-    return std::stof(args.at(i));
+    return static_cast<float>(ReadNumber(args.at(i), false).value_or(0));
 }
 int ScriptRunner::Line::Int(size_t i) const {
-    return std::stoi(args.at(i));
+    return static_cast<int>(ReadNumber(args.at(i), true).value_or(0));
 }
 
 std::map<std::string, ScriptRunner::Command>& ScriptRunner::Registry() {
@@ -151,26 +173,44 @@ std::map<std::string, ScriptRunner::Command>& ScriptRunner::Registry() {
     return registry;
 }
 
+void ScriptRunner::RegisterCommand(const std::string& name, std::vector<Arg> args, Handler h) {
+    Registry()[name] = Command{std::move(args), h};
+}
+
 void ScriptRunner::RegisterCommand(const std::string& name, const std::string& argKinds, Handler h) {
-    Registry()[name] = Command{argKinds, h};
+    std::vector<Arg> args;
+    for (const char k : argKinds) {
+        if (k == 'i')
+            args.push_back(Whole(std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+        else if (k == 'n')
+            args.push_back(Number(-std::numeric_limits<float>::max(), std::numeric_limits<float>::max()));
+        else
+            args.push_back(Text());
+    }
+    RegisterCommand(name, std::move(args), h);
 }
 
 void ScriptRunner::RegisterBuiltIns() {
     static bool done = false;
     if (done) return;
     done = true;
-    RegisterCommand("wait", "n", CmdWait);
-    RegisterCommand("frames", "i", CmdFrames);
-    RegisterCommand("tap", "nn", CmdTap);
-    RegisterCommand("drag", "nnnnn", CmdDrag);
-    RegisterCommand("press", "s", CmdPress);
-    RegisterCommand("scroll", "sn", CmdScroll);
-    RegisterCommand("back", "", CmdBack);
-    RegisterCommand("background", "n", CmdBackground);
-    RegisterCommand("particles", "nnn", CmdParticles);
-    RegisterCommand("screenshot", "s", CmdScreenshot);
-    RegisterCommand("dump", "s", CmdDump);
-    RegisterCommand("quit", "", CmdQuit);
+    // The domains of the built-in commands. Places are layout units of the 1080 x 1920 canvas;
+    // a place well off it is still taken (a finger may leave the screen), one far beyond it is
+    // a typing slip. Times are seconds of game time.
+    const Arg place = Number(-10000, 10000);
+    const Arg seconds = Number(0, 3600);
+    RegisterCommand("wait", {Number(0, 10000000)}, CmdWait);
+    RegisterCommand("frames", {Whole(0, 10000000)}, CmdFrames);
+    RegisterCommand("tap", {place, place}, CmdTap);
+    RegisterCommand("drag", {place, place, place, place, seconds}, CmdDrag);
+    RegisterCommand("press", {Text()}, CmdPress);
+    RegisterCommand("scroll", {Text(), Number(-100000, 100000)}, CmdScroll);
+    RegisterCommand("back", std::vector<Arg>{}, CmdBack);
+    RegisterCommand("background", {Number(0, kMaxBackgroundSeconds)}, CmdBackground);
+    RegisterCommand("particles", {place, place, seconds}, CmdParticles);
+    RegisterCommand("screenshot", {Text()}, CmdScreenshot);
+    RegisterCommand("dump", {Text()}, CmdDump);
+    RegisterCommand("quit", std::vector<Arg>{}, CmdQuit);
 }
 
 ScriptRunner::ScriptRunner(Context ctx) : engine::Node("ScriptRunner"), ctx_(std::move(ctx)) {
@@ -191,6 +231,10 @@ bool ScriptRunner::LoadText(const std::string& text, const std::string& origin, 
     std::istringstream in(text);
     std::string raw;
     int number = 0;
+    const auto untilEnd = engine::Clock::TimePoint::max() - engine::Clock::Now();
+    const double backgroundRoom =
+        std::max(0.0, std::chrono::duration<double>(untilEnd).count() - kClockMarginSeconds);
+    double backgroundTotal = 0;
     while (std::getline(in, raw)) {
         ++number;
         if (auto hash = raw.find('#'); hash != std::string::npos) raw.erase(hash);
@@ -205,24 +249,36 @@ bool ScriptRunner::LoadText(const std::string& text, const std::string& origin, 
             error = where + "unknown command \"" + line.command + "\"";
             return false;
         }
-        const std::string& kinds = it->second.argKinds;
-        if (line.args.size() != kinds.size()) {
-            error = where + "\"" + line.command + "\" takes " + std::to_string(kinds.size()) +
+        const std::vector<Arg>& args = it->second.args;
+        if (line.args.size() != args.size()) {
+            error = where + "\"" + line.command + "\" takes " + std::to_string(args.size()) +
                     " argument(s), got " + std::to_string(line.args.size());
             return false;
         }
-        for (size_t i = 0; i < kinds.size(); ++i) {
-            if ((kinds[i] == 'n' || kinds[i] == 'i') && !IsNumber(line.args[i], kinds[i] == 'i')) {
-                error = where + "argument " + std::to_string(i + 1) + " of \"" + line.command +
-                        "\" must be a " + (kinds[i] == 'i' ? "whole number" : "number") + ", got \"" +
+        for (size_t i = 0; i < args.size(); ++i) {
+            if (args[i].kind != 'n' && args[i].kind != 'i') continue;
+            const bool whole = args[i].kind == 'i';
+            const std::string which = "argument " + std::to_string(i + 1) + " of \"" + line.command + "\"";
+            const auto v = ReadNumber(line.args[i], whole);
+            if (!v) {
+                error = where + which + " must be a " + (whole ? "whole number" : "number") + ", got \"" +
                         line.args[i] + "\"";
                 return false;
             }
+            if (*v < args[i].min || *v > args[i].max) {
+                error = where + which + " must be from " + Show(args[i].min) + " to " + Show(args[i].max) +
+                        ", got \"" + line.args[i] + "\"";
+                return false;
+            }
         }
-        if ((line.command == "wait" || line.command == "background" || line.command == "drag") &&
-            line.Num(kinds.size() - 1) < 0) {
-            error = where + "a time cannot be negative";
-            return false;
+        // the local clock holds dates up to early 2262: the script's time away must fit before it
+        if (line.command == "background") {
+            backgroundTotal += line.Num(0);
+            if (backgroundTotal > backgroundRoom) {
+                error = where + "the time away adds up to " + Show(backgroundTotal) +
+                        " seconds, more than the local clock can still run on (" + Show(backgroundRoom) + ")";
+                return false;
+            }
         }
         lines_.push_back(std::move(line));
     }

@@ -47,8 +47,27 @@ class ScriptRunner : public engine::Node {
     /// A command's body; it runs as a child routine of the runner.
     using Handler = engine::Routine (*)(ScriptRunner* runner, Line line);
 
-    /// argKinds: one letter per argument, 'n' number, 'i' whole number, 's' text.
+    /// One argument of a command: its kind ('n' number, 'i' whole number, 's' text) and, for a
+    /// number, the domain it must lie in (both ends included).
+    struct Arg {
+        char kind = 's';
+        double min = 0;
+        double max = 0;
+    };
+    static Arg Text() { return {'s', 0, 0}; }
+    static Arg Number(double min, double max) { return {'n', min, max}; }
+    static Arg Whole(double min, double max) { return {'i', min, max}; }
+
+    static void RegisterCommand(const std::string& name, std::vector<Arg> args, Handler h);
+    /// The same with one letter per argument ('n', 'i', 's'); a number then takes any value its
+    /// kind can hold (a whole number in 32 bits, a number finite in single precision).
     static void RegisterCommand(const std::string& name, const std::string& argKinds, Handler h);
+
+    /// The most one `background` line moves the local clock on (ten years), and the margin the
+    /// script's `background` lines together leave before the clock's last moment (a year of the
+    /// run's own time).
+    static constexpr double kMaxBackgroundSeconds = 10 * 365.25 * 86400;
+    static constexpr double kClockMarginSeconds = 366 * 86400.0;
 
     explicit ScriptRunner(Context ctx);
 
@@ -81,7 +100,7 @@ class ScriptRunner : public engine::Node {
 
   private:
     struct Command {
-        std::string argKinds;
+        std::vector<Arg> args;
         Handler handler;
     };
     static std::map<std::string, Command>& Registry();

@@ -4,6 +4,7 @@
 #include <sqlite3.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cstdlib>
 #include <stdexcept>
 #include <string_view>
@@ -94,9 +95,11 @@ int RunToEnd(sqlite3_stmt* st) {
 }  // namespace
 
 void SqlitePrefStore::Fail(const std::string& what, int rc) const {
+    // the connection's own message when it has one ("not an error" says nothing)
+    const bool own = db_ && sqlite3_errcode(db_) != SQLITE_OK;
     std::string msg = "preference store " + file_.string() + ": " + what + ": ";
-    msg += db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc);
-    throw std::runtime_error(msg);
+    msg += own ? sqlite3_errmsg(db_) : sqlite3_errstr(rc);
+    throw Error(msg, (own ? sqlite3_errcode(db_) : rc) & 0xff);
 }
 
 void SqlitePrefStore::Exec(const char* sql) {
@@ -105,7 +108,7 @@ void SqlitePrefStore::Exec(const char* sql) {
     if (rc != SQLITE_OK) {
         std::string detail = err ? err : sqlite3_errstr(rc);
         sqlite3_free(err);
-        throw std::runtime_error("preference store " + file_.string() + ": " + sql + ": " + detail);
+        throw Error("preference store " + file_.string() + ": " + sql + ": " + detail, rc & 0xff);
     }
 }
 
@@ -129,8 +132,7 @@ SqlitePrefStore::SqlitePrefStore(const std::filesystem::path& file, int busyTime
         sqlite3_finalize(mode);
         if (prc != SQLITE_ROW) Fail("cannot read", prc);
         if (got != "wal")
-            throw std::runtime_error("preference store " + file_.string() + ": journal mode is " + got +
-                                     ", not wal");
+            throw Error("preference store " + file_.string() + ": journal mode is " + got + ", not wal", 0);
 
         Exec("PRAGMA synchronous=FULL");
         // Proves the file is writable and not held by another writer before anything is trusted to it.
@@ -249,6 +251,146 @@ void SqlitePrefStore::DeleteAll() {
 void SqlitePrefStore::Save() {
     // Every store is committed already; this folds the log back into the main file.
     sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+}
+
+// ---- opening the game's store ----
+
+namespace {
+
+namespace fs = std::filesystem;
+
+bool CanWrite(const fs::path& p) {
+    return ::access(p.c_str(), W_OK) == 0;
+}
+
+std::uintmax_t SizeOr0(const fs::path& p) {
+    std::error_code ec;
+    const auto n = fs::file_size(p, ec);
+    return ec ? 0 : n;
+}
+
+fs::path WithSuffix(const fs::path& file, const std::string& suffix) {
+    fs::path p = file;
+    p += suffix;
+    return p;
+}
+
+// The first of <file>.corrupt, <file>.corrupt.2, ... that is not taken (with its -wal either).
+fs::path FreeAsideName(const fs::path& file) {
+    for (int n = 1;; ++n) {
+        const fs::path p = WithSuffix(file, n == 1 ? ".corrupt" : ".corrupt." + std::to_string(n));
+        std::error_code ec;
+        if (!fs::exists(fs::symlink_status(p, ec)) &&
+            !fs::exists(fs::symlink_status(WithSuffix(p, "-wal"), ec)))
+            return p;
+    }
+}
+
+// "file:" URI of a path, every byte that is not plainly safe percent-encoded.
+std::string FileUri(const fs::path& file, const char* query) {
+    static const char* kHex = "0123456789ABCDEF";
+    std::string uri = "file:";
+    for (const unsigned char c : fs::absolute(file).string()) {
+        if (std::isalnum(c) || c == '/' || c == '-' || c == '_' || c == '.' || c == '~') {
+            uri += static_cast<char>(c);
+        } else {
+            uri += '%';
+            uri += kHex[c >> 4];
+            uri += kHex[c & 15];
+        }
+    }
+    return uri + query;
+}
+
+// Result codes that say the file holds no store the game can read.
+bool IsUnreadableStore(int code) {
+    return code == SQLITE_NOTADB || code == SQLITE_CORRUPT;
+}
+
+}  // namespace
+
+std::map<std::string, std::string> SqlitePrefStore::ReadAll(const fs::path& file) {
+    // Reads through `uri`; SQLITE_OK with `out` filled, or the failing code.
+    auto read = [&](const std::string& uri, std::map<std::string, std::string>& out, std::string& why) {
+        sqlite3* db = nullptr;
+        int rc = sqlite3_open_v2(uri.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
+        sqlite3_stmt* all = nullptr;
+        if (rc == SQLITE_OK) rc = sqlite3_prepare_v2(db, "SELECT key, value FROM kv", -1, &all, nullptr);
+        if (rc == SQLITE_ERROR && db && std::string_view(sqlite3_errmsg(db)).starts_with("no such table")) {
+            sqlite3_close_v2(db);
+            return SQLITE_OK;  // a store that never held anything
+        }
+        while (rc == SQLITE_OK || rc == SQLITE_ROW) {
+            rc = sqlite3_step(all);
+            if (rc != SQLITE_ROW) break;
+            const auto* k = reinterpret_cast<const char*>(sqlite3_column_text(all, 0));
+            std::string key(k ? k : "", size_t(sqlite3_column_bytes(all, 0)));
+            const auto* v = reinterpret_cast<const char*>(sqlite3_column_text(all, 1));
+            out[std::move(key)] = std::string(v ? v : "", size_t(sqlite3_column_bytes(all, 1)));
+        }
+        if (rc == SQLITE_DONE) rc = SQLITE_OK;
+        const bool own = db && sqlite3_errcode(db) != SQLITE_OK;
+        if (rc != SQLITE_OK)
+            why = "preference store " + file.string() +
+                  ": cannot read: " + (own ? sqlite3_errmsg(db) : sqlite3_errstr(rc));
+        const int code = rc == SQLITE_OK ? SQLITE_OK : (own ? sqlite3_errcode(db) : rc) & 0xff;
+        sqlite3_finalize(all);
+        sqlite3_close_v2(db);
+        return code;
+    };
+    std::map<std::string, std::string> values;
+    std::string why;
+    int rc = read(FileUri(file, ""), values, why);
+    // A store in WAL mode wants its -shm index next to it; in a folder that cannot be written it
+    // can only be read as a fixed file, which is right as long as no log of later stores lies
+    // beside it.
+    if ((rc == SQLITE_CANTOPEN || rc == SQLITE_READONLY) && SizeOr0(WithSuffix(file, "-wal")) == 0) {
+        values.clear();
+        rc = read(FileUri(file, "?immutable=1"), values, why);
+    }
+    if (rc != SQLITE_OK) throw Error(why, rc);
+    return values;
+}
+
+SqlitePrefStore::Opened SqlitePrefStore::OpenForGame(const fs::path& file) {
+    std::error_code ec;
+    const fs::path dir = file.has_parent_path() ? file.parent_path() : fs::path(".");
+    const bool exists = fs::exists(fs::symlink_status(file, ec));
+    // SQLite keeps its log and index next to the file: both must be writable
+    if (!CanWrite(dir) || (exists && !CanWrite(file))) {
+        const std::string where =
+            CanWrite(dir) ? "the save file " + file.string() : "the data folder " + dir.string();
+        auto values = exists ? ReadAll(file) : std::map<std::string, std::string>{};
+        return {std::make_unique<MemoryPrefStore>(std::move(values)),
+                where + " is read-only: progress will not be kept", true};
+    }
+    std::string why;
+    if (exists && fs::is_regular_file(file, ec) && SizeOr0(file) == 0 &&
+        SizeOr0(WithSuffix(file, "-wal")) == 0) {
+        why = "it is empty";
+    } else if (exists && ::access(file.c_str(), R_OK) != 0) {
+        why = "it cannot be read";
+    } else {
+        try {
+            return {std::make_unique<SqlitePrefStore>(file), ""};
+        } catch (const Error& e) {
+            if (!IsUnreadableStore(e.code)) throw;
+            why = sqlite3_errstr(e.code);
+        }
+    }
+    // keep what is there for a person to look at, its log with it; the index is rebuilt
+    const fs::path aside = FreeAsideName(file);
+    fs::rename(file, aside, ec);
+    if (ec)
+        throw Error("preference store " + file.string() + ": cannot keep it aside as " + aside.string() +
+                        ": " + ec.message(),
+                    0);
+    if (fs::exists(WithSuffix(file, "-wal"), ec))
+        fs::rename(WithSuffix(file, "-wal"), WithSuffix(aside, "-wal"), ec);
+    fs::remove(WithSuffix(file, "-shm"), ec);
+    return {std::make_unique<SqlitePrefStore>(file), "the save store " + file.string() +
+                                                         " could not be read (" + why + "): kept aside as " +
+                                                         aside.string() + ", a new one is started"};
 }
 
 std::filesystem::path SqlitePrefStore::DefaultFile(const std::filesystem::path& dataDir) {

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <utility>
 #include <vector>
@@ -38,9 +39,11 @@ class PrefStore {
     static std::filesystem::path DefaultDataDir() { return DataDir(); }
 };
 
-/// In memory, for tests.
+/// In memory, for tests, and for a store that is read but cannot be written.
 class MemoryPrefStore : public PrefStore {
   public:
+    MemoryPrefStore() = default;
+    explicit MemoryPrefStore(std::map<std::string, std::string> values) : values_(std::move(values)) {}
     bool HasKey(const std::string& key) override;
     std::string GetString(const std::string& key, const std::string& def = "NULL") override;
     void SetString(const std::string& key, const std::string& value) override;
@@ -60,6 +63,31 @@ class MemoryPrefStore : public PrefStore {
 /// path; a store that fails later throws as well, so nothing is lost silently.
 class SqlitePrefStore : public PrefStore {
   public:
+    /// What opening or storing failed with; `code` is SQLite's primary result code (0 when the
+    /// failure was not SQLite's).
+    struct Error : std::runtime_error {
+        Error(const std::string& what, int code) : std::runtime_error(what), code(code) {}
+        int code;
+    };
+
+    /// The store the game runs on, and the one line to tell the player when it is not simply
+    /// the file as it was.
+    struct Opened {
+        std::unique_ptr<PrefStore> store;
+        std::string notice;
+        /// The store is kept in memory only: what the run stores is gone when it ends.
+        bool readOnly = false;
+    };
+    /// Opens `file` for the game. A file that holds no readable store (zero bytes, not a
+    /// database, damaged, or one this user cannot read) is first kept aside under the first
+    /// free name of `<file>.corrupt`, `<file>.corrupt.2`, ... and a new store is made; a file or
+    /// folder that cannot be written is read as it stands into a store kept in memory only
+    /// (nothing of the run will be stored). Anything else throws Error with the path: another
+    /// writer holds the file, the disk fails.
+    static Opened OpenForGame(const std::filesystem::path& file);
+    /// Every key and text of `file`, opened read-only (a folder that cannot be written too).
+    static std::map<std::string, std::string> ReadAll(const std::filesystem::path& file);
+
     /// Waits up to busyTimeoutMs for another writer to let go of the file before failing.
     explicit SqlitePrefStore(const std::filesystem::path& file, int busyTimeoutMs = 2000);
     ~SqlitePrefStore() override;

@@ -27,6 +27,30 @@ const nlohmann::json& Table() {
 
 }  // namespace
 
+bool Localization::Check(std::string& error) {
+    const std::string file = "Loc/en.json";
+    const auto text = engine::Resources::LoadText("Loc/en");
+    if (!text) {
+        error = file + ": text table not found under " + engine::Resources::Root().string();
+        return false;
+    }
+    const nlohmann::json j = nlohmann::json::parse(*text, nullptr, false);
+    if (j.is_discarded()) {
+        error = file + ": is not valid JSON";
+        return false;
+    }
+    if (!j.is_object()) {
+        error = file + ": the table must be a JSON object of terms";
+        return false;
+    }
+    for (const auto& [term, value] : j.items())
+        if (!value.is_string()) {
+            error = file + ": " + term + " must be a text";
+            return false;
+        }
+    return true;
+}
+
 std::string Localization::Term(const std::string& term) {
     if (term.empty()) return {};
     const nlohmann::json& table = Table();

@@ -30,16 +30,34 @@ void NoUnknownKeys(const json& obj, const std::string& path, const std::set<std:
         if (!known.contains(key)) throw BadField(path + key + " is not a known field");
 }
 
-float Seconds(const json& obj, const std::string& path, const std::string& key) {
+// The domain of every time in the file, in seconds. A card or a load longer than these is no
+// ad a player would wait for (and a countdown of 1e10 s would never let the card close).
+constexpr double kMostLoadSeconds =
+    60;  // interstitialLoadSeconds, rewardedVideoLoadSeconds, bannerLoadSeconds
+constexpr double kMostCountdownSeconds = 60;   // interstitialCountdownSeconds
+constexpr double kMostVideoSeconds = 300;      // rewardedVideoSeconds
+constexpr double kMostSpacingSeconds = 86400;  // caps.*.minSpacingSeconds: a day
+// caps.*.perDay: shows a day.
+constexpr long long kMostPerDay = 1000000;
+
+std::string Show(double v) {
+    std::string s = std::to_string(v);
+    s.erase(s.find_last_not_of('0') + 1);
+    if (!s.empty() && s.back() == '.') s.pop_back();
+    return s;
+}
+
+float Seconds(const json& obj, const std::string& path, const std::string& key, double most) {
     const json& v = Field(obj, path, key);
     if (!v.is_number()) throw BadField(path + key + " must be a number of seconds");
     const double d = v.get<double>();
     if (!std::isfinite(d) || d < 0) throw BadField(path + key + " must be 0 or more");
+    if (d > most) throw BadField(path + key + " must be at most " + Show(most) + " seconds");
     return static_cast<float>(d);
 }
 
 int Count(const json& obj, const std::string& path, const std::string& key) {
-    constexpr long long kMost = 1000000;
+    constexpr long long kMost = kMostPerDay;
     const json& v = Field(obj, path, key);
     if (!v.is_number_integer()) throw BadField(path + key + " must be a whole number");
     const bool inRange = v.is_number_unsigned() ? v.get<unsigned long long>() <= kMost
@@ -80,11 +98,11 @@ AdSettings Read(const json& j) {
         s.adUnits.push_back(unit);
     }
 
-    s.interstitialLoadSeconds = Seconds(j, "", "interstitialLoadSeconds");
-    s.rewardedVideoLoadSeconds = Seconds(j, "", "rewardedVideoLoadSeconds");
-    s.bannerLoadSeconds = Seconds(j, "", "bannerLoadSeconds");
-    s.interstitialCountdownSeconds = Seconds(j, "", "interstitialCountdownSeconds");
-    s.rewardedVideoSeconds = Seconds(j, "", "rewardedVideoSeconds");
+    s.interstitialLoadSeconds = Seconds(j, "", "interstitialLoadSeconds", kMostLoadSeconds);
+    s.rewardedVideoLoadSeconds = Seconds(j, "", "rewardedVideoLoadSeconds", kMostLoadSeconds);
+    s.bannerLoadSeconds = Seconds(j, "", "bannerLoadSeconds", kMostLoadSeconds);
+    s.interstitialCountdownSeconds = Seconds(j, "", "interstitialCountdownSeconds", kMostCountdownSeconds);
+    s.rewardedVideoSeconds = Seconds(j, "", "rewardedVideoSeconds", kMostVideoSeconds);
 
     const json& caps = Field(j, "", "caps");
     if (!caps.is_object()) throw BadField("caps must be an object of placements");
@@ -95,7 +113,7 @@ AdSettings Read(const json& j) {
         NoUnknownKeys(cap, path, {"perDay", "minSpacingSeconds"});
         AdPlacementCap c;
         c.perDay = Count(cap, path, "perDay");
-        c.minSpacingSeconds = Seconds(cap, path, "minSpacingSeconds");
+        c.minSpacingSeconds = Seconds(cap, path, "minSpacingSeconds", kMostSpacingSeconds);
         s.caps[name] = c;
     }
     return s;

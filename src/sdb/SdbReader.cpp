@@ -1,6 +1,8 @@
 #include "sdb/SdbReader.h"
 
+#include <cmath>
 #include <limits>
+#include <sstream>
 
 namespace KQ::Sdb {
 
@@ -36,9 +38,28 @@ int32_t SdbReader::IntField(const json& obj, const std::string& path, const std:
     return v;
 }
 
+int32_t SdbReader::IntIn(const json& v, const std::string& path, int32_t min, int32_t max) const {
+    const int32_t n = Int(v, path);
+    if (n < min || n > max) Fail(path, "must be from " + std::to_string(min) + " to " + std::to_string(max));
+    return n;
+}
+
 float SdbReader::Float(const json& v, const std::string& path) const {
     if (!v.is_number()) Fail(path, "must be a number");
-    return v.get<float>();
+    const double d = v.get<double>();
+    if (!std::isfinite(d) || std::fabs(d) > std::numeric_limits<float>::max())
+        Fail(path, "must be a finite number");
+    return static_cast<float>(d);
+}
+
+float SdbReader::FloatIn(const json& v, const std::string& path, float min, float max) const {
+    const float f = Float(v, path);
+    if (f < min || f > max) {
+        std::ostringstream range;
+        range << "must be from " << min << " to " << max;
+        Fail(path, range.str());
+    }
+    return f;
 }
 
 bool SdbReader::Bool(const json& v, const std::string& path) const {

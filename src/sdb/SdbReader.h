@@ -48,6 +48,14 @@ class SdbReader {
     }
     /// An integer field that must be at least min.
     int32_t IntField(const json& obj, const std::string& path, const std::string& name, int32_t min) const;
+    /// An integer (field) inside its domain [min, max].
+    int32_t IntIn(const json& v, const std::string& path, int32_t min, int32_t max) const;
+    int32_t IntField(const json& obj, const std::string& path, const std::string& name, int32_t min,
+                     int32_t max) const {
+        return IntIn(Field(obj, path, name), Join(path, name), min, max);
+    }
+    /// A number inside its domain [min, max].
+    float FloatIn(const json& v, const std::string& path, float min, float max) const;
 
     /// A list; item(json, itemPath) reads one entry.
     template <class Fn>
@@ -65,6 +73,25 @@ class SdbReader {
     }
     std::vector<int32_t> IntList(const json& obj, const std::string& path, const std::string& name) const {
         return ListField(obj, path, name, [this](const json& e, const std::string& p) { return Int(e, p); });
+    }
+    /// A list of at most maxCount integers, each inside [min, max].
+    std::vector<int32_t> IntList(const json& obj, const std::string& path, const std::string& name,
+                                 size_t maxCount, int32_t min, int32_t max) const {
+        CountAtMost(Field(obj, path, name), Join(path, name), maxCount);
+        return ListField(obj, path, name,
+                         [&](const json& e, const std::string& p) { return IntIn(e, p, min, max); });
+    }
+    /// A list field of at most maxCount entries (checked before any entry is read).
+    template <class Fn>
+    auto ListField(const json& obj, const std::string& path, const std::string& name, size_t maxCount,
+                   Fn item) const {
+        CountAtMost(Field(obj, path, name), Join(path, name), maxCount);
+        return ListField(obj, path, name, item);
+    }
+    /// Fails when v is a list of more than maxCount entries.
+    void CountAtMost(const json& v, const std::string& path, size_t maxCount) const {
+        if (v.is_array() && v.size() > maxCount)
+            Fail(path, "must have at most " + std::to_string(maxCount) + " entries");
     }
 
     /// An enumeration stored as an integer; fromInt gives nothing for a value that is no member.

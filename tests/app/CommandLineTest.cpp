@@ -43,6 +43,12 @@ TEST(CommandLine, ReadsEveryOption) {
     EXPECT_EQ(KQ::SaveJson::FormatDateTime(*cl->now), "2028-02-29T23:59:30");
     EXPECT_EQ(cl->scene, "play");
     EXPECT_EQ(cl->ads, "local");
+    // the first and the last year the clock holds whole
+    for (const char* edge : {"1678-01-01T00:00:00", "2261-12-31T23:59:59"}) {
+        cl = ParseArgs({"--now", edge}, error);
+        ASSERT_TRUE(cl) << error;
+        EXPECT_EQ(KQ::SaveJson::FormatDateTime(*cl->now), edge);
+    }
 
     cl = ParseArgs({"--ads", "scripted:ads/events.txt"}, error);
     ASSERT_TRUE(cl) << error;
@@ -67,6 +73,13 @@ TEST(CommandLine, BadArgumentsNameTheOption) {
         {{"--frames", "3", "--seconds", "1"}, "not both"},
         {{"--now", "2027-13-01T00:00:00"}, "--now"},
         {{"--now", "yesterday"}, "--now"},
+        // years the clock cannot hold whole (it counts nanoseconds from 1970 in 64 bits)
+        {{"--now", "2300-01-01T00:00:00"},
+         "--now needs a local date-time YYYY-MM-DDTHH:MM:SS from the year 1678"},
+        {{"--now", "9999-12-31T23:59:59"}, "--now"},
+        {{"--now", "2262-01-01T00:00:00"}, "--now"},
+        {{"--now", "1677-12-31T00:00:00"}, "--now"},
+        {{"--now", "0001-01-01T00:00:00"}, "--now"},
         {{"--scene", "title"}, "--scene"},
         {{"--ads", "remote"}, "--ads"},
         {{"--ads", "scripted:"}, "--ads"},

@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
+#include "app/GameScriptCommands.h"
 #include "app/ScriptRunner.h"
 #include "engine/Button.h"
+#include "engine/Clock.h"
 #include "engine/Engine.h"
 #include "engine/ScrollView.h"
+#include "save/SaveJson.h"
 
 using KQ::Main::ScriptRunner;
 
@@ -35,14 +38,42 @@ TEST_F(ScriptRunnerTest, RejectsBadLinesWithTheirNumber) {
         {"tap 10\n", "s.txt:1: \"tap\" takes 2 argument(s), got 1"},
         {"frames 2.5\n", "must be a whole number"},
         {"drag 0 0 10 10 fast\n", "argument 5 of \"drag\" must be a number"},
-        {"wait -1\n", "cannot be negative"},
+        {"wait -1\n", "s.txt:1: argument 1 of \"wait\" must be from 0 to 10000000, got \"-1\""},
+        // numbers beyond their command's domain are refused here, not when the line runs
+        {"frames 99999999999\n", "s.txt:1: argument 1 of \"frames\" must be from 0 to 10000000"},
+        {"frames -99999999999\n", "s.txt:1: argument 1 of \"frames\" must be from 0"},
+        {"wait 1\nwait 1e30\n", "s.txt:2: argument 1 of \"wait\" must be from 0 to 10000000"},
+        {"tap 1e39 0\n", "s.txt:1: argument 1 of \"tap\" must be from -10000 to 10000"},
+        {"drag 0 0 10 10 1e9\n", "argument 5 of \"drag\" must be from 0 to 3600"},
+        {"scroll ToyShelf 1e12\n", "argument 2 of \"scroll\" must be from -100000"},
+        {"background 1e12\n", "s.txt:1: argument 1 of \"background\" must be from 0 to 315576000"},
+        {"particles 0 0 -1\n", "argument 3 of \"particles\" must be from 0 to 3600"},
+        {"drag-shape 4294967296 0 0\n", "s.txt:1: argument 1 of \"drag-shape\" must be from 0 to 2"},
+        {"drag-shape 0 10 0\n", "argument 2 of \"drag-shape\" must be from 0 to 9, got \"10\""},
+        {"drag-shape 0 0 -1\n", "argument 3 of \"drag-shape\" must be from 0 to 9"},
+        {"tap-shape 3\n", "argument 1 of \"tap-shape\" must be from 0 to 2"},
     };
+    KQ::Main::GameScriptCommands::Register();
     for (const auto& c : cases) {
         auto* r = MakeRunner();
         std::string error;
         EXPECT_FALSE(r->LoadText(c.text, "s.txt", error)) << c.text;
         EXPECT_NE(error.find(c.mentions), std::string::npos) << error;
     }
+}
+
+TEST_F(ScriptRunnerTest, TimeAwayMustFitBeforeTheClockEnds) {
+    // the local clock holds dates up to April 2262; the script's lines together must stay before it
+    const auto start = KQ::SaveJson::ParseDateTime("2258-06-01T00:00:00");
+    ASSERT_TRUE(start);
+    engine::Clock::SetFixed(*start);
+    const std::string year = "background 31536000\n";
+    auto* r = MakeRunner();
+    std::string error;
+    EXPECT_TRUE(r->LoadText(year + year, "s.txt", error)) << error;
+    EXPECT_FALSE(r->LoadText(year + year + "wait 1\n" + year, "s.txt", error));
+    EXPECT_EQ(error.rfind("s.txt:4: the time away adds up to 94608000 seconds", 0), 0u) << error;
+    engine::Clock::Reset();
 }
 
 TEST_F(ScriptRunnerTest, WaitsInGameTimeAndSkipsComments) {

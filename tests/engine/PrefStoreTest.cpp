@@ -243,6 +243,104 @@ TEST_F(SqlitePrefStoreTest, OpenFailsLoudlyWithThePath) {
     EXPECT_NO_THROW(SqlitePrefStore{file_});
 }
 
+// ---- opening the game's store ----
+
+std::string ReadBytes(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+TEST_F(SqlitePrefStoreTest, AStoreThatCannotBeReadIsKeptAsideAndANewOneStarted) {
+    // a store with records whose table pages are then overwritten: its header still reads
+    std::string damaged;
+    {
+        SqlitePrefStore s(file_);
+        s.SetString("UserInfo", std::string(6000, 'u'));
+    }
+    damaged = ReadBytes(file_);
+    ASSERT_GT(damaged.size(), 8192u);
+    for (size_t i = 4096; i < damaged.size(); ++i) damaged[i] = static_cast<char>(0xA5);
+    fs::remove(file_);
+
+    const struct {
+        const char* what;
+        std::string bytes;
+        const char* says;
+    } cases[] = {
+        {"zero bytes", "", "(it is empty)"},
+        {"not a database", "these bytes are no store at all, just a text long enough to be a header",
+         "(file is not a database)"},
+        {"damaged pages", damaged, "(database disk image is malformed)"},
+    };
+    // an earlier copy is never replaced: the first free number is taken
+    std::ofstream(dir_ / "prefs.sqlite3.corrupt") << "an earlier copy";
+    int n = 2;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove(file_);
+        std::ofstream(file_, std::ios::binary) << c.bytes;
+        const fs::path aside = dir_ / ("prefs.sqlite3.corrupt." + std::to_string(n++));
+        auto opened = SqlitePrefStore::OpenForGame(file_);
+        ASSERT_TRUE(opened.store);
+        EXPECT_FALSE(opened.readOnly);
+        EXPECT_EQ(opened.notice, "the save store " + file_.string() + " could not be read " + c.says +
+                                     ": kept aside as " + aside.string() + ", a new one is started");
+        EXPECT_EQ(ReadBytes(aside), c.bytes) << "the file is kept as it was";
+        EXPECT_FALSE(opened.store->HasKey("UserInfo"));
+        opened.store->SetString("UserInfo", "new");
+        opened.store.reset();
+        EXPECT_EQ(SqlitePrefStore(file_).GetString("UserInfo"), "new") << "the new store is a real one";
+    }
+    EXPECT_EQ(ReadBytes(dir_ / "prefs.sqlite3.corrupt"), "an earlier copy");
+}
+
+TEST_F(SqlitePrefStoreTest, ASoundStoreOpensAsItIs) {
+    { SqlitePrefStore(file_).SetString("UserInfo", "kept"); }
+    auto opened = SqlitePrefStore::OpenForGame(file_);
+    EXPECT_EQ(opened.notice, "");
+    EXPECT_FALSE(opened.readOnly);
+    EXPECT_EQ(opened.store->GetString("UserInfo"), "kept");
+    EXPECT_NE(dynamic_cast<SqlitePrefStore*>(opened.store.get()), nullptr);
+    EXPECT_FALSE(fs::exists(dir_ / "prefs.sqlite3.corrupt"));
+    // another writer holding the file is no damage: it is left where it is
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(file_.c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+    opened.store.reset();
+    EXPECT_THROW(SqlitePrefStore(file_, 0), SqlitePrefStore::Error);
+    sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+}
+
+TEST_F(SqlitePrefStoreTest, AReadOnlyFileIsReadIntoMemoryAndSaysSo) {
+    { SqlitePrefStore(file_).SetString("UserInfo", "kept"); }
+    fs::permissions(file_, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    if (::access(file_.c_str(), W_OK) == 0) {
+        fs::permissions(file_, fs::perms::owner_all);
+        GTEST_SKIP() << "this user (root) can write a file that is read-only; the whole program's test "
+                        "runs the read-only case as another user";
+    }
+    const std::string before = ReadBytes(file_);
+    // opened as it used to be, the line says what is wrong (not "not an error")
+    try {
+        SqlitePrefStore s(file_);
+        ADD_FAILURE() << "opened a read-only file for storing";
+    } catch (const SqlitePrefStore::Error& e) {
+        EXPECT_NE(std::string(e.what()).find(
+                      "opened read-only, cannot store: attempt to write a readonly database"),
+                  std::string::npos)
+            << e.what();
+    }
+    auto opened = SqlitePrefStore::OpenForGame(file_);
+    EXPECT_TRUE(opened.readOnly);
+    EXPECT_EQ(opened.notice, "the save file " + file_.string() + " is read-only: progress will not be kept");
+    EXPECT_EQ(opened.store->GetString("UserInfo"), "kept");
+    opened.store->SetString("UserInfo", "changed");
+    EXPECT_EQ(opened.store->GetString("UserInfo"), "changed");
+    EXPECT_EQ(ReadBytes(file_), before);
+    fs::permissions(file_, fs::perms::owner_all);
+}
+
 TEST_F(SqlitePrefStoreTest, DefaultFileCreatesTheDataDir) {
     const fs::path data = dir_ / "a" / "blockyard";
     EXPECT_EQ(SqlitePrefStore::DefaultFile(data), data / "prefs.sqlite3");

@@ -99,6 +99,15 @@ TEST(AdSettings, EveryBadFileIsRefusedWithTheFileAndTheField) {
          "caps.DefaultInter.perday is not a known field"},
         {"misspelt field", [](json& j) { j["bannerLoadSecond"] = 1; },
          "bannerLoadSecond is not a known field"},
+        // times no card or load may take: a countdown of 1e10 s never lets the card close
+        {"endless countdown", [](json& j) { j["interstitialCountdownSeconds"] = 1e10; },
+         "interstitialCountdownSeconds must be at most 60 seconds"},
+        {"endless video", [](json& j) { j["rewardedVideoSeconds"] = 1e9; },
+         "rewardedVideoSeconds must be at most 300 seconds"},
+        {"endless load", [](json& j) { j["bannerLoadSeconds"] = 61; },
+         "bannerLoadSeconds must be at most 60"},
+        {"spacing beyond a day", [](json& j) { j["caps"]["DefaultInter"]["minSpacingSeconds"] = 1e12; },
+         "caps.DefaultInter.minSpacingSeconds must be at most 86400 seconds"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

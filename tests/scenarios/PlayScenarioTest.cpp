@@ -134,7 +134,7 @@ TEST_F(PlayScenario, BadInputStopsWithOneClearLine) {
     const Case cases[] = {
         {"--script " + bad.string(), "bad.txt:2: \"tap\" takes 2 argument(s)"},
         {"--script " + (dir_ / "none.txt").string(), "cannot read script"},
-        {"--script " + slot.string(), "cell (11, 0) is not on the board"},
+        {"--script " + slot.string(), "slot.txt:1: argument 2 of \"drag-shape\" must be from 0 to 9"},
         {"--frames x", "--frames"},
         {"--resources " + (dir_ / "nowhere").string(), "--resources"},
         {"--import-save " + (dir_ / "missing.json").string(), "--import-save: cannot read"},

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <limits>
 #include <map>
 #include <nlohmann/json.hpp>
 #include <set>
@@ -108,7 +109,7 @@ TEST_F(SdbLoaderTest, EveryBrokenTableStopsWithOneLineNamingFileAndField) {
          },
          "Sdb/GameSetting.json: ignoreOverlapIDs[1] is 99, not a shape id of Sdb/ShapeArray.json"},
         {[&](auto& t) { t["CommonSetting"]["interIntervalInGame"] = 0; },
-         "Sdb/CommonSetting.json: interIntervalInGame must be at least 1"},
+         "Sdb/CommonSetting.json: interIntervalInGame must be from 1 to 100000000"},
         {[&](auto& t) { t["CommonSetting"]["isReset"] = 0; },
          "Sdb/CommonSetting.json: isReset must be true or false"},
         {[&](auto& t) { t["CommonSetting"]["adDisableButtonColor"].erase("a"); },
@@ -151,6 +152,119 @@ TEST_F(SdbLoaderTest, EveryBrokenTableStopsWithOneLineNamingFileAndField) {
         EXPECT_EQ(error.substr(0, cases[i].line.size()), cases[i].line) << "case " << i;
         EXPECT_EQ(error.find('\n'), std::string::npos) << "case " << i;
         EXPECT_FALSE(SdbInstance<GameSetting>::IsLoaded()) << "case " << i << ": nothing is installed";
+    }
+}
+
+TEST_F(SdbLoaderTest, EveryValueOutsideItsDomainStopsStartUp) {
+    // values a game cannot be played with, or whose sums overflow: each names its file and field
+    using Edit = std::function<void(std::map<std::string, json>&)>;
+    struct Case {
+        const char* what;
+        Edit edit;
+        std::string line;
+    };
+    const auto at = [](const char* p) { return json::json_pointer(p); };
+    constexpr int kIntMax = std::numeric_limits<int32_t>::max();
+    const auto wide = [](int n) {
+        json row = json::array();
+        for (int i = 0; i < n; ++i) row.push_back(true);
+        return json{{"width", n}, {"height", 1}, {"rows", json::array({json{{"row", row}}})}};
+    };
+    const Case cases[] = {
+        {"no shape at 0 lines",
+         [&](auto& t) {
+             for (auto& shape : t["ShapeArray"]["shapes"])
+                 for (auto& band : shape["requireAndFreq"])
+                     band["requireLine"] = band["requireLine"].template get<int>() + 1;
+         },
+         "Sdb/ShapeArray.json: shapes give no shape a frequency of at least 0.01 at 0 cleared lines"},
+        {"every weight at 0 lines below a hundredth",
+         [&](auto& t) {
+             for (auto& shape : t["ShapeArray"]["shapes"])
+                 if (shape[at("/requireAndFreq/0/requireLine")] == 0)
+                     shape[at("/requireAndFreq/0/frequency")] = 0.001;
+         },
+         "Sdb/ShapeArray.json: shapes give no shape a frequency of at least 0.01 at 0 cleared lines"},
+        {"weights gone at a later band",
+         [&](auto& t) {
+             for (auto& shape : t["ShapeArray"]["shapes"])
+                 shape["requireAndFreq"].push_back({{"requireLine", 500}, {"frequency", 0}});
+         },
+         "Sdb/ShapeArray.json: shapes give no shape a frequency of at least 0.01 at 500 cleared lines"},
+        {"a shape wider than the board",
+         [&](auto& t) { t["ShapeArray"][at("/shapes/3/shapeArr")] = wide(11); },
+         "Sdb/ShapeArray.json: shapes[3].shapeArr.width must be from 1 to 10"},
+        {"a shape taller than the board",
+         [&](auto& t) {
+             json tall = wide(1);
+             tall["height"] = 12;
+             t["ShapeArray"][at("/shapes/4/shapeArr")] = tall;
+         },
+         "Sdb/ShapeArray.json: shapes[4].shapeArr.height must be from 1 to 10"},
+        {"frequency 2.2e7",
+         [&](auto& t) { t["ShapeArray"][at("/shapes/2/requireAndFreq/0/frequency")] = 2.2e7; },
+         "Sdb/ShapeArray.json: shapes[2].requireAndFreq[0].frequency must be from 0 to 1000"},
+        {"frequency beyond a float",
+         [&](auto& t) { t["ShapeArray"][at("/shapes/2/requireAndFreq/0/frequency")] = 1e39; },
+         "Sdb/ShapeArray.json: shapes[2].requireAndFreq[0].frequency must be a finite number"},
+        {"negative daily reward", [&](auto& t) { t["CommonSetting"][at("/dailyRewards/2")] = -40; },
+         "Sdb/CommonSetting.json: dailyRewards[2] must be from 0 to 1000000"},
+        {"daily reward at the int maximum",
+         [&](auto& t) { t["CommonSetting"][at("/dailyRewards/6")] = kIntMax; },
+         "Sdb/CommonSetting.json: dailyRewards[6] must be from 0 to 1000000"},
+        {"ad reward at the int maximum", [&](auto& t) { t["CommonSetting"]["adReward"] = kIntMax; },
+         "Sdb/CommonSetting.json: adReward must be from 0 to 1000000"},
+        {"line score at the int maximum",
+         [&](auto& t) { t["GameSetting"][at("/gameScoreSetting/breakLineScores/6")] = kIntMax; },
+         "Sdb/GameSetting.json: gameScoreSetting.breakLineScores[6] must be from 0 to 1000000"},
+        {"block score at the int maximum",
+         [&](auto& t) { t["GameSetting"][at("/gameScoreSetting/spawnBlockScore")] = kIntMax; },
+         "Sdb/GameSetting.json: gameScoreSetting.spawnBlockScore must be from 0 to 10000"},
+        {"pieces times blocks over 2^31",
+         [&](auto& t) {
+             t["ToyCollectionSetting"][at("/toyCollectionDataArray/0/totalPieceCount")] = 50;
+             t["ToyCollectionSetting"][at("/toyCollectionDataArray/0/blockFillOnce")] = 50'000'000;
+         },
+         "Sdb/ToyCollectionSetting.json: toyCollectionDataArray[0].blockFillOnce must be from 1 to 10000"},
+        {"100 000 pieces",
+         [&](auto& t) {
+             t["ToyCollectionSetting"][at("/toyCollectionDataArray/1/totalPieceCount")] = 100'000;
+         },
+         "Sdb/ToyCollectionSetting.json: toyCollectionDataArray[1].totalPieceCount must be from 1 to 100"},
+        {"toys to open at the int maximum",
+         [&](auto& t) { t["ToyCollectionSetting"][at("/toyConditions/0/canOpenToysCount")] = kIntMax; },
+         "Sdb/ToyCollectionSetting.json: toyConditions[0].canOpenToysCount must be from 0 to 12"},
+        {"a year of daily rewards",
+         [&](auto& t) { t["CommonSetting"]["dailyRewards"] = std::vector<int>(365, 10); },
+         "Sdb/CommonSetting.json: dailyRewards must have at most 100 entries"},
+        {"a score for 21 lines at once",
+         [&](auto& t) {
+             t["GameSetting"][at("/gameScoreSetting/breakLineScores")] = std::vector<int>(22, 10);
+         },
+         "Sdb/GameSetting.json: gameScoreSetting.breakLineScores must have at most 21 entries"},
+        {"a gap near the int maximum",
+         [&](auto& t) {
+             t["GameSetting"][at("/specialBlockCycleDic/m_values/0/cycleRandMaxLine/2")] = kIntMax;
+         },
+         "Sdb/GameSetting.json: specialBlockCycleDic.m_values[0].cycleRandMaxLine[2] must be from 0 to "
+         "1000000"},
+        {"a change count at the int maximum", [&](auto& t) { t["GameSetting"]["changeCount"] = kIntMax; },
+         "Sdb/GameSetting.json: changeCount must be from 0 to 100"},
+        {"a coin event multiplier at the int maximum",
+         [&](auto& t) { t["CommonSetting"]["eventAdRewardMultiple"] = kIntMax; },
+         "Sdb/CommonSetting.json: eventAdRewardMultiple must be from 1 to 100"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        tables = original;
+        ResetTables();
+        c.edit(tables);
+        Write();
+        std::string error;
+        EXPECT_FALSE(SdbLoader::LoadAll(error));
+        EXPECT_EQ(error.substr(0, c.line.size()), c.line);
+        EXPECT_EQ(error.find('\n'), std::string::npos);
+        EXPECT_FALSE(SdbInstance<GameSetting>::IsLoaded()) << "nothing is installed";
     }
 }
 
