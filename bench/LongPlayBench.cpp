@@ -22,7 +22,11 @@
 //    (popups opened, every kind), `interstitials` and `videos` (ad cards shown).
 // With BLOCKYARD_LONGPLAY_LOG=1 the game's log (the bot's lines included) goes to stderr; with
 // BLOCKYARD_LONGPLAY_TRACE=1 every game minute prints the resident set and the renderer's cached
-// textures to stderr; BLOCKYARD_LONGPLAY_SECONDS=S plays S seconds per iteration instead of 600.
+// textures to stderr, and the end the slowest frames; BLOCKYARD_LONGPLAY_SECONDS=S plays S seconds
+// per iteration instead of 600. BLOCKYARD_LONGPLAY_PACED=1 runs a frame every 1/60 s of the wall
+// clock, as a display would (ten minutes take ten minutes): what is kept for a time on the wall
+// clock (the renderer's text lines, 3 s) is then kept for as many frames as in a player's game,
+// and the peak memory is a player's. Unpaced, the frames follow one another at once.
 #include <benchmark/benchmark.h>
 #include <time.h>
 
@@ -35,6 +39,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "app/AutoPlayer.h"
@@ -63,6 +68,7 @@ using Clock = std::chrono::steady_clock;
 constexpr float kDt = KQ::Bench::HeadlessGame::kDt;
 double g_stretchSeconds = 600;  // ten minutes of game time per iteration
 bool g_trace = false;
+bool g_paced = false;
 
 bool EnvOn(const char* name) {
     const char* v = std::getenv(name);
@@ -163,6 +169,12 @@ class LongPlay {
                     slowestAt = engine::Time::ElapsedTime();
                     slowestWhere = Where(g);
                 }
+                if (g_trace) Keep({ms, c1 - c0, engine::Time::ElapsedTime(), Where(g)});
+            }
+            if (g_paced) {
+                // a frame every 1/60 s of the wall clock, as a display paces it
+                next_ = std::max(next_ + std::chrono::microseconds(16667), t1);
+                std::this_thread::sleep_until(next_);
             }
             Observe(*popups, ev);
             if (g_trace && ++traceFrames_ % 3600 == 0)
@@ -178,7 +190,23 @@ class LongPlay {
     double firstFrameMs = 0, slowestMs = 0, slowestAt = 0;
     int slowestWhere = 0;
 
+    struct Slow {
+        double wallMs, cpuMs, at;
+        int where;
+    };
+    /// The slowest frames seen (wall time), slowest first.
+    std::vector<Slow> slowest;
+
   private:
+    void Keep(const Slow& f) {
+        constexpr size_t kKept = 12;
+        if (slowest.size() == kKept && f.wallMs <= slowest.back().wallMs) return;
+        slowest.insert(std::upper_bound(slowest.begin(), slowest.end(), f,
+                                        [](const Slow& a, const Slow& b) { return a.wallMs > b.wallMs; }),
+                       f);
+        if (slowest.size() > kKept) slowest.pop_back();
+    }
+
     /// Counts what changed since the frame before.
     void Observe(const KQ::UI::PopupManager& popups, Events& ev) {
         const SceneType scene = g.game.scenes->CurrSceneType();
@@ -209,6 +237,7 @@ class LongPlay {
     }
 
     bool firstFrameDone_ = false;
+    Clock::time_point next_ = Clock::now();
     long traceFrames_ = 0;
     SceneType lastScene_ = SceneType::None;
     std::vector<KQ::UI::PopupType> lastStack_;
@@ -273,6 +302,7 @@ BENCHMARK(BM_TenMinutesOfPlay)->Unit(benchmark::kSecond)->Iterations(1);
 int main(int argc, char** argv) {
     engine::Log::SetEnabled(EnvOn("BLOCKYARD_LONGPLAY_LOG"));
     g_trace = EnvOn("BLOCKYARD_LONGPLAY_TRACE");
+    g_paced = EnvOn("BLOCKYARD_LONGPLAY_PACED");
     if (const char* s = std::getenv("BLOCKYARD_LONGPLAY_SECONDS")) g_stretchSeconds = std::atof(s);
     LongPlay play;
     if (!play.Build()) {
@@ -283,5 +313,8 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    for (const auto& f : play.slowest)
+        std::fprintf(stderr, "longplay: slow frame at %.2f s: wall %.2f ms, cpu %.2f ms, where %d\n", f.at,
+                     f.wallMs, f.cpuMs, f.where);
     return 0;
 }
