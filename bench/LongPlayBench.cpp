@@ -19,14 +19,16 @@
 //    started, one or more lines), `lines`, `booms`, `game_overs` (result popups),
 //    `revive_offers`, `revives_coin`, `revives_video`, `revives` (boards revived, from the game's
 //    own count), `title_trips` (arrivals at the title from play), `play_arrivals`, `popups`
-//    (popups opened, every kind), `interstitials` and `videos` (ad cards shown).
+//    (popups opened, every kind), `interstitials` and `videos` (ad cards shown). A ten-minute
+//    stretch without clearings, booms, game overs, a revive of each kind, a trip to the title or
+//    an ad of each kind is reported as an error, not as figures.
 // With BLOCKYARD_LONGPLAY_LOG=1 the game's log (the bot's lines included) goes to stderr; with
 // BLOCKYARD_LONGPLAY_TRACE=1 every game minute prints the resident set and the renderer's cached
-// textures to stderr, and the end the slowest frames; BLOCKYARD_LONGPLAY_SECONDS=S plays S seconds
-// per iteration instead of 600. BLOCKYARD_LONGPLAY_PACED=1 runs a frame every 1/60 s of the wall
-// clock, as a display would (ten minutes take ten minutes): what is kept for a time on the wall
-// clock (the renderer's text lines, 3 s) is then kept for as many frames as in a player's game,
-// and the peak memory is a player's. Unpaced, the frames follow one another at once.
+// textures to stderr (the slowest frames are listed there at the end in any case);
+// BLOCKYARD_LONGPLAY_SECONDS=S plays S seconds per iteration instead of 600. BLOCKYARD_LONGPLAY_PACED=1 runs
+// a frame every 1/60 s of the wall clock, as a display would (ten minutes take ten minutes): what is kept for
+// a time on the wall clock (the renderer's text lines, 3 s) is then kept for as many frames as in a player's
+// game, and the peak memory is a player's. Unpaced, the frames follow one another at once.
 #include <benchmark/benchmark.h>
 #include <time.h>
 
@@ -45,10 +47,10 @@
 #include "app/AutoPlayer.h"
 #include "bench/HeadlessGame.h"
 #include "engine/DrawList.h"
-#include "engine/sdl/SdlRenderer.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "engine/Time.h"
+#include "engine/sdl/SdlRenderer.h"
 #include "logic/InGameController.h"
 #include "logic/InGameData.h"
 #include "platform/AdSettings.h"
@@ -103,10 +105,17 @@ double Quantile(const std::vector<double>& sorted, double q) {
 int Where(const KQ::Bench::HeadlessGame& g) {
     int code = 0;
     switch (g.game.scenes->CurrSceneType()) {
-        case SceneType::SplashScene: code = 100; break;
-        case SceneType::TitleScene: code = 200; break;
-        case SceneType::InGameScene: code = 300; break;
-        default: break;
+        case SceneType::SplashScene:
+            code = 100;
+            break;
+        case SceneType::TitleScene:
+            code = 200;
+            break;
+        case SceneType::InGameScene:
+            code = 300;
+            break;
+        default:
+            break;
     }
     if (auto* ads = KQ::AdManager::Existing(); ads && ads->Network() && ads->Network()->IsShowingFullScreen())
         code += 50;
@@ -115,13 +124,22 @@ int Where(const KQ::Bench::HeadlessGame& g) {
     return code;
 }
 
+/// The same in words, for the list of the slowest frames.
+std::string WhereText(int code) {
+    static const char* const scenes[] = {"no scene", "splash", "title", "play"};
+    std::string text = scenes[std::clamp(code / 100, 0, 3)];
+    if (code % 100 >= 50) text += ", an ad card";
+    if (const int popup = code % 50; popup > 0)
+        text += ", " + std::string(KQ::UI::PopupTypeName(static_cast<KQ::UI::PopupType>(popup - 1)));
+    return text;
+}
+
 class LongPlay {
   public:
     bool Build() {
         const bool ok = g.Build("blockyard-longplay", [this](engine::Node& ui) {
             std::unique_ptr<KQ::Platform::AdNetwork> net;
-            auto settings =
-                KQ::Platform::AdSettings::Load(KQ::Platform::AdSettings::DefaultFile(), g.error);
+            auto settings = KQ::Platform::AdSettings::Load(KQ::Platform::AdSettings::DefaultFile(), g.error);
             if (settings) net = std::make_unique<KQ::Platform::LocalAdNetwork>(ui, std::move(*settings));
             return net;
         });
@@ -169,7 +187,7 @@ class LongPlay {
                     slowestAt = engine::Time::ElapsedTime();
                     slowestWhere = Where(g);
                 }
-                if (g_trace) Keep({ms, c1 - c0, engine::Time::ElapsedTime(), Where(g)});
+                Keep({ms, c1 - c0, engine::Time::ElapsedTime(), Where(g)});
             }
             if (g_paced) {
                 // a frame every 1/60 s of the wall clock, as a display paces it
@@ -294,6 +312,16 @@ void BM_TenMinutesOfPlay(benchmark::State& state) {
     c["popups"] = ev.popups;
     c["interstitials"] = ev.interstitials;
     c["videos"] = ev.videos;
+    // the figures stand for a stretch that had every kind of moment in it
+    if (g_stretchSeconds >= 600) {
+        std::string missing;
+        for (const char* name : {"clearings", "booms", "game_overs", "revives_coin", "revives_video",
+                                 "title_trips", "interstitials", "videos"})
+            if (c[name].value <= 0) missing += std::string(missing.empty() ? "" : ", ") + name;
+        if (c["revives"].value != c["revives_coin"].value + c["revives_video"].value)
+            missing += std::string(missing.empty() ? "" : ", ") + "a revive for each one taken";
+        if (!missing.empty()) state.SkipWithError(("the stretch had none of: " + missing).c_str());
+    }
 }
 BENCHMARK(BM_TenMinutesOfPlay)->Unit(benchmark::kSecond)->Iterations(1);
 
@@ -314,7 +342,7 @@ int main(int argc, char** argv) {
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     for (const auto& f : play.slowest)
-        std::fprintf(stderr, "longplay: slow frame at %.2f s: wall %.2f ms, cpu %.2f ms, where %d\n", f.at,
-                     f.wallMs, f.cpuMs, f.where);
+        std::fprintf(stderr, "longplay: slow frame at %.2f s: wall %.2f ms, cpu %.2f ms (%s)\n", f.at,
+                     f.wallMs, f.cpuMs, WhereText(f.where).c_str());
     return 0;
 }
