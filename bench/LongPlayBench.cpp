@@ -2,18 +2,20 @@
 // and scene, the game's own ad network with its cards, a real SQLite store in a temporary
 // folder), started on its splash and played by the autoplay bot through the input path, every
 // frame of 1/60 s drawn by the software renderer at 540 × 960. The bot clears lines, sets off
-// booms, loses games, takes the revive offer with coins when it has them and with the video when
-// it has not, answers every popup and ad, and after every third game goes to the title from the
-// result popup and back into play.
+// booms, makes a careless placement every fourth one so that games end, takes the revive offer
+// with coins when it has them and with the video when it has not, answers every popup and ad,
+// and after every third game goes to the title from the result popup and back into play.
 //
 // One iteration is ten minutes of game time (36,000 frames); a further iteration (or repetition)
 // plays ten more minutes in the same process. Reported per iteration:
 //  - the frame-time distribution, per frame the game work (`Engine::RunFrame`) plus its drawing
 //    (the draw list built and rendered): wall time `wall_median_ms`, `wall_p99_ms`,
-//    `wall_p999_ms`, `wall_max_ms`, and the same in CPU time of the game thread (`cpu_*`);
-//    `slowest_frame_at_s` is the game time of the slowest frame (wall), `slowest_frame_where` a
-//    code of what was on screen then (see kWhere), and `first_frame_ms` the first frame after
-//    start-up, which is not in the distribution (the cold start has its own figure);
+//    `wall_p999_ms`, `wall_max_ms`, `frames_over_16_7ms`, and the same in CPU time of the game
+//    thread (`cpu_*`); `slowest_frame_at_s` is the game time of the slowest frame (wall),
+//    `slowest_frame_where` a code of what was on screen then (scene × 100: 1 splash, 2 title,
+//    3 play; + 50 with an ad card up; + the popup on top's PopupType + 1), and `first_frame_ms`
+//    the first frame after start-up, which is not in the distribution (the cold start has its
+//    own figure). The twelve slowest frames are listed on stderr at the end, in words;
 //  - `peak_rss_mb`: the process's high-water resident set (VmHWM) at the end of the iteration;
 //  - what happened, so the figures mean what they say: `placements`, `clearings` (a clearing
 //    started, one or more lines), `lines`, `booms`, `game_overs` (result popups),
@@ -22,13 +24,15 @@
 //    (popups opened, every kind), `interstitials` and `videos` (ad cards shown). A ten-minute
 //    stretch without clearings, booms, game overs, a revive of each kind, a trip to the title or
 //    an ad of each kind is reported as an error, not as figures.
-// With BLOCKYARD_LONGPLAY_LOG=1 the game's log (the bot's lines included) goes to stderr; with
-// BLOCKYARD_LONGPLAY_TRACE=1 every game minute prints the resident set and the renderer's cached
-// textures to stderr (the slowest frames are listed there at the end in any case);
-// BLOCKYARD_LONGPLAY_SECONDS=S plays S seconds per iteration instead of 600. BLOCKYARD_LONGPLAY_PACED=1 runs
-// a frame every 1/60 s of the wall clock, as a display would (ten minutes take ten minutes): what is kept for
-// a time on the wall clock (the renderer's text lines, 3 s) is then kept for as many frames as in a player's
-// game, and the peak memory is a player's. Unpaced, the frames follow one another at once.
+//
+// Unpaced (the default) the frames follow one another at once. BLOCKYARD_LONGPLAY_PACED=1 runs a
+// frame every 1/60 s of the wall clock as a display does (ten minutes then take ten minutes):
+// what is kept for a time on the wall clock (the renderer's text lines, 3 s) is kept for as many
+// frames as in a player's game, the workers of the splash are done before the title, and the
+// peak memory is a player's. Other settings: BLOCKYARD_LONGPLAY_SECONDS=S plays S seconds per
+// iteration; BLOCKYARD_LONGPLAY_TRACE=1 prints the resident set and the renderer's cached
+// textures every game minute; BLOCKYARD_LONGPLAY_LOG=1 sends the game's log (the bot's lines
+// included) to stderr.
 #include <benchmark/benchmark.h>
 #include <time.h>
 
