@@ -15,7 +15,9 @@
 //    `slowest_frame_where` a code of what was on screen then (scene × 100: 1 splash, 2 title,
 //    3 play; + 50 with an ad card up; + the popup on top's PopupType + 1), and `first_frame_ms`
 //    the first frame after start-up, which is not in the distribution (the cold start has its
-//    own figure). The twelve slowest frames are listed on stderr at the end, in words;
+//    own figure). `stores` counts the writes to the store (each a commit that waits for the
+//    disk) and `store_max_ms` is the longest such wait in one frame. The twelve slowest frames
+//    are listed on stderr at the end, with their waits for the store and what was on screen;
 //  - `peak_rss_mb`: the process's high-water resident set (VmHWM) at the end of the iteration;
 //  - what happened, so the figures mean what they say: `placements`, `clearings` (a clearing
 //    started, one or more lines), `lines`, `booms`, `game_overs` (result popups),
@@ -53,6 +55,7 @@
 #include "engine/DrawList.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
+#include "engine/PrefStore.h"
 #include "engine/Time.h"
 #include "engine/sdl/SdlRenderer.h"
 #include "logic/InGameController.h"
@@ -103,6 +106,45 @@ double Quantile(const std::vector<double>& sorted, double q) {
     return sorted[std::min(sorted.size() - 1, rank == 0 ? 0 : rank - 1)];
 }
 
+/// The game's store with a stopwatch on its writes (every write is a commit that waits for the
+/// disk): their number and their wall time, so a slow frame can be told from a wait for the disk.
+class TimedStore : public engine::PrefStore {
+  public:
+    explicit TimedStore(std::unique_ptr<engine::PrefStore> inner) : inner_(std::move(inner)) {}
+    bool HasKey(const std::string& key) override { return inner_->HasKey(key); }
+    std::string GetString(const std::string& key, const std::string& def = "NULL") override {
+        return inner_->GetString(key, def);
+    }
+    void SetString(const std::string& key, const std::string& value) override {
+        Timed([&] { inner_->SetString(key, value); });
+    }
+    void SetStrings(const std::vector<std::pair<std::string, std::string>>& entries) override {
+        Timed([&] { inner_->SetStrings(entries); });
+    }
+    void DeleteKey(const std::string& key) override {
+        Timed([&] { inner_->DeleteKey(key); });
+    }
+    void DeleteAll() override {
+        Timed([&] { inner_->DeleteAll(); });
+    }
+    void Save() override {
+        Timed([&] { inner_->Save(); });
+    }
+
+    int writes = 0;
+    double writeMs = 0;  // since the frame loop last took it
+
+  private:
+    template <class F>
+    void Timed(F&& f) {
+        const auto t0 = Clock::now();
+        f();
+        writeMs += std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
+        ++writes;
+    }
+    std::unique_ptr<engine::PrefStore> inner_;
+};
+
 /// What was on screen at a frame, as a number for a counter: the scene (1 splash, 2 title,
 /// 3 play) times 100, plus 50 when an ad card is up, plus the popup on top (its PopupType + 1,
 /// 0 for none).
@@ -148,6 +190,11 @@ class LongPlay {
             return net;
         });
         if (!ok) return false;
+        // the same file, now through the stopwatch (the records are read already)
+        auto timed =
+            std::make_unique<TimedStore>(std::make_unique<engine::SqlitePrefStore>(g.dir / "prefs.sqlite3"));
+        store = timed.get();
+        engine::PrefStore::Install(std::move(timed));
         auto* play = g.game.play;
         KQ::Main::AutoPlayer::Settings pace = KQ::Main::AutoPlayer::HeadlessPace(kDt);
         pace.playScene = [play] { return play; };
@@ -180,6 +227,9 @@ class LongPlay {
             const double c1 = KQ::Bench::ThreadCpuMs();
             const auto t1 = Clock::now();
             const double ms = std::chrono::duration<double, std::milli>(t1 - t0).count();
+            const double storeMs = store->writeMs;
+            store->writeMs = 0;
+            storeMaxMs = std::max(storeMaxMs, storeMs);
             if (!firstFrameDone_) {
                 firstFrameDone_ = true;
                 firstFrameMs = ms;
@@ -191,7 +241,7 @@ class LongPlay {
                     slowestAt = engine::Time::ElapsedTime();
                     slowestWhere = Where(g);
                 }
-                Keep({ms, c1 - c0, engine::Time::ElapsedTime(), Where(g)});
+                Keep({ms, c1 - c0, storeMs, engine::Time::ElapsedTime(), Where(g)});
             }
             if (g_paced) {
                 // a frame every 1/60 s of the wall clock, as a display paces it
@@ -209,11 +259,13 @@ class LongPlay {
 
     KQ::Bench::HeadlessGame g;
     KQ::Main::AutoPlayer* bot = nullptr;
+    TimedStore* store = nullptr;
+    double storeMaxMs = 0;  // the longest wait for the store in one frame
     double firstFrameMs = 0, slowestMs = 0, slowestAt = 0;
     int slowestWhere = 0;
 
     struct Slow {
-        double wallMs, cpuMs, at;
+        double wallMs, cpuMs, storeMs, at;
         int where;
     };
     /// The slowest frames seen (wall time), slowest first.
@@ -278,6 +330,8 @@ void BM_TenMinutesOfPlay(benchmark::State& state) {
     const int revives0 = sound->PlayCount(KQ::EffectSound::ReviveBoard);
     const auto bot0 = bot->Done();
     const int placements0 = bot->Placements();
+    const int writes0 = g_play->store->writes;
+    g_play->storeMaxMs = 0;
     for (auto _ : state) {
         wall.reserve(40000);
         cpu.reserve(40000);
@@ -300,6 +354,8 @@ void BM_TenMinutesOfPlay(benchmark::State& state) {
     c["slowest_frame_at_s"] = g_play->slowestAt;
     c["slowest_frame_where"] = g_play->slowestWhere;
     c["first_frame_ms"] = g_play->firstFrameMs;
+    c["stores"] = g_play->store->writes - writes0;
+    c["store_max_ms"] = g_play->storeMaxMs;
     c["peak_rss_mb"] = static_cast<double>(StatusKb("VmHWM:")) / 1024.0;
     const auto bot1 = bot->Done();
     c["placements"] = bot->Placements() - placements0;
@@ -346,7 +402,8 @@ int main(int argc, char** argv) {
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     for (const auto& f : play.slowest)
-        std::fprintf(stderr, "longplay: slow frame at %.2f s: wall %.2f ms, cpu %.2f ms (%s)\n", f.at,
-                     f.wallMs, f.cpuMs, WhereText(f.where).c_str());
+        std::fprintf(stderr,
+                     "longplay: slow frame at %.2f s: wall %.2f ms, cpu %.2f ms, storing %.2f ms (%s)\n",
+                     f.at, f.wallMs, f.cpuMs, f.storeMs, WhereText(f.where).c_str());
     return 0;
 }
