@@ -17,7 +17,8 @@
 //    the first frame after start-up, which is not in the distribution (the cold start has its
 //    own figure). `stores` counts the writes to the store (each a commit that waits for the
 //    disk) and `store_max_ms` is the longest such wait in one frame. The twelve slowest frames
-//    are listed on stderr at the end, with their waits for the store and what was on screen;
+//    by wall time and the twelve by CPU time are listed on stderr at the end, with their waits
+//    for the store and what was on screen;
 //  - `peak_rss_mb`: the process's high-water resident set (VmHWM) at the end of the iteration;
 //  - what happened, so the figures mean what they say: `placements`, `clearings` (a clearing
 //    started, one or more lines), `lines`, `booms`, `game_overs` (result popups),
@@ -241,7 +242,9 @@ class LongPlay {
                     slowestAt = engine::Time::ElapsedTime();
                     slowestWhere = Where(g);
                 }
-                Keep({ms, c1 - c0, storeMs, engine::Time::ElapsedTime(), Where(g)});
+                const Slow f{ms, c1 - c0, storeMs, engine::Time::ElapsedTime(), Where(g)};
+                Keep(slowest, f, &Slow::wallMs);
+                Keep(slowestCpu, f, &Slow::cpuMs);
             }
             if (g_paced) {
                 // a frame every 1/60 s of the wall clock, as a display paces it
@@ -268,17 +271,18 @@ class LongPlay {
         double wallMs, cpuMs, storeMs, at;
         int where;
     };
-    /// The slowest frames seen (wall time), slowest first.
-    std::vector<Slow> slowest;
+    /// The slowest frames seen, slowest first: by wall time, by CPU time.
+    std::vector<Slow> slowest, slowestCpu;
 
   private:
-    void Keep(const Slow& f) {
+    /// Keeps `f` among the twelve slowest of `list` by `key`.
+    static void Keep(std::vector<Slow>& list, const Slow& f, double Slow::*key) {
         constexpr size_t kKept = 12;
-        if (slowest.size() == kKept && f.wallMs <= slowest.back().wallMs) return;
-        slowest.insert(std::upper_bound(slowest.begin(), slowest.end(), f,
-                                        [](const Slow& a, const Slow& b) { return a.wallMs > b.wallMs; }),
-                       f);
-        if (slowest.size() > kKept) slowest.pop_back();
+        if (list.size() == kKept && f.*key <= list.back().*key) return;
+        list.insert(std::upper_bound(list.begin(), list.end(), f,
+                                     [key](const Slow& a, const Slow& b) { return a.*key > b.*key; }),
+                    f);
+        if (list.size() > kKept) list.pop_back();
     }
 
     /// Counts what changed since the frame before.
@@ -401,9 +405,12 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    for (const auto& f : play.slowest)
-        std::fprintf(stderr,
-                     "longplay: slow frame at %.2f s: wall %.2f ms, cpu %.2f ms, storing %.2f ms (%s)\n",
-                     f.at, f.wallMs, f.cpuMs, f.storeMs, WhereText(f.where).c_str());
+    for (const auto* list : {&play.slowest, &play.slowestCpu})
+        for (const auto& f : *list)
+            std::fprintf(
+                stderr,
+                "longplay: slowest by %s: at %.2f s: wall %.2f ms, cpu %.2f ms, storing %.2f ms (%s)\n",
+                list == &play.slowest ? "wall" : "cpu", f.at, f.wallMs, f.cpuMs, f.storeMs,
+                WhereText(f.where).c_str());
     return 0;
 }
