@@ -25,8 +25,9 @@
 //    `revive_offers`, `revives_coin`, `revives_video`, `revives` (boards revived, from the game's
 //    own count), `title_trips` (arrivals at the title from play), `play_arrivals`, `popups`
 //    (popups opened, every kind), `interstitials` and `videos` (ad cards shown). A ten-minute
-//    stretch without clearings, booms, game overs, a revive of each kind, a trip to the title or
-//    an ad of each kind is reported as an error, not as figures.
+//    stretch without clearings, booms, game overs, revives, a trip to the title or an ad of each
+//    kind is reported as an error, not as figures. (The first ten minutes revive with the
+//    coins a new player has and then with videos; later ones, the coins spent, with videos.)
 //
 // Unpaced (the default) the frames follow one another at once. BLOCKYARD_LONGPLAY_PACED=1 runs a
 // frame every 1/60 s of the wall clock as a display does (ten minutes then take ten minutes):
@@ -379,8 +380,8 @@ void BM_TenMinutesOfPlay(benchmark::State& state) {
     // the figures stand for a stretch that had every kind of moment in it
     if (g_stretchSeconds >= 600) {
         std::string missing;
-        for (const char* name : {"clearings", "booms", "game_overs", "revives_coin", "revives_video",
-                                 "title_trips", "interstitials", "videos"})
+        for (const char* name :
+             {"clearings", "booms", "game_overs", "revives", "title_trips", "interstitials", "videos"})
             if (c[name].value <= 0) missing += std::string(missing.empty() ? "" : ", ") + name;
         if (c["revives"].value != c["revives_coin"].value + c["revives_video"].value)
             missing += std::string(missing.empty() ? "" : ", ") + "a revive for each one taken";
