@@ -16,7 +16,8 @@
 //    3 play; + 50 with an ad card up; + the popup on top's PopupType + 1), and `first_frame_ms`
 //    the first frame after start-up, which is not in the distribution (the cold start has its
 //    own figure). `stores` counts the writes to the store (each a commit that waits for the
-//    disk) and `store_max_ms` is the longest such wait in one frame. The twelve slowest frames
+//    disk) and `store_max_ms` is the longest such wait in one frame; `nostore_p999_ms` and
+//    `nostore_max_ms` are the wall times of the frames less those waits. The twelve slowest frames
 //    by wall time and the twelve by CPU time are listed on stderr at the end, with their waits
 //    for the store and what was on screen;
 //  - `peak_rss_mb`: the process's high-water resident set (VmHWM) at the end of the iteration;
@@ -215,7 +216,8 @@ class LongPlay {
     };
 
     /// Ten minutes of play; every frame's wall and CPU time in `wall` and `cpu`.
-    void Stretch(std::vector<double>& wall, std::vector<double>& cpu, Events& ev) {
+    void Stretch(std::vector<double>& wall, std::vector<double>& cpu, std::vector<double>& noStore,
+                 Events& ev) {
         auto& eng = engine::Engine::Get();
         auto* popups = KQ::UI::PopupManager::Instance();
         const double end = engine::Time::ElapsedTime() + g_stretchSeconds - kDt / 2;
@@ -237,6 +239,7 @@ class LongPlay {
                 firstFrameMs = ms;
             } else {
                 wall.push_back(ms);
+                noStore.push_back(ms - storeMs);
                 cpu.push_back(c1 - c0);
                 if (ms > slowestMs) {
                     slowestMs = ms;
@@ -329,7 +332,7 @@ LongPlay* g_play = nullptr;
 void BM_TenMinutesOfPlay(benchmark::State& state) {
     auto* sound = KQ::SoundManager::Instance();
     auto* bot = g_play->bot;
-    std::vector<double> wall, cpu;
+    std::vector<double> wall, cpu, noStore;
     LongPlay::Events ev;
     const int booms0 = sound->PlayCount(KQ::EffectSound::Boom_2);
     const int revives0 = sound->PlayCount(KQ::EffectSound::ReviveBoard);
@@ -340,10 +343,12 @@ void BM_TenMinutesOfPlay(benchmark::State& state) {
     for (auto _ : state) {
         wall.reserve(40000);
         cpu.reserve(40000);
-        g_play->Stretch(wall, cpu, ev);
+        noStore.reserve(40000);
+        g_play->Stretch(wall, cpu, noStore, ev);
     }
     std::sort(wall.begin(), wall.end());
     std::sort(cpu.begin(), cpu.end());
+    std::sort(noStore.begin(), noStore.end());
     auto& c = state.counters;
     c["frames"] = static_cast<double>(wall.size());
     c["wall_median_ms"] = Quantile(wall, 0.5);
@@ -354,6 +359,8 @@ void BM_TenMinutesOfPlay(benchmark::State& state) {
     c["cpu_p99_ms"] = Quantile(cpu, 0.99);
     c["cpu_p999_ms"] = Quantile(cpu, 0.999);
     c["cpu_max_ms"] = cpu.empty() ? 0 : cpu.back();
+    c["nostore_p999_ms"] = Quantile(noStore, 0.999);
+    c["nostore_max_ms"] = noStore.empty() ? 0 : noStore.back();
     c["frames_over_16_7ms"] =
         static_cast<double>(wall.end() - std::upper_bound(wall.begin(), wall.end(), 1000.0 / 60));
     c["slowest_frame_at_s"] = g_play->slowestAt;
