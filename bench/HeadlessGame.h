@@ -6,6 +6,7 @@
 #include <time.h>
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -43,9 +44,12 @@ class HeadlessGame {
         if (!dir.empty()) std::filesystem::remove_all(dir, ec);
     }
 
-    /// Builds the game with an ad network that never shows an ad; `folderPrefix` names the
-    /// temporary folder of its store. No scene is shown yet.
-    bool Build(const std::string& folderPrefix) {
+    /// Makes the ad network under the UI root (`error` says why when it cannot).
+    using AdNetworkMaker = std::function<std::unique_ptr<KQ::Platform::AdNetwork>(engine::Node& ui)>;
+
+    /// Builds the game with an ad network that never shows an ad, or the one `makeAds` makes;
+    /// `folderPrefix` names the temporary folder of its store. No scene is shown yet.
+    bool Build(const std::string& folderPrefix, const AdNetworkMaker& makeAds = {}) {
         engine::Screen::SetSize(kWidth, kHeight);
         engine::Random::Seed(5);
         auto& eng = engine::Engine::Get();
@@ -61,8 +65,10 @@ class HeadlessGame {
         dir = tmpl;
         engine::PrefStore::Install(std::make_unique<engine::SqlitePrefStore>(dir / "prefs.sqlite3"));
         auto* ui = eng.Root().AddChild<engine::Node>("UI");
-        if (!KQ::Main::BuildGame(*ui, std::make_unique<KQ::Platform::ScriptedAdNetwork>(), game, error))
-            return false;
+        std::unique_ptr<KQ::Platform::AdNetwork> ads =
+            makeAds ? makeAds(*ui) : std::make_unique<KQ::Platform::ScriptedAdNetwork>();
+        if (!ads) return false;
+        if (!KQ::Main::BuildGame(*ui, std::move(ads), game, error)) return false;
         renderer = std::make_unique<engine::headless::OffscreenRenderer>(kWidth, kHeight);
         if (!renderer->Ok()) {
             error = "no offscreen renderer";

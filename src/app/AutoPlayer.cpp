@@ -163,9 +163,17 @@ engine::Routine AutoPlayer::AnswerPopup(std::string popupName, KQ::Base::PopupBa
         const int coins = Coins();
         if (coins >= cost) {
             if (engine::Button* b = find("ReviveCoinButton")) {
+                ++counts_.coinRevives;
                 co_await Press(
                     b, "ReviveCoinButton", popupName,
                     " (spends " + std::to_string(cost) + " coins of " + std::to_string(coins) + ")");
+                co_return;
+            }
+        }
+        if (settings_.reviveByVideo) {
+            if (engine::Button* b = find("ReviveAdButton"); b && b->IsInteractable()) {
+                ++counts_.videoRevives;
+                co_await Press(b, "ReviveAdButton", popupName, " (watches the video)");
                 co_return;
             }
         }
@@ -173,8 +181,18 @@ engine::Routine AutoPlayer::AnswerPopup(std::string popupName, KQ::Base::PopupBa
         co_return;
     }
     if (popupName == "GameOverPopup") {
-        if (engine::Button* b = find("NewGameButton"))
+        ++resultsSeen_;
+        if (settings_.homeEveryGames > 0 && resultsSeen_ % settings_.homeEveryGames == 0) {
+            if (engine::Button* b = find("HomeButton")) {
+                ++counts_.homeTrips;
+                co_await Press(b, "HomeButton", popupName, " (to the title)");
+                co_return;
+            }
+        }
+        if (engine::Button* b = find("NewGameButton")) {
+            ++counts_.newGames;
             co_await Press(b, "NewGameButton", popupName, " (new game)");
+        }
         co_return;
     }
     for (const char* name : {"CloseButton", "PauseCloseButton", "ResumeButton"}) {
@@ -200,11 +218,20 @@ engine::Routine AutoPlayer::PlayOneMove(KQ::Scene::InGameScene* scene) {
     }
     const auto moves = KQ::Logic::AutoplayPlanner::RankMoves(before, tray);
     const KQ::Logic::AutoplayPlanner::Move* move = nullptr;
-    for (const auto& m : moves)
-        if (!failed_.count({m.slot, m.topLeft.x, m.topLeft.y, m.cells})) {
-            move = &m;
-            break;
-        }
+    auto tried = [this](const KQ::Logic::AutoplayPlanner::Move& m) {
+        return failed_.count({m.slot, m.topLeft.x, m.topLeft.y, m.cells}) > 0;
+    };
+    const bool careless = settings_.carelessEvery > 0 && (placements_ + 1) % settings_.carelessEvery == 0;
+    if (careless) {
+        for (auto it = moves.rbegin(); it != moves.rend() && !move; ++it)
+            if (!tried(*it)) move = &*it;
+    } else {
+        for (const auto& m : moves)
+            if (!tried(m)) {
+                move = &m;
+                break;
+            }
+    }
     if (!move) {
         // the game judges the end itself; wait for it
         if (!saidNoMove_) Say("no placement fits");

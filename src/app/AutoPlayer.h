@@ -4,11 +4,13 @@
 // never by calling the game's operations; it only reads the game's state to decide.
 //
 // Each frame, once nothing is opening and the screen takes input, it answers what is on screen:
-// the play scene gets the next placement (AutoplayPlanner: the turns as taps, then a drag), the
-// revive offer is taken with coins when they suffice (never the video) and declined otherwise,
-// the result popup starts a new game, the daily reward and any other popup are closed, and a
-// title screen's "PlayButton" is pressed. Under --log it writes one line per action, starting
-// "autoplay: ".
+// the play scene gets the next placement (AutoplayPlanner: the turns as taps, then a drag; when
+// the settings say so, now and then the worst instead of the best), the
+// revive offer is taken with coins when they suffice and declined otherwise (or, when the
+// settings say so, taken with the video), the result popup starts a new game (or, every n-th
+// game when the settings say so, goes to the title), the daily reward and any other popup are
+// closed, and a title screen's "PlayButton" is pressed. Under --log it writes one line per
+// action, starting "autoplay: ".
 #include <functional>
 #include <set>
 #include <string>
@@ -40,6 +42,18 @@ class AutoPlayer : public engine::Node {
         float tapSeconds = 0.25f;
         /// The play screen while it exists (nullptr otherwise).
         std::function<KQ::Scene::InGameScene*()> playScene;
+        /// When the coins fall short of a revive, the offer's video is watched if it can be.
+        bool reviveByVideo = false;
+        /// Every n-th result popup goes to the title by its home button instead of starting a
+        /// new game (the title's play button then leads back); 0: never.
+        int homeEveryGames = 0;
+        /// Every n-th placement is the worst that fits instead of the best, so that games end
+        /// now and then; 0: never.
+        int carelessEvery = 0;
+    };
+    /// What the bot did (the presses it made), for the runs that report it.
+    struct Counts {
+        int coinRevives = 0, videoRevives = 0, newGames = 0, homeTrips = 0;
     };
     /// The watchable pace of a window, and the fast one of a headless run at frame time `dt`.
     static Settings WindowPace();
@@ -50,6 +64,7 @@ class AutoPlayer : public engine::Node {
     void Start();
     /// Placements made so far.
     int Placements() const { return placements_; }
+    const Counts& Done() const { return counts_; }
 
   private:
     engine::Routine Run();
@@ -64,6 +79,8 @@ class AutoPlayer : public engine::Node {
 
     Settings settings_;
     int placements_ = 0;
+    Counts counts_;
+    int resultsSeen_ = 0;
     bool saidNoMove_ = false;
     /// Placements that did not land (slot, column, row, grid), skipped until one lands.
     std::set<std::tuple<int, int, int, std::vector<std::vector<bool>>>> failed_;

@@ -51,7 +51,8 @@ TEST(Layers, FixtureTreeReportsEveryBadInclude) {
     const LayerTable table = RealTable();
     ASSERT_TRUE(table.Errors().empty()) << Lines(table.Errors());
     const std::vector<std::string> expected = {
-        R"(bench/PuzzleBench.cpp:4: #include "app/App.h": bench -> app is not an edge of the layer table)",
+        R"(bench/PuzzleBench.cpp:4: #include "app/App.h": bench -> app is not an edge of the layer table )"
+        R"((of app, bench may include only app/AutoPlayer.h))",
         R"(src/engine/Clock.h:4: #include "logic/GameBoard.h": engine -> logic is not an edge of the layer table)",
         R"(src/lib/ObjectPool.h:5: #include "sdb/ShapeData.h": lib -> sdb is not an edge of the layer table )"
         R"((of sdb, lib may include only sdb/ArrayLayout.h, sdb/RandomLineCycle.h))",
