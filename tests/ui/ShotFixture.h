@@ -29,6 +29,14 @@ struct PixelBox {
     int Height() const { return y1 - y0; }
     float CentreX() const { return (x0 + x1) / 2.f; }
     float CentreY() const { return (y0 + y1) / 2.f; }
+    /// Counts the pixel (x, y) and grows the box to hold it.
+    void Add(int x, int y) {
+        ++count;
+        x0 = std::min(x0, x);
+        y0 = std::min(y0, y);
+        x1 = std::max(x1, x + 1);
+        y1 = std::max(y1, y + 1);
+    }
     /// Within `outer` widened by `slack` pixels on every side.
     bool Inside(const PixelBox& outer, int slack = 0) const {
         return x0 >= outer.x0 - slack && y0 >= outer.y0 - slack && x1 <= outer.x1 + slack &&
@@ -84,11 +92,7 @@ class Shots {
                 shot.GetPixelRgba(x, y, a);
                 without.GetPixelRgba(x, y, b);
                 if (std::abs(a[0] - b[0]) + std::abs(a[1] - b[1]) + std::abs(a[2] - b[2]) <= 12) continue;
-                ++box.count;
-                box.x0 = std::min(box.x0, x);
-                box.y0 = std::min(box.y0, y);
-                box.x1 = std::max(box.x1, x + 1);
-                box.y1 = std::max(box.y1, y + 1);
+                box.Add(x, y);
             }
         if (box.Empty()) box = {};
         return box;
@@ -100,11 +104,7 @@ class Shots {
         for (int y = std::max(area.y0, 0); y < std::min(area.y1, kHeight); ++y)
             for (int x = std::max(area.x0, 0); x < std::min(area.x1, kWidth); ++x) {
                 if (!test(shot.GetPixel(x, y))) continue;
-                ++box.count;
-                box.x0 = std::min(box.x0, x);
-                box.y0 = std::min(box.y0, y);
-                box.x1 = std::max(box.x1, x + 1);
-                box.y1 = std::max(box.y1, y + 1);
+                box.Add(x, y);
             }
         if (box.Empty()) box = {};
         return box;
