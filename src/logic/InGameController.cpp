@@ -394,9 +394,15 @@ void InGameController::OnGameEnd(bool isReviveAsk) {
         const int32_t blocks = user.block ? user.block->val : 0;
         KQ::Util::GameUtil::UpdateNewBlock(int64_t{blocks} + award);
     }
-    popups->ShowPopup(
-        inGameData->isBestScore ? KQ::UI::PopupType::BestScorePopup : KQ::UI::PopupType::GameOverPopup, true,
-        0);
+    const bool celebrate = inGameData->isBestScore && !inGameData->isBestScoreCelebrated;
+    popups->ShowPopup(celebrate ? KQ::UI::PopupType::BestScorePopup : KQ::UI::PopupType::GameOverPopup, true,
+                      0);
+}
+
+void InGameController::OnBestScoreCelebrated() {
+    if (!inGameData || !inGameData->isBestScore || inGameData->isBestScoreCelebrated) return;
+    inGameData->isBestScoreCelebrated = true;
+    StoreGame(false, false);
 }
 
 void InGameController::OnReviveBoard() {

@@ -148,6 +148,9 @@ class InGameController : public KQ::Util::Singleton<InGameController, KQ::Base::
     };
     void OnGameOver(bool foreceEnd, bool isPopupRespone);
     void OnGameEnd(bool isReviveAsk);
+    /// The celebration of a new best has played to its end: stored, so that a game resumed at its
+    /// end celebrates once and then shows only the result.
+    void OnBestScoreCelebrated();
     void OnReviveBoard();
     /// A new game on the same screen. The fresh game is stored once, with its first tray.
     void ResetGame();

@@ -60,6 +60,7 @@ void InGameData::ResetInGameData(const KQ::SaveInGameData& saveInGameData) {
     isShowBestScore = saveInGameData.isShowBestScore;
     isTutorial = false;
     isBestScore = saveInGameData.isBestScore;
+    isBestScoreCelebrated = saveInGameData.isBestScoreCelebrated;
     ShowAddScore = 0;
     gameEndState = saveInGameData.gameEndState;
     lastScore = score;
@@ -77,6 +78,7 @@ KQ::SaveInGameData InGameData::GetSaveInGameData() const {
     data.gameEndState = gameEndState;
     data.specialGaugeCount = specialGaugeCount;
     data.isBestScore = isBestScore;
+    data.isBestScoreCelebrated = isBestScoreCelebrated;
     return data;
 }
 

@@ -81,6 +81,8 @@ class InGameData {
     bool isCounting = false;
     bool isCounted = false;
     bool isBestScore = false;
+    /// The celebration of the new best has been shown to its end (stored with the game).
+    bool isBestScoreCelebrated = false;
     bool isShowBestScore = true;
     /// Points of the last line clearing, for the floating score marker.
     int32_t ShowAddScore = 0;

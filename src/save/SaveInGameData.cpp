@@ -29,6 +29,7 @@ void SaveInGameData::ResetData(int32_t changeItemMax) {
     isShowBestScore = true;
     gameEndState = GameEndState::None;
     isBestScore = false;
+    isBestScoreCelebrated = false;
 }
 
 json SaveInGameData::ToJson() const {
@@ -41,15 +42,16 @@ json SaveInGameData::ToJson() const {
             {"isCounted", isCounted},
             {"isShowBestScore", isShowBestScore},
             {"gameEndState", static_cast<int32_t>(gameEndState)},
-            {"isBestScore", isBestScore}};
+            {"isBestScore", isBestScore},
+            {"isBestScoreCelebrated", isBestScoreCelebrated}};
 }
 
 SaveInGameData SaveInGameData::Read(const json& j, const std::string& path, const SaveInGameData& def,
                                     SaveReader& r, const Domains& dom) {
-    r.OnlyMembers(
-        j, path,
-        {"currScore", "breakLineCount", "specialGaugeCount", "leftChangeItemCount", "isReviveRespone",
-         "isCounting", "isCounted", "isShowBestScore", "gameEndState", "isBestScore"});
+    r.OnlyMembers(j, path,
+                  {"currScore", "breakLineCount", "specialGaugeCount", "leftChangeItemCount",
+                   "isReviveRespone", "isCounting", "isCounted", "isShowBestScore", "gameEndState",
+                   "isBestScore", "isBestScoreCelebrated"});
     SaveInGameData d;
     d.currScore = r.IntMember(j, "currScore", path, dom.currScore).value_or(def.currScore);
     d.breakLineCount =
@@ -66,6 +68,8 @@ SaveInGameData SaveInGameData::Read(const json& j, const std::string& path, cons
                           return GameEndStateFromInt(raw);
                       }).value_or(def.gameEndState);
     d.isBestScore = r.BoolMember(j, "isBestScore", path).value_or(def.isBestScore);
+    d.isBestScoreCelebrated =
+        r.BoolMember(j, "isBestScoreCelebrated", path).value_or(def.isBestScoreCelebrated);
     return d;
 }
 

@@ -22,6 +22,9 @@ struct SaveInGameData {
     /// The game's end made a new best score (stored with the end, so that a game resumed at its
     /// end still celebrates it).
     bool isBestScore = false;
+    /// The celebration of that new best has been shown to its end: a game resumed after it goes
+    /// straight to the result (still in its best-score mode).
+    bool isBestScoreCelebrated = false;
 
     /// What each stored counter may hold: never negative, and no more change items than a game
     /// starts with (from the game table when it is in place).

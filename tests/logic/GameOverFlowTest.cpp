@@ -128,22 +128,35 @@ class ResumedGameEndTest : public PlaySceneTest {
         game.saveInGameData->isReviveRespone = true;
         game.saveInGameData->gameEndState = KQ::GameEndState::GameEnd;
         game.saveInGameData->isBestScore = true;
+        game.saveInGameData->isBestScoreCelebrated = celebrated;
         records->SaveDataToJson(KQ::DataType::GameSituation, game);
         BuildScene();
         mgr->GetPopupLayer().SetAsLastSibling();
         scene->Open();
     }
+    /// The popup stacks seen over twelve seconds, each once.
+    std::vector<std::vector<KQ::UI::PopupType>> StacksSeen() {
+        std::vector<std::vector<KQ::UI::PopupType>> seen;
+        for (int f = 0; f < 64 * 12; ++f) {
+            Frames(1);
+            const auto stack = mgr->PopupStack();
+            if (!stack.empty() && (seen.empty() || seen.back() != stack)) seen.push_back(stack);
+        }
+        return seen;
+    }
+    static bool StoredCelebrated() {
+        const auto game = nlohmann::json::parse(engine::PrefStore::Current().GetString("GameSituation"));
+        return game["saveInGameData"]["isBestScoreCelebrated"].get<bool>();
+    }
+    /// Whether the stored game says its celebration was already shown (set before SetUp).
+    bool celebrated = false;
     KQ::UI::PopupManager* mgr = nullptr;
     KQ::UI::ClosingPopups popups;
 };
 
 TEST_F(ResumedGameEndTest, CelebratesTheNewBestOnceThenShowsTheResultInBestScoreMode) {
-    std::vector<std::vector<KQ::UI::PopupType>> seen;
-    for (int f = 0; f < 64 * 12; ++f) {
-        Frames(1);
-        const auto stack = mgr->PopupStack();
-        if (!stack.empty() && (seen.empty() || seen.back() != stack)) seen.push_back(stack);
-    }
+    EXPECT_FALSE(StoredCelebrated());
+    const auto seen = StacksSeen();
     using KQ::UI::PopupType;
     const std::vector<std::vector<PopupType>> expected = {{PopupType::BestScorePopup},
                                                           {PopupType::GameOverPopup}};
@@ -152,6 +165,26 @@ TEST_F(ResumedGameEndTest, CelebratesTheNewBestOnceThenShowsTheResultInBestScore
     EXPECT_TRUE(popups.gameOver->_isBestScoreMode);
     EXPECT_EQ(engine::StateDump::Build()["popupDetails"].back()["mode"], "BestScore");
     EXPECT_EQ(KQ::GameDataManager2::Instance()->userInfo_Cache.highScore->val, 640);
+    EXPECT_TRUE(StoredCelebrated());  // a kill from here on shows the result only
+}
+
+// A kill after the celebration ended, with the result on screen: the next start shows the result
+// only, still as a new best.
+class ResumedAfterTheCelebrationTest : public ResumedGameEndTest {
+  protected:
+    void SetUp() override {
+        celebrated = true;
+        ResumedGameEndTest::SetUp();
+    }
+};
+
+TEST_F(ResumedAfterTheCelebrationTest, ShowsOnlyTheResultInBestScoreMode) {
+    const auto seen = StacksSeen();
+    const std::vector<std::vector<KQ::UI::PopupType>> expected = {{KQ::UI::PopupType::GameOverPopup}};
+    EXPECT_EQ(seen, expected);
+    EXPECT_EQ(EffectCount("HighScorePopup"), 0);
+    EXPECT_TRUE(popups.gameOver->_isBestScoreMode);
+    EXPECT_TRUE(StoredCelebrated());
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "engine/AnimationPlayer.h"
 #include "engine/Image.h"
 #include "engine/SpriteCanvas.h"
+#include "logic/InGameController.h"
 #include "logic/InGameData.h"
 #include "services/sound/SoundManager.h"
 #include "ui/popup/ClosingPopups.h"
@@ -135,6 +136,8 @@ engine::Routine BestScorePopup::HideRoutine() {
 }
 
 void BestScorePopup::InvokeHide() {
+    // the celebration is over: a game resumed from here shows only the result
+    if (auto* controller = KQ::Logic::InGameController::Existing()) controller->OnBestScoreCelebrated();
     PopupManager::Instance()->PopHidePopup();
 }
 

@@ -82,7 +82,10 @@ void TopArea::InitTopArea(int32_t highScore, int32_t currScore) {
         currScoreCell->Init();
         currScoreCell->SetScore(currScore);
     }
-    if (inGameData) inGameData->isBestScore = false;
+    if (inGameData) {
+        inGameData->isBestScore = false;
+        inGameData->isBestScoreCelebrated = false;
+    }
     if (currScoreText) currScoreText->SetText(std::to_string(shownScore));
     ShowBest();
 }
@@ -104,6 +107,7 @@ void TopArea::SaveBestScore(bool save) {
     // a best stored since this game began (another screen, an import) is never lowered
     if (data->score <= user.highScore->val) return;
     data->isBestScore = true;
+    data->isBestScoreCelebrated = false;
     user.highScore->val = data->score;
     if (save) mgr->SaveCache(KQ::DataType::UserInfo);
     // the game is over: the best cell now shows the new best
