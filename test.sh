@@ -8,6 +8,12 @@ cd "$(dirname "$0")"
 ./tools/install-deps.sh || { echo "test.sh: could not install the build dependencies"; exit 1; }
 
 JOBS="$(nproc 2>/dev/null || echo 2)"
+# The longest tests (the kill test's games, the real-window tours) mostly wait on child processes
+# and on real time, so three tests per core keep the cores busy; the ones that need the CPU share it.
+TEST_JOBS=$((JOBS * 3))
+# Unity builds: a dozen sources to one compiler run, so the headers are parsed far fewer times
+# (about half the build time of either build)
+UNITY=(-DCMAKE_UNITY_BUILD=ON -DCMAKE_UNITY_BUILD_BATCH_SIZE=16)
 export LSAN_OPTIONS="suppressions=$PWD/tools/lsan.supp:print_suppressions=0"
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0:strict_string_checks=1"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
@@ -29,7 +35,7 @@ run_suite() {  # name builddir cmake-args...
   fi
   echo "== $name: tests"
   local log="$dir/ctest-summary.log"
-  ctest --test-dir "$dir" -j"$JOBS" --output-on-failure --timeout 600 2>&1 | tee "$log"
+  ctest --test-dir "$dir" -j"$TEST_JOBS" --output-on-failure --timeout 600 2>&1 | tee "$log"
   local rc=${PIPESTATUS[0]}
   if [ "$rc" -ne 0 ]; then
     status=1
@@ -38,9 +44,9 @@ run_suite() {  # name builddir cmake-args...
 }
 
 SUMMARIES=()
-run_suite "release" build -DCMAKE_BUILD_TYPE=Release
+run_suite "release" build -DCMAKE_BUILD_TYPE=Release "${UNITY[@]}"
 # -O1 with line tables only: the usual sanitizer build, quicker to compile than -O2 -g
-run_suite "asan+ubsan" build-asan -DCMAKE_BUILD_TYPE=Debug "-DCMAKE_CXX_FLAGS_DEBUG=-O1 -g1" -DBLOCKYARD_SANITIZE=ON
+run_suite "asan+ubsan" build-asan -DCMAKE_BUILD_TYPE=Debug "-DCMAKE_CXX_FLAGS_DEBUG=-O1 -g1" -DBLOCKYARD_SANITIZE=ON "${UNITY[@]}"
 
 # Formatting is checked once, after the tests, so their results show even when a file differs.
 echo "== format"
