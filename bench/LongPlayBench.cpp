@@ -256,11 +256,15 @@ class LongPlay {
                 std::this_thread::sleep_until(next_);
             }
             Observe(*popups, ev);
-            if (g_trace && ++traceFrames_ % 3600 == 0)
-                std::fprintf(stderr, "longplay: %.0f s rss %ld kB, textures: %zu sprites, %zu texts\n",
-                             engine::Time::ElapsedTime(), StatusKb("VmRSS:"),
-                             g.renderer->Rasteriser().CachedSpriteTextures(),
-                             g.renderer->Rasteriser().CachedTextTextures());
+            if (g_trace && ++traceFrames_ % 3600 == 0) {
+                const auto& raster = g.renderer->Rasteriser();
+                std::fprintf(
+                    stderr,
+                    "longplay: %.0f s rss %ld kB, textures: %zu sprites (%zu kB), %zu texts (%zu kB)\n",
+                    engine::Time::ElapsedTime(), StatusKb("VmRSS:"), raster.CachedSpriteTextures(),
+                    raster.CachedSpriteBytes() >> 10, raster.CachedTextTextures(),
+                    raster.CachedTextBytes() >> 10);
+            }
         }
     }
 
