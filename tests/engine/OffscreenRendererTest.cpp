@@ -1,5 +1,6 @@
 #include <SDL.h>
 #include <SDL_image.h>
+#include <SDL_ttf.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -10,6 +11,7 @@
 
 #include "engine/SpriteCanvas.h"
 #include "engine/headless/OffscreenRenderer.h"
+#include "engine/sdl/SdlFonts.h"
 #include "engine/sdl/SdlRenderer.h"
 
 using namespace engine;
@@ -389,4 +391,24 @@ TEST_F(OffscreenRendererTest, TextLinesStayUnderTheirBytes) {
 
     raster.ClearCaches();
     EXPECT_EQ(raster.CachedTextBytes(), 0u);
+}
+
+TEST_F(OffscreenRendererTest, OpenFacesStayFewAndKeepTheirSizes) {
+    sdl::SdlFonts& fonts = sdl::SdlFonts::Get();
+    fonts.CloseAll();
+    auto height = [&](int size, bool bold) { return TTF_FontHeight(fonts.Font(size, bold)); };
+    const int fresh40 = height(40, false), fresh40Bold = height(40, true);
+    TTF_Font* kept = fonts.Font(20, false);
+    ASSERT_NE(kept, nullptr);
+    // text scaling up on screen: a new size every frame, both weights, while a still label
+    // goes on being drawn at its one size
+    for (int size = 10; size < 110; ++size) {
+        ASSERT_NE(fonts.Font(size, size % 3 == 0), nullptr);
+        EXPECT_LE(fonts.OpenFaces(), sdl::SdlFonts::kMaxFaces);
+        EXPECT_EQ(fonts.Font(20, false), kept);
+    }
+    // a face that made room for another size and was asked for again has its own size
+    EXPECT_EQ(height(40, false), fresh40);
+    EXPECT_EQ(height(40, true), fresh40Bold);
+    fonts.CloseAll();
 }
