@@ -32,12 +32,12 @@
 //
 // Unpaced (the default) the frames follow one another at once. BLOCKYARD_LONGPLAY_PACED=1 runs a
 // frame every 1/60 s of the wall clock as a display does (ten minutes then take ten minutes):
-// what is kept for a time on the wall clock (the renderer's text lines, 3 s) is kept for as many
-// frames as in a player's game, the workers of the splash are done before the title, and the
-// peak memory is a player's. Other settings: BLOCKYARD_LONGPLAY_SECONDS=S plays S seconds per
-// iteration; BLOCKYARD_LONGPLAY_TRACE=1 prints the resident set and the renderer's cached
-// textures every game minute; BLOCKYARD_LONGPLAY_LOG=1 sends the game's log (the bot's lines
-// included) to stderr.
+// what is kept for a time on the wall clock (the renderer's text lines, 3 s, within their 4 MB)
+// is kept for as many frames as in a player's game and the workers of the splash are done
+// before the title. Other settings: BLOCKYARD_LONGPLAY_SECONDS=S plays S seconds per iteration;
+// BLOCKYARD_LONGPLAY_TRACE=1 prints every game minute the resident set, the renderer's cached
+// textures (how many, and their pixels) and the open font faces; BLOCKYARD_LONGPLAY_LOG=1 sends
+// the game's log (the bot's lines included) to stderr.
 #include <benchmark/benchmark.h>
 #include <time.h>
 
@@ -60,6 +60,7 @@
 #include "engine/Log.h"
 #include "engine/PrefStore.h"
 #include "engine/Time.h"
+#include "engine/sdl/SdlFonts.h"
 #include "engine/sdl/SdlRenderer.h"
 #include "logic/InGameController.h"
 #include "logic/InGameData.h"
@@ -256,11 +257,15 @@ class LongPlay {
                 std::this_thread::sleep_until(next_);
             }
             Observe(*popups, ev);
-            if (g_trace && ++traceFrames_ % 3600 == 0)
-                std::fprintf(stderr, "longplay: %.0f s rss %ld kB, textures: %zu sprites, %zu texts\n",
-                             engine::Time::ElapsedTime(), StatusKb("VmRSS:"),
-                             g.renderer->Rasteriser().CachedSpriteTextures(),
-                             g.renderer->Rasteriser().CachedTextTextures());
+            if (g_trace && ++traceFrames_ % 3600 == 0) {
+                const auto& raster = g.renderer->Rasteriser();
+                std::fprintf(stderr,
+                             "longplay: %.0f s rss %ld kB, textures: %zu sprites (%zu kB), %zu texts (%zu "
+                             "kB), %zu faces\n",
+                             engine::Time::ElapsedTime(), StatusKb("VmRSS:"), raster.CachedSpriteTextures(),
+                             raster.CachedSpriteBytes() >> 10, raster.CachedTextTextures(),
+                             raster.CachedTextBytes() >> 10, engine::sdl::SdlFonts::Get().OpenFaces());
+            }
         }
     }
 

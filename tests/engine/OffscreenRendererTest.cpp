@@ -1,13 +1,17 @@
 #include <SDL.h>
 #include <SDL_image.h>
+#include <SDL_ttf.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <filesystem>
 #include <memory>
+#include <string>
 
 #include "engine/SpriteCanvas.h"
 #include "engine/headless/OffscreenRenderer.h"
+#include "engine/sdl/SdlFonts.h"
 #include "engine/sdl/SdlRenderer.h"
 
 using namespace engine;
@@ -339,4 +343,72 @@ TEST_F(OffscreenRendererTest, SpriteCoordinatesOutsideTheSpriteClampToItsEdge) {
     r.Render(list);
     for (const int x : {2, 10, 18}) EXPECT_TRUE(IsRed(r.GetPixel(x, 10))) << x;
     for (const int x : {22, 30, 38}) EXPECT_GT(r.GetPixel(x, 10).b, 0.95f) << x;
+}
+
+TEST_F(OffscreenRendererTest, TextLinesStayUnderTheirBytes) {
+    // a counter that counts up while it pulses: a new line every frame, each at a new size
+    auto frame = [&](int value, int size) {
+        DrawCommand t;
+        t.text = std::to_string(value);
+        t.fontSize = size;
+        t.color = Color::White();
+        t.rect = {0, 0, 64, 48};
+        DrawList list;
+        list.AddText(t);
+        r.Render(list);
+    };
+    sdl::SdlRenderer& raster = r.Rasteriser();
+    const size_t budget = 64 << 10;
+    raster.SetTextCacheBytes(budget);
+    size_t most = 0;
+    for (int i = 0; i < 400; ++i) {
+        frame(1000 + i, 30 + i % 20);
+        most = std::max(most, raster.CachedTextBytes());
+    }
+    // all within a few frames of the wall clock: only the bytes can have dropped them
+    EXPECT_LE(most, budget);
+    EXPECT_GT(raster.CachedTextTextures(), 1u);
+    EXPECT_LT(raster.CachedTextTextures(), 400u);
+
+    // the lines of one frame stay together even past the bytes, and are not drawn anew
+    raster.SetTextCacheBytes(1);
+    DrawList list;
+    for (int i = 0; i < 3; ++i) {
+        DrawCommand t;
+        t.text = "line " + std::to_string(i);
+        t.fontSize = 20;
+        t.color = Color::White();
+        t.rect = {0, float(i * 16), 64, 16};
+        list.AddText(t);
+    }
+    r.Render(list);
+    EXPECT_EQ(raster.CachedTextTextures(), 3u);
+    r.Render(list);
+    EXPECT_EQ(raster.CachedTextTextures(), 3u);
+    // and they go when a frame no longer draws them
+    frame(7, 20);
+    EXPECT_EQ(raster.CachedTextTextures(), 1u);
+
+    raster.ClearCaches();
+    EXPECT_EQ(raster.CachedTextBytes(), 0u);
+}
+
+TEST_F(OffscreenRendererTest, OpenFacesStayFewAndKeepTheirSizes) {
+    sdl::SdlFonts& fonts = sdl::SdlFonts::Get();
+    fonts.CloseAll();
+    auto height = [&](int size, bool bold) { return TTF_FontHeight(fonts.Font(size, bold)); };
+    const int fresh40 = height(40, false), fresh40Bold = height(40, true);
+    TTF_Font* kept = fonts.Font(20, false);
+    ASSERT_NE(kept, nullptr);
+    // text scaling up on screen: a new size every frame, both weights, while a still label
+    // goes on being drawn at its one size
+    for (int size = 10; size < 110; ++size) {
+        ASSERT_NE(fonts.Font(size, size % 3 == 0), nullptr);
+        EXPECT_LE(fonts.OpenFaces(), sdl::SdlFonts::kMaxFaces);
+        EXPECT_EQ(fonts.Font(20, false), kept);
+    }
+    // a face that made room for another size and was asked for again has its own size
+    EXPECT_EQ(height(40, false), fresh40);
+    EXPECT_EQ(height(40, true), fresh40Bold);
+    fonts.CloseAll();
 }

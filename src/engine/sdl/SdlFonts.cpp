@@ -27,7 +27,30 @@ SdlFonts& SdlFonts::Get() {
 TTF_Font* SdlFonts::Font(int pixelSize, bool bold) {
     pixelSize = std::clamp(pixelSize, 1, 512);
     const auto key = std::make_pair(pixelSize, bold);
-    if (auto it = fonts_.find(key); it != fonts_.end()) return it->second;
+    if (auto it = fonts_.find(key); it != fonts_.end()) {
+        it->second.lastUse = ++uses_;
+        return it->second.font;
+    }
+    if (fonts_.size() >= kMaxFaces) {
+        // the face used longest ago makes room; one of the same weight is only set to the new
+        // size, which is much cheaper than opening the file again
+        auto oldest = fonts_.begin(), oldestSame = fonts_.end();
+        for (auto it = fonts_.begin(); it != fonts_.end(); ++it) {
+            if (it->second.lastUse < oldest->second.lastUse) oldest = it;
+            if (it->first.second == bold &&
+                (oldestSame == fonts_.end() || it->second.lastUse < oldestSame->second.lastUse))
+                oldestSame = it;
+        }
+        if (oldestSame != fonts_.end() && TTF_SetFontSize(oldestSame->second.font, pixelSize) == 0) {
+            TTF_Font* font = oldestSame->second.font;
+            fonts_.erase(oldestSame);
+            fonts_[key] = Face{font, ++uses_};
+            return font;
+        }
+        if (oldestSame != fonts_.end()) oldest = oldestSame;  // it could not be resized: it goes
+        TTF_CloseFont(oldest->second.font);
+        fonts_.erase(oldest);
+    }
     std::string error;
     if (!Init(&error)) {
         if (!reportedMissing_) Log::Error(error);
@@ -48,13 +71,13 @@ TTF_Font* SdlFonts::Font(int pixelSize, bool bold) {
         return nullptr;
     }
     TTF_SetFontHinting(font, TTF_HINTING_LIGHT);
-    fonts_[key] = font;
+    fonts_[key] = Face{font, ++uses_};
     return font;
 }
 
 void SdlFonts::CloseAll() {
     if (TTF_WasInit() > 0)
-        for (auto& [key, font] : fonts_) TTF_CloseFont(font);
+        for (auto& [key, face] : fonts_) TTF_CloseFont(face.font);
     fonts_.clear();
 }
 

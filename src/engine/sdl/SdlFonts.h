@@ -1,6 +1,8 @@
 #pragma once
 // The fonts of the SDL backends: starts SDL_ttf once and keeps one open DejaVu Sans face per
 // pixel size and weight. Shared by the window renderer, the offscreen renderer and the measurer.
+#include <cstddef>
+#include <cstdint>
 #include <map>
 #include <string>
 #include <utility>
@@ -15,9 +17,16 @@ class SdlFonts {
     static bool Init(std::string* error = nullptr);
     static SdlFonts& Get();
 
+    /// At most this many faces are open at once (each holds the font's tables and its glyphs,
+    /// about 300 kB): text that grows or shrinks on screen asks for a new pixel size every frame.
+    static constexpr size_t kMaxFaces = 24;
+
     /// The face at `pixelSize` (clamped to 1..512), opened on first use; nullptr when the font
-    /// file cannot be opened (logged once).
+    /// file cannot be opened (logged once). With kMaxFaces open, the face used longest ago is
+    /// set to the new size (or closed), so the pointer holds until the next call for another
+    /// size or weight.
     TTF_Font* Font(int pixelSize, bool bold);
+    size_t OpenFaces() const { return fonts_.size(); }
     /// Closes every open face (tests, shutdown).
     void CloseAll();
 
@@ -25,7 +34,12 @@ class SdlFonts {
 
   private:
     SdlFonts() = default;
-    std::map<std::pair<int, bool>, TTF_Font*> fonts_;
+    struct Face {
+        TTF_Font* font = nullptr;
+        uint64_t lastUse = 0;
+    };
+    std::map<std::pair<int, bool>, Face> fonts_;
+    uint64_t uses_ = 0;
     bool reportedMissing_ = false;
 };
 

@@ -200,11 +200,26 @@ void SdlRenderer::ClearCaches() {
     for (auto& [key, t] : texts_)
         if (t.texture) SDL_DestroyTexture(t.texture);
     texts_.clear();
+    textLru_.clear();
+    textBytes_ = 0;
+}
+
+void SdlRenderer::SetTextCacheBytes(size_t bytes) {
+    textBudget_ = bytes;
+    TrimTexts();
+}
+
+size_t SdlRenderer::CachedSpriteBytes() const {
+    size_t n = 0;
+    for (const auto& [id, s] : sprites_)
+        if (auto p = s.sprite.lock()) n += size_t(p->width) * size_t(p->height) * 4;
+    return n;
 }
 
 void SdlRenderer::Render(const DrawList& list) {
     SDL_GetRendererOutputSize(renderer_, &outW_, &outH_);
     nowMs_ = SDL_GetTicks64();
+    ++frame_;
     DropDeadTextures();
     clips_.clear();
     clippedAway_ = false;
@@ -243,14 +258,23 @@ void SdlRenderer::DropDeadTextures() {
             ++it;
         }
     }
-    for (auto it = texts_.begin(); it != texts_.end();) {
-        if (nowMs_ - it->second.lastUsedMs > textKeepMs_) {
-            if (it->second.texture) SDL_DestroyTexture(it->second.texture);
-            it = texts_.erase(it);
-        } else {
-            ++it;
-        }
-    }
+    // the list runs from the line drawn longest ago, so the stale ones are at its front
+    while (!textLru_.empty() && nowMs_ - textLru_.front()->second.lastUsedMs > textKeepMs_)
+        DropText(textLru_.front());
+}
+
+void SdlRenderer::DropText(TextMap::iterator it) {
+    if (it->second.texture) SDL_DestroyTexture(it->second.texture);
+    textBytes_ -= size_t(it->second.width) * size_t(it->second.height) * 4;
+    textLru_.erase(it->second.lru);
+    texts_.erase(it);
+}
+
+void SdlRenderer::TrimTexts() {
+    // the lines of the frame being drawn stay, even past the bytes: dropping one would only
+    // draw it again for the next frame
+    while (textBytes_ > textBudget_ && !textLru_.empty() && textLru_.front()->second.lastUsedFrame != frame_)
+        DropText(textLru_.front());
 }
 
 SdlRenderer::Image SdlRenderer::Premultiplied(const uint8_t* rgba, int width, int height, int pitch) {
@@ -513,6 +537,8 @@ const SdlRenderer::TextTex* SdlRenderer::TextLine(const std::string& line, int p
     TextKey key{line, pixelSize, bold};
     if (auto it = texts_.find(key); it != texts_.end()) {
         it->second.lastUsedMs = nowMs_;
+        it->second.lastUsedFrame = frame_;
+        textLru_.splice(textLru_.end(), textLru_, it->second.lru);
         return &it->second;
     }
     TTF_Font* font = SdlFonts::Get().Font(pixelSize, bold);
@@ -520,7 +546,7 @@ const SdlRenderer::TextTex* SdlRenderer::TextLine(const std::string& line, int p
     // drawn white; the command's colour tints it through the vertex colours
     SDL_Surface* surf = TTF_RenderUTF8_Blended(font, line.c_str(), SDL_Color{255, 255, 255, 255});
     if (!surf) return nullptr;
-    TextTex t{nullptr, surf->w, surf->h, nowMs_, {}};
+    TextTex t{nullptr, surf->w, surf->h, nowMs_, frame_, {}, {}};
     if (direct_) {
         SDL_Surface* rgba = SDL_ConvertSurfaceFormat(surf, SDL_PIXELFORMAT_RGBA32, 0);
         SDL_FreeSurface(surf);
@@ -536,7 +562,12 @@ const SdlRenderer::TextTex* SdlRenderer::TextLine(const std::string& line, int p
         SDL_SetTextureBlendMode(t.texture, SDL_BLENDMODE_BLEND);
         SDL_SetTextureScaleMode(t.texture, SDL_ScaleModeLinear);
     }
-    return &(texts_[key] = std::move(t));
+    const size_t bytes = size_t(t.width) * size_t(t.height) * 4;
+    const auto it = texts_.emplace(std::move(key), std::move(t)).first;
+    it->second.lru = textLru_.insert(textLru_.end(), it);
+    textBytes_ += bytes;
+    TrimTexts();
+    return &it->second;
 }
 
 void SdlRenderer::DrawText(const DrawCommand& cmd) {

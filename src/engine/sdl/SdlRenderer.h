@@ -1,7 +1,9 @@
 #pragma once
 // Rasterises an engine DrawList onto an SDL_Renderer: triangles with sprite textures, clip
 // rectangles and DejaVu Sans text. Used by the window and by the offscreen renderer.
+#include <cstddef>
 #include <cstdint>
+#include <list>
 #include <map>
 #include <memory>
 #include <string>
@@ -38,8 +40,17 @@ class SdlRenderer {
 
     /// Textures of text lines not drawn for this long are freed (default 3 s).
     void SetTextCacheMilliseconds(uint64_t ms) { textKeepMs_ = ms; }
+    /// The text lines kept are also held under this many bytes of pixels (default 4 MB): past it
+    /// the lines drawn longest ago go first, but never one drawn in the frame being drawn. A
+    /// number that counts up while its label pulses makes a line for every value at every size,
+    /// and when frames come faster than the display's (a benchmark, a fast-forward) 3 s alone
+    /// would keep thousands of them.
+    void SetTextCacheBytes(size_t bytes);
     size_t CachedSpriteTextures() const { return sprites_.size(); }
     size_t CachedTextTextures() const { return texts_.size(); }
+    /// Bytes of pixels of the cached sprite textures (4 a pixel) and of the text lines.
+    size_t CachedSpriteBytes() const;
+    size_t CachedTextBytes() const { return textBytes_; }
     /// Frees every cached texture.
     void ClearCaches();
 
@@ -54,17 +65,21 @@ class SdlRenderer {
         SDL_Texture* texture = nullptr;  // made when drawing through SDL
         Image image;                     // made when drawing straight into the surface
     };
+    using TextKey = std::tuple<std::string, int, bool>;  // line, pixel size, bold
+    struct TextTex;
+    using TextMap = std::map<TextKey, TextTex>;
     struct TextTex {
         SDL_Texture* texture = nullptr;
         int width = 0, height = 0;
         uint64_t lastUsedMs = 0;
+        uint64_t lastUsedFrame = 0;
         Image image;
+        std::list<TextMap::iterator>::iterator lru;  // its place in textLru_
     };
     /// A polygon corner in target pixels (y down) with its sprite coordinates (0..1).
     struct Corner {
         float x, y, u, v;
     };
-    using TextKey = std::tuple<std::string, int, bool>;  // line, pixel size, bold
 
     static Image Premultiplied(const uint8_t* rgba, int width, int height, int pitch);
     static const Image& WhiteImage();
@@ -79,13 +94,20 @@ class SdlRenderer {
     void PopClip();
     void ApplyClip();
     void DropDeadTextures();
+    void DropText(TextMap::iterator it);
+    /// Drops the lines drawn longest ago until the text lines fit in their bytes.
+    void TrimTexts();
 
     SDL_Renderer* renderer_;
     int outW_ = 0, outH_ = 0;
     std::map<uint64_t, SpriteTex> sprites_;
-    std::map<TextKey, TextTex> texts_;
+    TextMap texts_;
+    std::list<TextMap::iterator> textLru_;  // drawn longest ago first
+    size_t textBytes_ = 0;
+    size_t textBudget_ = size_t(4) << 20;
     uint64_t textKeepMs_ = 3000;
     uint64_t nowMs_ = 0;
+    uint64_t frame_ = 0;  // Render calls so far
     std::vector<SDL_Rect> clips_;
     bool clippedAway_ = false;  // the current clip is empty: draw nothing
     bool software_ = false;     // upright quads are copied instead of rasterised as triangles
