@@ -9,7 +9,7 @@ PACKAGES=(
   nlohmann-json3-dev libsqlite3-dev libcurl4-openssl-dev
   libavformat-dev libavcodec-dev libswscale-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb xauth xdotool fonts-dejavu-core time clang-format-14 jq
+  xvfb xauth xdotool fonts-dejavu-core fonts-nanum time clang-format-14 jq
 )
 
 # one look at the package database for all of them

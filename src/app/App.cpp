@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cstdlib>
 #include <csignal>
 #include <filesystem>
 #include <iostream>
@@ -27,6 +28,7 @@
 #include "engine/Time.h"
 #include "engine/headless/OffscreenRenderer.h"
 #include "engine/sdl/SdlAudioDevice.h"
+#include "engine/sdl/SdlLocales.h"
 #include "engine/sdl/SdlWindow.h"
 #include "lib/GameUtil.h"
 #include "lib/Localization.h"
@@ -152,6 +154,17 @@ int RunGame(const CommandLine& cl, const char* argv0) {
         std::cerr << "blockyard: " << error << "\n";
         return 2;
     }
+
+    // the language: --lang, else the system's, else LANG, else English
+    const auto lang =
+        KQ::Util::Localization::Choose(cl.lang, engine::sdl::PreferredLocales(), std::getenv("LANG"), error);
+    if (!lang) {
+        std::cerr << "blockyard: " << error << "\n";
+        return 2;
+    }
+    KQ::Util::Localization::SetLanguage(*lang);
+    const engine::Subscription langDump = engine::StateDump::Add(
+        [](nlohmann::json& out) { out["lang"] = KQ::Util::Localization::Language(); });
 
     // saves
     std::filesystem::path dataDir = engine::PrefStore::DataDir(cl.dataDir);

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string_view>
 
+#include "lib/Localization.h"
 #include "save/SaveJson.h"
 
 namespace KQ::Main {
@@ -50,6 +51,8 @@ const char* CommandLine::Usage() {
            "  --autoplay          a bot plays the game through the real input path\n"
            "  --ads local|none|scripted:FILE  the game's own ad network (default), no ads at all,\n"
            "                      or a network that plays the timed events of FILE (see README)\n"
+           "  --lang CODE         play in this language: en, de or ko (default: the system's,\n"
+           "                      else English)\n"
            "  --help              show this text\n";
 }
 
@@ -159,6 +162,13 @@ std::optional<CommandLine> CommandLine::Parse(int argc, char** argv, std::string
                 bad("local, none or scripted:FILE");
                 return std::nullopt;
             }
+        } else if (a == "--lang") {
+            if (!value(v)) return std::nullopt;
+            if (!KQ::Util::Localization::IsShipped(v)) {
+                bad("one of en, de, ko");
+                return std::nullopt;
+            }
+            cl.lang = v;
         } else if (a == "--script") {
             if (!value(v)) return std::nullopt;
             cl.script = v;

@@ -33,6 +33,8 @@ struct CommandLine {
     /// "scripted" with the file of timed network events in adsScriptFile.
     std::string ads = "local";
     std::string adsScriptFile;
+    /// --lang: the language to play in (a shipped code; empty: the system's language).
+    std::string lang;
     bool help = false;
 
     /// Parses argv. On a bad argument returns nothing and sets `error` to one line that names it.

@@ -92,13 +92,41 @@ std::optional<std::string> Resources::ReadFile(const fs::path& file) {
     return out.str();
 }
 
+namespace {
+struct FontChoice {
+    fs::path regular, bold;
+    unsigned generation = 0;
+};
+FontChoice& Fonts() {
+    static FontChoice fonts;
+    return fonts;
+}
+}  // namespace
+
 fs::path Resources::FontFile(bool bold) {
+    const fs::path& chosen = bold ? Fonts().bold : Fonts().regular;
+    std::error_code ec;
+    if (!chosen.empty()) {
+        if (!fs::is_regular_file(chosen, ec)) throw std::runtime_error("font file " + chosen.string() + " is missing");
+        return chosen;
+    }
     const fs::path file = bold ? "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf"
                                : "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
-    std::error_code ec;
     if (!fs::is_regular_file(file, ec))
         throw std::runtime_error("font file " + file.string() + " is missing (install fonts-dejavu-core)");
     return file;
+}
+
+void Resources::SetFontFiles(const fs::path& regular, const fs::path& bold) {
+    FontChoice& fonts = Fonts();
+    if (fonts.regular == regular && fonts.bold == bold) return;
+    fonts.regular = regular;
+    fonts.bold = bold;
+    ++fonts.generation;
+}
+
+unsigned Resources::FontGeneration() {
+    return Fonts().generation;
 }
 
 }  // namespace engine

@@ -19,8 +19,14 @@ class Resources {
     /// when it cannot be read (missing, a folder, a read error).
     static std::optional<std::string> ReadFile(const std::filesystem::path& file);
     static std::filesystem::path PathOf(const std::string& path, const std::string& ext = ".json");
-    /// The DejaVu Sans font file (regular or bold) from fonts-dejavu-core.
+    /// The font file text is drawn with (regular or bold): DejaVu Sans from fonts-dejavu-core
+    /// unless SetFontFiles named others.
     static std::filesystem::path FontFile(bool bold);
+    /// Draws text with these font files from now on (a language whose script DejaVu lacks);
+    /// empty paths go back to DejaVu Sans. Each change counts up FontGeneration, so the text
+    /// backends reopen their faces.
+    static void SetFontFiles(const std::filesystem::path& regular, const std::filesystem::path& bold);
+    static unsigned FontGeneration();
 };
 
 }  // namespace engine

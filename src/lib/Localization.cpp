@@ -1,7 +1,10 @@
 #include "lib/Localization.h"
 
+#include <algorithm>
+#include <cctype>
 #include <filesystem>
 #include <nlohmann/json.hpp>
+#include <set>
 
 #include "engine/Log.h"
 #include "engine/Resources.h"
@@ -10,52 +13,148 @@ namespace KQ::Util {
 
 namespace {
 
-// The table is read once per resource folder (a test may point the resources elsewhere).
-const nlohmann::json& Table() {
-    static std::filesystem::path readFrom;
-    static nlohmann::json table;
-    static bool read = false;
-    if (!read || readFrom != engine::Resources::Root()) {
-        read = true;
-        readFrom = engine::Resources::Root();
-        const auto text = engine::Resources::LoadText("Loc/en");
-        table = text ? nlohmann::json::parse(*text, nullptr, false) : nlohmann::json();
-        if (!table.is_object()) table = nlohmann::json::object();
+constexpr const char* kEnglish = "en";
+
+struct State {
+    std::string wanted = kEnglish;  // the language asked for
+    std::string inUse = kEnglish;   // the language of `table`
+    std::filesystem::path readFrom;
+    bool read = false;
+    nlohmann::json table = nlohmann::json::object();
+    std::set<std::string> reportedMissing;
+};
+
+State& Current() {
+    static State state;
+    return state;
+}
+
+// What is wrong with the table text of Loc/<code>.json; empty when it is a sound table.
+std::string Problem(const std::optional<std::string>& text, nlohmann::json& table) {
+    if (!text) return "text table not found under " + engine::Resources::Root().string();
+    table = nlohmann::json::parse(*text, nullptr, false);
+    if (table.is_discarded()) return "is not valid JSON";
+    if (!table.is_object()) return "the table must be a JSON object of terms";
+    for (const auto& [term, value] : table.items())
+        if (!value.is_string()) return term + " must be a text";
+    return {};
+}
+
+// The font files of `code` from Loc/fonts.json: the language's own entry, else "default"; a
+// file that is not there leaves the built-in font, with one log line.
+void SetFontOf(const std::string& code) {
+    const auto text = engine::Resources::LoadText("Loc/fonts");
+    const nlohmann::json fonts = text ? nlohmann::json::parse(*text, nullptr, false) : nlohmann::json();
+    const nlohmann::json* entry = nullptr;
+    if (fonts.is_object()) {
+        if (auto it = fonts.find(code); it != fonts.end() && it->is_object()) entry = &*it;
+        else if (auto d = fonts.find("default"); d != fonts.end() && d->is_object()) entry = &*d;
     }
-    return table;
+    auto file = [&](const char* weight) -> std::string {
+        if (!entry) return {};
+        auto it = entry->find(weight);
+        return it != entry->end() && it->is_string() ? it->get<std::string>() : std::string();
+    };
+    const std::string regular = file("regular"), bold = file("bold");
+    std::error_code ec;
+    if (regular.empty() || bold.empty() || !std::filesystem::is_regular_file(regular, ec) ||
+        !std::filesystem::is_regular_file(bold, ec)) {
+        if (entry)
+            engine::Log::Warning("Loc/fonts.json: the font files of " + code +
+                                 " are missing; texts are drawn with the built-in font");
+        engine::Resources::SetFontFiles({}, {});
+        return;
+    }
+    engine::Resources::SetFontFiles(regular, bold);
+}
+
+// The table of the language asked for, read once per language and resource folder (a test may
+// point the resources elsewhere).
+const nlohmann::json& Table() {
+    State& s = Current();
+    if (s.read && s.readFrom == engine::Resources::Root()) return s.table;
+    s.read = true;
+    s.readFrom = engine::Resources::Root();
+    s.reportedMissing.clear();
+    s.inUse = Localization::IsShipped(s.wanted) ? s.wanted : kEnglish;
+    if (s.inUse != kEnglish) {
+        const std::string problem = Problem(engine::Resources::LoadText("Loc/" + s.inUse), s.table);
+        if (problem.empty()) return s.table;
+        engine::Log::Warning("Loc/" + s.inUse + ".json: " + problem + "; the texts fall back to English");
+        s.inUse = kEnglish;
+    }
+    // the English table was checked at start-up; here it is only read
+    const auto text = engine::Resources::LoadText("Loc/en");
+    s.table = text ? nlohmann::json::parse(*text, nullptr, false) : nlohmann::json();
+    if (!s.table.is_object()) s.table = nlohmann::json::object();
+    return s.table;
 }
 
 }  // namespace
 
+const std::vector<std::string>& Localization::Shipped() {
+    static const std::vector<std::string> codes{"en", "de", "ko"};
+    return codes;
+}
+
+bool Localization::IsShipped(std::string_view code) {
+    const auto& codes = Shipped();
+    return std::find(codes.begin(), codes.end(), code) != codes.end();
+}
+
+std::string Localization::LanguageOf(std::string_view locale) {
+    std::string code;
+    for (char c : locale) {
+        if (!std::isalpha(static_cast<unsigned char>(c))) break;
+        code += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    }
+    if (code == "c" || code == "posix") return {};
+    return code;
+}
+
+std::optional<std::string> Localization::Choose(const std::string& commandLine,
+                                                const std::vector<std::string>& system, const char* langEnv,
+                                                std::string& error) {
+    if (!commandLine.empty()) {
+        if (IsShipped(commandLine)) return commandLine;
+        error = "--lang needs one of en, de, ko, got \"" + commandLine + "\"";
+        return std::nullopt;
+    }
+    for (const std::string& locale : system)
+        if (const std::string code = LanguageOf(locale); IsShipped(code)) return code;
+    if (langEnv)
+        if (const std::string code = LanguageOf(langEnv); IsShipped(code)) return code;
+    return std::string(kEnglish);
+}
+
+void Localization::SetLanguage(const std::string& code) {
+    State& s = Current();
+    s.wanted = IsShipped(code) ? code : kEnglish;
+    s.read = false;
+    Table();
+    SetFontOf(s.inUse);
+}
+
+std::string Localization::Language() {
+    Table();
+    return Current().inUse;
+}
+
 bool Localization::Check(std::string& error) {
-    const std::string file = "Loc/en.json";
-    const auto text = engine::Resources::LoadText("Loc/en");
-    if (!text) {
-        error = file + ": text table not found under " + engine::Resources::Root().string();
-        return false;
-    }
-    const nlohmann::json j = nlohmann::json::parse(*text, nullptr, false);
-    if (j.is_discarded()) {
-        error = file + ": is not valid JSON";
-        return false;
-    }
-    if (!j.is_object()) {
-        error = file + ": the table must be a JSON object of terms";
-        return false;
-    }
-    for (const auto& [term, value] : j.items())
-        if (!value.is_string()) {
-            error = file + ": " + term + " must be a text";
-            return false;
-        }
-    return true;
+    nlohmann::json table;
+    const std::string problem = Problem(engine::Resources::LoadText("Loc/en"), table);
+    if (problem.empty()) return true;
+    error = "Loc/en.json: " + problem;
+    return false;
 }
 
 std::string Localization::Term(const std::string& term) {
     if (term.empty()) return {};
     const nlohmann::json& table = Table();
     if (const auto it = table.find(term); it != table.end() && it->is_string()) return it->get<std::string>();
-    engine::Log::Warning("no text for the term " + term + " in Loc/en");
+    State& s = Current();
+    if (s.reportedMissing.insert(term).second)
+        engine::Log::Warning("no text for the term " + term + " in Loc/" + s.inUse);
     return term;
 }
 

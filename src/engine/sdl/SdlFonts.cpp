@@ -26,6 +26,12 @@ SdlFonts& SdlFonts::Get() {
 
 TTF_Font* SdlFonts::Font(int pixelSize, bool bold) {
     pixelSize = std::clamp(pixelSize, 1, 512);
+    if (fontGeneration_ != Resources::FontGeneration()) {
+        // another font file was chosen (the language changed): every face reopens from it
+        CloseAll();
+        fontGeneration_ = Resources::FontGeneration();
+        reportedMissing_ = false;
+    }
     const auto key = std::make_pair(pixelSize, bold);
     if (auto it = fonts_.find(key); it != fonts_.end()) {
         it->second.lastUse = ++uses_;

@@ -1,6 +1,6 @@
 #pragma once
-// The fonts of the SDL backends: starts SDL_ttf once and keeps one open DejaVu Sans face per
-// pixel size and weight. Shared by the window renderer, the offscreen renderer and the measurer.
+// The fonts of the SDL backends: starts SDL_ttf once and keeps one open face of the chosen font
+// file (Resources::FontFile) per pixel size and weight. Shared by the window renderer, the offscreen renderer and the measurer.
 #include <cstddef>
 #include <cstdint>
 #include <map>
@@ -24,7 +24,7 @@ class SdlFonts {
     /// The face at `pixelSize` (clamped to 1..512), opened on first use; nullptr when the font
     /// file cannot be opened (logged once). With kMaxFaces open, the face used longest ago is
     /// set to the new size (or closed), so the pointer holds until the next call for another
-    /// size or weight.
+    /// size or weight, or until another font file is chosen.
     TTF_Font* Font(int pixelSize, bool bold);
     size_t OpenFaces() const { return fonts_.size(); }
     /// Closes every open face (tests, shutdown).
@@ -41,6 +41,7 @@ class SdlFonts {
     std::map<std::pair<int, bool>, Face> fonts_;
     uint64_t uses_ = 0;
     bool reportedMissing_ = false;
+    unsigned fontGeneration_ = 0;
 };
 
 }  // namespace engine::sdl
