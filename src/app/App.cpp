@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
-#include <cstdlib>
 #include <csignal>
+#include <cstdlib>
 #include <filesystem>
 #include <iostream>
 #include <memory>
@@ -163,8 +163,8 @@ int RunGame(const CommandLine& cl, const char* argv0) {
         return 2;
     }
     KQ::Util::Localization::SetLanguage(*lang);
-    const engine::Subscription langDump = engine::StateDump::Add(
-        [](nlohmann::json& out) { out["lang"] = KQ::Util::Localization::Language(); });
+    const engine::Subscription langDump =
+        engine::StateDump::Add([](nlohmann::json& out) { out["lang"] = KQ::Util::Localization::Language(); });
 
     // saves
     std::filesystem::path dataDir = engine::PrefStore::DataDir(cl.dataDir);

@@ -107,7 +107,8 @@ fs::path Resources::FontFile(bool bold) {
     const fs::path& chosen = bold ? Fonts().bold : Fonts().regular;
     std::error_code ec;
     if (!chosen.empty()) {
-        if (!fs::is_regular_file(chosen, ec)) throw std::runtime_error("font file " + chosen.string() + " is missing");
+        if (!fs::is_regular_file(chosen, ec))
+            throw std::runtime_error("font file " + chosen.string() + " is missing");
         return chosen;
     }
     const fs::path file = bold ? "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf"

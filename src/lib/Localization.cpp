@@ -47,8 +47,10 @@ void SetFontOf(const std::string& code) {
     const nlohmann::json fonts = text ? nlohmann::json::parse(*text, nullptr, false) : nlohmann::json();
     const nlohmann::json* entry = nullptr;
     if (fonts.is_object()) {
-        if (auto it = fonts.find(code); it != fonts.end() && it->is_object()) entry = &*it;
-        else if (auto d = fonts.find("default"); d != fonts.end() && d->is_object()) entry = &*d;
+        if (auto it = fonts.find(code); it != fonts.end() && it->is_object())
+            entry = &*it;
+        else if (auto d = fonts.find("default"); d != fonts.end() && d->is_object())
+            entry = &*d;
     }
     auto file = [&](const char* weight) -> std::string {
         if (!entry) return {};

@@ -21,8 +21,9 @@ class Localization {
     /// The language to play in: `commandLine` when given (nothing, with one line in `error`, when
     /// it is not shipped), else the first shipped language of the system's preferred locales,
     /// else the one of `langEnv` (the LANG variable, may be null), else English.
-    static std::optional<std::string> Choose(const std::string& commandLine, const std::vector<std::string>& system,
-                                             const char* langEnv, std::string& error);
+    static std::optional<std::string> Choose(const std::string& commandLine,
+                                             const std::vector<std::string>& system, const char* langEnv,
+                                             std::string& error);
 
     /// Reads the table of `code` (a shipped code; anything else reads as English) and sets its
     /// font. A missing or broken table falls back to English with one log line.

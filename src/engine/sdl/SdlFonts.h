@@ -1,6 +1,7 @@
 #pragma once
 // The fonts of the SDL backends: starts SDL_ttf once and keeps one open face of the chosen font
-// file (Resources::FontFile) per pixel size and weight. Shared by the window renderer, the offscreen renderer and the measurer.
+// file (Resources::FontFile) per pixel size and weight. Shared by the window renderer, the offscreen renderer
+// and the measurer.
 #include <cstddef>
 #include <cstdint>
 #include <map>
