@@ -54,6 +54,13 @@ TEST(CommandLine, ReadsEveryOption) {
     ASSERT_TRUE(cl) << error;
     EXPECT_EQ(cl->ads, "scripted");
     EXPECT_EQ(cl->adsScriptFile, "ads/events.txt");
+    EXPECT_EQ(cl->lang, "");
+
+    for (const char* code : {"en", "de", "ko"}) {
+        cl = ParseArgs({"--lang", code}, error);
+        ASSERT_TRUE(cl) << error;
+        EXPECT_EQ(cl->lang, code);
+    }
 }
 
 TEST(CommandLine, BadArgumentsNameTheOption) {
@@ -83,6 +90,9 @@ TEST(CommandLine, BadArgumentsNameTheOption) {
         {{"--scene", "title"}, "--scene"},
         {{"--ads", "remote"}, "--ads"},
         {{"--ads", "scripted:"}, "--ads"},
+        {{"--lang"}, "--lang needs a value"},
+        {{"--lang", "fr"}, "--lang needs one of en, de, ko"},
+        {{"--lang", "../en"}, "--lang"},
     };
     for (const auto& c : cases) {
         std::string error;

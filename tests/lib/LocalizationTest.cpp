@@ -1,0 +1,159 @@
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <regex>
+#include <set>
+
+#include "engine/Log.h"
+#include "engine/Resources.h"
+#include "lib/Localization.h"
+
+using KQ::Util::Localization;
+namespace fs = std::filesystem;
+
+namespace {
+
+// Puts the resources back and the texts in English after each test.
+class LocalizationTest : public ::testing::Test {
+  protected:
+    void SetUp() override { before_ = engine::Resources::Root(); }
+    void TearDown() override {
+        engine::Resources::SetRoot(before_);
+        Localization::SetLanguage("en");
+        if (!dir_.empty()) fs::remove_all(dir_);
+    }
+    // A resource folder holding only the given Loc files (name → content).
+    void UseTables(const std::map<std::string, std::string>& files) {
+        dir_ = fs::temp_directory_path() / ("loc-test-" + std::to_string(::getpid()));
+        fs::remove_all(dir_);
+        fs::create_directories(dir_ / "Loc");
+        for (const auto& [name, content] : files) std::ofstream(dir_ / "Loc" / name) << content;
+        engine::Resources::SetRoot(dir_);
+    }
+    fs::path before_, dir_;
+};
+
+nlohmann::json ShippedTable(const std::string& code) {
+    std::ifstream in(fs::path(BLOCKYARD_RESOURCES) / "Loc" / (code + ".json"));
+    return nlohmann::json::parse(in, nullptr, false);
+}
+
+// The placeholders of a text: every "XX" and anything in braces or after a percent sign.
+std::multiset<std::string> Placeholders(const std::string& text) {
+    static const std::regex kPlaceholder(R"(XX|\{[^}]*\}|%[a-zA-Z0-9])");
+    std::multiset<std::string> out;
+    for (auto it = std::sregex_iterator(text.begin(), text.end(), kPlaceholder); it != std::sregex_iterator();
+         ++it)
+        out.insert(it->str());
+    return out;
+}
+
+TEST(LocalizationChoice, CommandLineThenSystemThenLangThenEnglish) {
+    struct Case {
+        std::string commandLine;
+        std::vector<std::string> system;
+        const char* langEnv;
+        std::optional<std::string> expected;  // nothing: refused
+    };
+    const Case cases[] = {
+        {"ko", {"de_DE"}, "de_DE.UTF-8", "ko"},
+        {"de", {}, nullptr, "de"},
+        {"", {"de_DE"}, "ko_KR.UTF-8", "de"},
+        {"", {"KO"}, nullptr, "ko"},
+        // the first shipped one of the system's list
+        {"", {"fr_FR", "ko_KR", "de"}, nullptr, "ko"},
+        {"", {"fr_FR"}, "de_AT.UTF-8", "de"},
+        {"", {}, "ko_KR.UTF-8", "ko"},
+        {"", {}, "ko-KR", "ko"},
+        {"", {}, "C", "en"},
+        {"", {}, "POSIX", "en"},
+        {"", {}, "", "en"},
+        {"", {}, nullptr, "en"},
+        {"", {"fr"}, "ja_JP.UTF-8", "en"},
+        // a code that is not shipped never becomes a path
+        {"", {"../../etc/passwd"}, "../de", "en"},
+        {"", {"de/../../x"}, nullptr, "de"},
+        {"fr", {"de"}, nullptr, std::nullopt},
+        {"../en", {}, nullptr, std::nullopt},
+        {"EN", {}, nullptr, std::nullopt},
+    };
+    for (const auto& c : cases) {
+        std::string error;
+        const auto chosen = Localization::Choose(c.commandLine, c.system, c.langEnv, error);
+        const std::string what = c.commandLine + " / " + (c.system.empty() ? "" : c.system[0]) + " / " +
+                                 (c.langEnv ? c.langEnv : "(unset)");
+        EXPECT_EQ(chosen, c.expected) << what;
+        if (!c.expected) {
+            EXPECT_NE(error.find("--lang"), std::string::npos) << error;
+        }
+    }
+}
+
+TEST(LocalizationTables, GermanAndKoreanHoldEnglishTermsWithTheirPlaceholders) {
+    const nlohmann::json en = ShippedTable("en");
+    ASSERT_TRUE(en.is_object());
+    for (const std::string code : {"de", "ko"}) {
+        const nlohmann::json table = ShippedTable(code);
+        ASSERT_TRUE(table.is_object()) << code;
+        for (const auto& [term, text] : en.items()) {
+            ASSERT_TRUE(table.contains(term)) << code << " lacks " << term;
+            ASSERT_TRUE(table[term].is_string()) << code << ": " << term;
+            EXPECT_EQ(Placeholders(table[term].get<std::string>()), Placeholders(text.get<std::string>()))
+                << code << ": " << term;
+        }
+        for (const auto& [term, text] : table.items())
+            EXPECT_TRUE(en.contains(term)) << code << " adds " << term;
+    }
+}
+
+TEST_F(LocalizationTest, ShippedLanguageReadsItsTableAndFont) {
+    engine::Resources::SetRoot(BLOCKYARD_RESOURCES);
+    Localization::SetLanguage("de");
+    EXPECT_EQ(Localization::Language(), "de");
+    EXPECT_EQ(Localization::Term("toy_duck"), "Ente");
+    EXPECT_EQ(engine::Resources::FontFile(false).filename(), "DejaVuSans.ttf");
+    Localization::SetLanguage("ko");
+    EXPECT_EQ(Localization::Term("toy_duck"), "오리");
+    EXPECT_EQ(engine::Resources::FontFile(false).filename(), "NanumGothic.ttf");
+    EXPECT_EQ(engine::Resources::FontFile(true).filename(), "NanumGothicBold.ttf");
+    Localization::SetLanguage("en");
+    EXPECT_EQ(Localization::Term("toy_duck"), "Duck");
+    EXPECT_EQ(engine::Resources::FontFile(false).filename(), "DejaVuSans.ttf");
+}
+
+TEST_F(LocalizationTest, MissingOrBrokenTableFallsBackToEnglishWithOneLine) {
+    const std::string en = R"({"hello": "Hello", "coin": "XX Coins"})";
+    const std::map<std::string, std::string> broken[] = {
+        {{"en.json", en}},
+        {{"en.json", en}, {"de.json", "{\"hello\": \"Hallo\""}},
+        {{"en.json", en}, {"de.json", "[\"Hallo\"]"}},
+        {{"en.json", en}, {"de.json", R"({"hello": "Hallo", "coin": 3})"}},
+    };
+    for (const auto& files : broken) {
+        UseTables(files);
+        engine::LogCapture log;
+        Localization::SetLanguage("de");
+        EXPECT_EQ(Localization::Language(), "en");
+        EXPECT_EQ(Localization::Term("hello"), "Hello");
+        EXPECT_EQ(Localization::Term("coin"), "XX Coins");
+        EXPECT_EQ(log.Count("Loc/de.json"), 1) << (files.size() > 1 ? files.at("de.json") : "missing");
+        EXPECT_EQ(log.Count("English"), 1);
+    }
+}
+
+TEST_F(LocalizationTest, MissingTermShowsItselfAndIsLoggedOnce) {
+    UseTables({{"en.json", R"({"hello": "Hello"})"}, {"de.json", R"({"hello": "Hallo"})"}});
+    Localization::SetLanguage("de");
+    engine::LogCapture log;
+    EXPECT_EQ(Localization::Term("hello"), "Hallo");
+    EXPECT_EQ(Localization::Term("goodbye"), "goodbye");
+    EXPECT_EQ(Localization::Term("goodbye"), "goodbye");
+    EXPECT_EQ(Localization::Term("later"), "later");
+    EXPECT_EQ(log.Count("goodbye"), 1);
+    EXPECT_EQ(log.Count("later"), 1);
+}
+
+}  // namespace
