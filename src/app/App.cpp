@@ -75,9 +75,11 @@ std::filesystem::path ExecutablePath(const char* argv0) {
 }
 
 bool SaveScreenshot(const std::string& path) {
+    // the renderer first: it brings the real font's measures, so texts that fit their boxes are
+    // laid out as a window lays them out (the estimate of a headless run knows no wide glyphs)
+    engine::headless::OffscreenRenderer r(engine::Screen::Width(), engine::Screen::Height());
     engine::DrawList list;
     engine::Engine::Get().BuildDrawList(list);
-    engine::headless::OffscreenRenderer r(engine::Screen::Width(), engine::Screen::Height());
     r.Render(list);
     if (!r.SavePng(path)) {
         engine::Log::Error("cannot write the screenshot " + path);
