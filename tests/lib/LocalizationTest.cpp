@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
-#include <regex>
 #include <set>
 
 #include "engine/Log.h"
@@ -43,11 +43,22 @@ nlohmann::json ShippedTable(const std::string& code) {
 
 // The placeholders of a text: every "XX" and anything in braces or after a percent sign.
 std::multiset<std::string> Placeholders(const std::string& text) {
-    static const std::regex kPlaceholder(R"(XX|\{[^}]*\}|%[a-zA-Z0-9])");
     std::multiset<std::string> out;
-    for (auto it = std::sregex_iterator(text.begin(), text.end(), kPlaceholder); it != std::sregex_iterator();
-         ++it)
-        out.insert(it->str());
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text.compare(i, 2, "XX") == 0) {
+            out.insert("XX");
+            ++i;
+        } else if (text[i] == '{') {
+            const size_t end = text.find('}', i);
+            if (end == std::string::npos) break;
+            out.insert(text.substr(i, end - i + 1));
+            i = end;
+        } else if (text[i] == '%' && i + 1 < text.size() &&
+                   std::isalnum(static_cast<unsigned char>(text[i + 1]))) {
+            out.insert(text.substr(i, 2));
+            ++i;
+        }
+    }
     return out;
 }
 
