@@ -5,15 +5,13 @@
 #include <cstring>
 #include <string_view>
 
+#include "engine/Clock.h"
 #include "lib/Localization.h"
 #include "save/SaveJson.h"
 
 namespace KQ::Main {
 
 namespace {
-
-constexpr int kFirstYear = 1678;
-constexpr int kLastYear = 2261;
 
 template <class T>
 bool ParseNumber(std::string_view s, T& out) {
@@ -131,14 +129,13 @@ std::optional<CommandLine> CommandLine::Parse(int argc, char** argv, std::string
             cl.importSave = v;
         } else if (a == "--now") {
             if (!value(v)) return std::nullopt;
-            // the clock counts nanoseconds in 64 bits: from late 1677 to early 2262; only the
-            // years it holds whole are taken, so the run's own time cannot carry it over
-            int year = 0;
-            const bool yearFits =
-                v.size() > 4 && ParseNumber(v.substr(0, 4), year) && year >= kFirstYear && year <= kLastYear;
-            auto t = yearFits ? KQ::SaveJson::ParseDateTime(std::string(v)) : std::nullopt;
+            // the clock counts nanoseconds in 64 bits: only the years it holds whole are read
+            const auto t = KQ::SaveJson::ParseDateTime(std::string(v));
             if (!t) {
-                bad("a local date-time YYYY-MM-DDTHH:MM:SS from the year 1678 to 2261");
+                static const std::string what = "a local date-time YYYY-MM-DDTHH:MM:SS from the year " +
+                                                std::to_string(engine::Clock::kMinYear) + " to " +
+                                                std::to_string(engine::Clock::kMaxYear);
+                bad(what.c_str());
                 return std::nullopt;
             }
             cl.now = *t;
