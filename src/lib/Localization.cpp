@@ -131,10 +131,17 @@ std::optional<std::string> Localization::Choose(const std::string& commandLine,
 
 void Localization::SetLanguage(const std::string& code) {
     State& s = Current();
+    const std::string before = s.read ? s.inUse : std::string();
     s.wanted = IsShipped(code) ? code : kEnglish;
     s.read = false;
     Table();
     SetFontOf(s.inUse);
+    if (s.inUse != before) LanguageChanged().Invoke();
+}
+
+engine::Event<>& Localization::LanguageChanged() {
+    static engine::Event<> changed;
+    return changed;
 }
 
 std::string Localization::Language() {
@@ -158,6 +165,13 @@ std::string Localization::Term(const std::string& term) {
     if (s.reportedMissing.insert(term).second)
         engine::Log::Warning("no text for the term " + term + " in Loc/" + s.inUse);
     return term;
+}
+
+std::string Localization::Term(const std::string& term, const std::string& value) {
+    std::string text = Term(term);
+    for (size_t at = text.find("XX"); at != std::string::npos; at = text.find("XX", at + value.size()))
+        text.replace(at, 2, value);
+    return text;
 }
 
 }  // namespace KQ::Util

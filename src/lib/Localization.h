@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/Event.h"
+
 namespace KQ::Util {
 
 class Localization {
@@ -33,6 +35,11 @@ class Localization {
 
     /// The text of `term` in the language in use (the term itself when it is missing).
     static std::string Term(const std::string& term);
+    /// The text of `term` with each "XX" in it replaced by `value`.
+    static std::string Term(const std::string& term, const std::string& value);
+
+    /// Raised after SetLanguage changed the language (or its font); labels re-set their texts.
+    static engine::Event<>& LanguageChanged();
     /// Start-up's content check of the English table: false with one line naming the file and
     /// what is wrong when it is missing, does not parse, or holds a term that is not a text.
     static bool Check(std::string& error);

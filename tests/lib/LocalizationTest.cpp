@@ -10,6 +10,7 @@
 #include "engine/Log.h"
 #include "engine/Resources.h"
 #include "lib/Localization.h"
+#include "lib/Localize.h"
 
 using KQ::Util::Localization;
 namespace fs = std::filesystem;
@@ -165,6 +166,33 @@ TEST_F(LocalizationTest, MissingTermShowsItselfAndIsLoggedOnce) {
     EXPECT_EQ(Localization::Term("later"), "later");
     EXPECT_EQ(log.Count("goodbye"), 1);
     EXPECT_EQ(log.Count("later"), 1);
+}
+
+TEST_F(LocalizationTest, LabelsFollowTheLanguageWithTheirValuesAndGoQuietly) {
+    UseTables({{"en.json", R"({"hello": "Hello", "coin": "XX Coins, XX!"})"},
+               {"de.json", R"({"hello": "Hallo", "coin": "XX Münzen, XX!"})"}});
+    Localization::SetLanguage("en");
+    engine::Text plain, counted, formatted;
+    KQ::Util::Localize::On(plain, "hello");
+    KQ::Util::Localize::On(counted, "coin").SetValue("120");
+    KQ::Util::Localize::On(formatted, "hello").SetFormat([](const std::string& t) { return t + " 7"; });
+    EXPECT_EQ(plain.GetText(), "Hello");
+    EXPECT_EQ(counted.GetText(), "120 Coins, 120!");
+    EXPECT_EQ(formatted.GetText(), "Hello 7");
+    EXPECT_EQ(&KQ::Util::Localize::On(plain, "coin"), KQ::Util::Localize::Of(plain)) << "one per label";
+    KQ::Util::Localize::On(plain, "hello");
+
+    Localization::SetLanguage("de");
+    EXPECT_EQ(plain.GetText(), "Hallo");
+    EXPECT_EQ(counted.GetText(), "120 Münzen, 120!");
+    EXPECT_EQ(formatted.GetText(), "Hallo 7");
+
+    {
+        engine::Text gone;
+        KQ::Util::Localize::On(gone, "hello");
+    }
+    Localization::SetLanguage("en");  // the label that went is not reached
+    EXPECT_EQ(plain.GetText(), "Hello");
 }
 
 }  // namespace
