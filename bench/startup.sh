@@ -5,11 +5,13 @@
 # and of "first frame done after X ms" (the game's own figure under --log, counted from before
 # main(), so without the loading of the program and its libraries).
 # Usage: bench/startup.sh [build dir] [runs]
+# BLOCKYARD_START_ARGS adds options to every run (e.g. "--lang ko" for the Korean font).
 set -euo pipefail
 build="${1:-build}"
 runs="${2:-20}"
 exe="$build/blockyard"
 [ -x "$exe" ] || { echo "startup.sh: no $exe (build first)" >&2; exit 1; }
+read -r -a extra <<<"${BLOCKYARD_START_ARGS:-}"
 tmp="$(mktemp -d)"
 trap 'rm -rf "$tmp"' EXIT
 
@@ -17,7 +19,7 @@ trap 'rm -rf "$tmp"' EXIT
 run_once() {
   local data="$1" start end line
   start=$(date +%s%N)
-  "$exe" --headless --frames 1 --data-dir "$data" --log 2>"$tmp/log" >/dev/null
+  "$exe" --headless --frames 1 --data-dir "$data" "${extra[@]}" --log 2>"$tmp/log" >/dev/null
   end=$(date +%s%N)
   line=$(grep -o 'first frame done after [0-9]* ms' "$tmp/log" | grep -o '[0-9]*' || echo "?")
   echo "$(( (end - start) / 1000000 )) $line"
@@ -35,13 +37,13 @@ report() {  # name file
   echo "$1 ($runs runs): wall $(cut -d' ' -f1 "$2" | stats); first frame $(cut -d' ' -f2 "$2" | stats)"
 }
 
-"$exe" --headless --frames 1 --data-dir "$tmp/warmup" >/dev/null 2>&1  # the page cache holds the program
+"$exe" --headless --frames 1 --data-dir "$tmp/warmup" "${extra[@]}" >/dev/null 2>&1  # the page cache holds the program
 
 : >"$tmp/fresh"
 for i in $(seq "$runs"); do run_once "$tmp/fresh-$i" >>"$tmp/fresh"; done
 report "fresh data dir" "$tmp/fresh"
 
 : >"$tmp/warm"
-"$exe" --headless --frames 1 --data-dir "$tmp/data" >/dev/null 2>&1
+"$exe" --headless --frames 1 --data-dir "$tmp/data" "${extra[@]}" >/dev/null 2>&1
 for i in $(seq "$runs"); do run_once "$tmp/data" >>"$tmp/warm"; done
 report "warm data dir " "$tmp/warm"
