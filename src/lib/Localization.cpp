@@ -22,6 +22,7 @@ struct State {
     bool read = false;
     nlohmann::json table = nlohmann::json::object();
     std::set<std::string> reportedMissing;
+    std::string regularFont, boldFont;  // the fonts of `inUse` (empty: the built-in one)
 };
 
 State& Current() {
@@ -65,9 +66,13 @@ void SetFontOf(const std::string& code) {
             engine::Log::Warning("Loc/fonts.json: the font files of " + code +
                                  " are missing; texts are drawn with the built-in font");
         engine::Resources::SetFontFiles({}, {});
+        Current().regularFont.clear();
+        Current().boldFont.clear();
         return;
     }
     engine::Resources::SetFontFiles(regular, bold);
+    Current().regularFont = regular;
+    Current().boldFont = bold;
 }
 
 // The table of the language asked for, read once per language and resource folder (a test may
@@ -117,11 +122,18 @@ std::string Localization::LanguageOf(std::string_view locale) {
 std::optional<std::string> Localization::Choose(const std::string& commandLine,
                                                 const std::vector<std::string>& system, const char* langEnv,
                                                 std::string& error) {
+    return Choose(commandLine, {}, system, langEnv, error);
+}
+
+std::optional<std::string> Localization::Choose(const std::string& commandLine, const std::string& stored,
+                                                const std::vector<std::string>& system, const char* langEnv,
+                                                std::string& error) {
     if (!commandLine.empty()) {
         if (IsShipped(commandLine)) return commandLine;
         error = "--lang needs one of en, de, ko, got \"" + commandLine + "\"";
         return std::nullopt;
     }
+    if (IsShipped(stored)) return stored;
     for (const std::string& locale : system)
         if (const std::string code = LanguageOf(locale); IsShipped(code)) return code;
     if (langEnv)
@@ -147,6 +159,10 @@ engine::Event<>& Localization::LanguageChanged() {
 std::string Localization::Language() {
     Table();
     return Current().inUse;
+}
+
+std::string Localization::FontFile(bool bold) {
+    return bold ? Current().boldFont : Current().regularFont;
 }
 
 bool Localization::Check(std::string& error) {

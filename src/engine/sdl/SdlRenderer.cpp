@@ -9,6 +9,7 @@
 #include <cmath>
 
 #include "engine/Log.h"
+#include "engine/Resources.h"
 #include "engine/sdl/SdlFonts.h"
 #include "engine/sdl/SdlTextMeasurer.h"
 
@@ -220,6 +221,11 @@ void SdlRenderer::Render(const DrawList& list) {
     SDL_GetRendererOutputSize(renderer_, &outW_, &outH_);
     nowMs_ = SDL_GetTicks64();
     ++frame_;
+    if (fontGeneration_ != Resources::FontGeneration()) {
+        // another font was chosen (the language changed): no line of the old one is drawn again
+        while (!texts_.empty()) DropText(texts_.begin());
+        fontGeneration_ = Resources::FontGeneration();
+    }
     DropDeadTextures();
     clips_.clear();
     clippedAway_ = false;
