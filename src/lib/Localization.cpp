@@ -53,13 +53,25 @@ void SetFontOf(const std::string& code) {
         else if (auto d = fonts.find("default"); d != fonts.end() && d->is_object())
             entry = &*d;
     }
-    auto file = [&](const char* weight) -> std::string {
-        if (!entry) return {};
-        auto it = entry->find(weight);
-        return it != entry->end() && it->is_string() ? it->get<std::string>() : std::string();
+    const auto member = [](const nlohmann::json* e, const char* weight) -> std::string {
+        if (!e) return {};
+        auto it = e->find(weight);
+        return it != e->end() && it->is_string() ? it->get<std::string>() : std::string();
     };
-    const std::string regular = file("regular"), bold = file("bold");
+    const std::string regular = member(entry, "regular"), bold = member(entry, "bold");
     std::error_code ec;
+    // a line with a character of another script (the languages' own names in the settings) is
+    // drawn with the fallback entry's font
+    const nlohmann::json* fallback = nullptr;
+    if (fonts.is_object())
+        if (auto f = fonts.find("fallback"); f != fonts.end() && f->is_object()) fallback = &*f;
+    std::string fallbackRegular = member(fallback, "regular"), fallbackBold = member(fallback, "bold");
+    if (fallbackRegular.empty() || fallbackBold.empty() || !std::filesystem::is_regular_file(fallbackRegular, ec) ||
+        !std::filesystem::is_regular_file(fallbackBold, ec)) {
+        fallbackRegular.clear();
+        fallbackBold.clear();
+    }
+    engine::Resources::SetFallbackFontFiles(fallbackRegular, fallbackBold);
     if (regular.empty() || bold.empty() || !std::filesystem::is_regular_file(regular, ec) ||
         !std::filesystem::is_regular_file(bold, ec)) {
         if (entry)

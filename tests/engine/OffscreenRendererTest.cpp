@@ -452,3 +452,20 @@ TEST(OffscreenRendererTextTest, ALineCachedUnderTheOldFontIsNotDrawnAfterAFontCh
     ASSERT_NE(sans, serif);  // the two faces differ, or the test shows nothing
     EXPECT_EQ(after, serif);
 }
+
+TEST(OffscreenRendererTextTest, ALineWithACharacterTheFontLacksIsDrawnWithTheFallback) {
+    sdl::SdlFonts& fonts = sdl::SdlFonts::Get();
+    Resources::SetFontFiles({}, {});
+    Resources::SetFallbackFontFiles("/usr/share/fonts/truetype/nanum/NanumGothic.ttf",
+                                    "/usr/share/fonts/truetype/nanum/NanumGothicBold.ttf");
+    TTF_Font* chosen = fonts.Font(30, false);
+    ASSERT_NE(chosen, nullptr);
+    EXPECT_EQ(fonts.FontFor("Deutsch", 30, false), chosen);
+    TTF_Font* hangul = fonts.FontFor("한국어", 30, false);
+    ASSERT_NE(hangul, nullptr);
+    EXPECT_NE(hangul, chosen);
+    EXPECT_TRUE(TTF_GlyphIsProvided32(hangul, 0xD55C));
+    Resources::SetFallbackFontFiles({}, {});
+    EXPECT_EQ(fonts.FontFor("한국어", 30, false), fonts.Font(30, false));  // no fallback: the chosen one
+    fonts.CloseAll();
+}

@@ -547,7 +547,7 @@ const SdlRenderer::TextTex* SdlRenderer::TextLine(const std::string& line, int p
         textLru_.splice(textLru_.end(), textLru_, it->second.lru);
         return &it->second;
     }
-    TTF_Font* font = SdlFonts::Get().Font(pixelSize, bold);
+    TTF_Font* font = SdlFonts::Get().FontFor(line, pixelSize, bold);
     if (!font) return nullptr;
     // drawn white; the command's colour tints it through the vertex colours
     SDL_Surface* surf = TTF_RenderUTF8_Blended(font, line.c_str(), SDL_Color{255, 255, 255, 255});
