@@ -172,6 +172,8 @@ int RunGame(const CommandLine& cl, const char* argv0) {
         return 2;
     }
     KQ::Util::Localization::SetLanguage(*lang);
+    if (const auto system = KQ::Util::Localization::Choose("", systemLocales, std::getenv("LANG"), error))
+        KQ::Util::Localization::SetSystemLanguage(*system);
     const engine::Subscription langDump =
         engine::StateDump::Add([](nlohmann::json& out) { out["lang"] = KQ::Util::Localization::Language(); });
 

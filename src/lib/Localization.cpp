@@ -173,6 +173,21 @@ std::string Localization::Language() {
     return Current().inUse;
 }
 
+namespace {
+std::string& SystemCode() {
+    static std::string code = kEnglish;
+    return code;
+}
+}  // namespace
+
+void Localization::SetSystemLanguage(const std::string& code) {
+    SystemCode() = IsShipped(code) ? code : kEnglish;
+}
+
+std::string Localization::SystemLanguage() {
+    return SystemCode();
+}
+
 std::string Localization::FontFile(bool bold) {
     return bold ? Current().boldFont : Current().regularFont;
 }

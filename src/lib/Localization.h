@@ -32,6 +32,11 @@ class Localization {
                                              const std::vector<std::string>& system, const char* langEnv,
                                              std::string& error);
 
+    /// The language the system's settings choose (what "System" in the settings means), set by
+    /// start-up; English until then.
+    static void SetSystemLanguage(const std::string& code);
+    static std::string SystemLanguage();
+
     /// Reads the table of `code` (a shipped code; anything else reads as English) and sets its
     /// font. A missing or broken table falls back to English with one log line.
     static void SetLanguage(const std::string& code);
