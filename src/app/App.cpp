@@ -249,9 +249,8 @@ int RunGame(const CommandLine& cl, const char* argv0) {
         return 2;
     }
     // the language chosen in the settings, unless --lang named one
-    if (const auto chosen = KQ::Util::Localization::Choose(
-            cl.lang, StoredLanguage(), systemLocales,
-            std::getenv("LANG"), error))
+    if (const auto chosen = KQ::Util::Localization::Choose(cl.lang, StoredLanguage(), systemLocales,
+                                                           std::getenv("LANG"), error))
         KQ::Util::Localization::SetLanguage(*chosen);
     auto* scenes = game.scenes;
     auto* scene = game.play;

@@ -55,8 +55,8 @@ const Text::Fit& Text::CurrentFit() const {
     const unsigned generation = Resources::FontGeneration();
     Fit& f = fit_;
     // another font (the language changed) measures the same text differently
-    if (f.measurer == &m && f.fontGeneration == generation && f.text == text_ && f.fontSize == fontSize_ && f.minFontSize == bestFitMin_ &&
-        f.bold == bold_ && f.box.x == box.x && f.box.y == box.y)
+    if (f.measurer == &m && f.fontGeneration == generation && f.text == text_ && f.fontSize == fontSize_ &&
+        f.minFontSize == bestFitMin_ && f.bold == bold_ && f.box.x == box.x && f.box.y == box.y)
         return f;
     f.text = text_;
     f.fontSize = fontSize_;

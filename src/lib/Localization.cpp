@@ -66,7 +66,8 @@ void SetFontOf(const std::string& code) {
     if (fonts.is_object())
         if (auto f = fonts.find("fallback"); f != fonts.end() && f->is_object()) fallback = &*f;
     std::string fallbackRegular = member(fallback, "regular"), fallbackBold = member(fallback, "bold");
-    if (fallbackRegular.empty() || fallbackBold.empty() || !std::filesystem::is_regular_file(fallbackRegular, ec) ||
+    if (fallbackRegular.empty() || fallbackBold.empty() ||
+        !std::filesystem::is_regular_file(fallbackRegular, ec) ||
         !std::filesystem::is_regular_file(fallbackBold, ec)) {
         fallbackRegular.clear();
         fallbackBold.clear();

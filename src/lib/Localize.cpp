@@ -20,9 +20,9 @@ Localize* Localize::Of(const engine::Text& label) {
 }
 
 Localize::Localize(engine::Text& label)
-    : engine::Node(kNodeName), label_(label), languageChanged_(Localization::LanguageChanged().Add([this] {
-          Refresh();
-      })) {}
+    : engine::Node(kNodeName),
+      label_(label),
+      languageChanged_(Localization::LanguageChanged().Add([this] { Refresh(); })) {}
 
 Localize& Localize::SetTerm(std::string term) {
     term_ = std::move(term);

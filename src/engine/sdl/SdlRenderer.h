@@ -108,7 +108,7 @@ class SdlRenderer {
     size_t textBudget_ = size_t(4) << 20;
     uint64_t textKeepMs_ = 3000;
     uint64_t nowMs_ = 0;
-    uint64_t frame_ = 0;  // Render calls so far
+    uint64_t frame_ = 0;           // Render calls so far
     unsigned fontGeneration_ = 0;  // the font files the cached text lines were drawn with
     std::vector<SDL_Rect> clips_;
     bool clippedAway_ = false;  // the current clip is empty: draw nothing

@@ -40,8 +40,8 @@ BestScorePopup::BestScorePopup(std::string name) : AnimatorPopup(std::move(name)
     trophy->SetSizeDelta({420, 420});
     trophy->SetAnchoredPosition({0, 220});
 
-    titleText = ClosingPopups::MakeText(*content_, "TitleText", "", 96, Color::White(), {1000, 140},
-                                        {0, -110});
+    titleText =
+        ClosingPopups::MakeText(*content_, "TitleText", "", 96, Color::White(), {1000, 140}, {0, -110});
     titleText->SetBestFit(60);
     KQ::Util::Localize::On(*titleText, "bestScoreTitle");
     scoreText = ClosingPopups::MakeText(*content_, "ScoreText", "0", 180, ClosingPopups::kGoldColor,

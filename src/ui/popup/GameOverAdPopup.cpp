@@ -26,8 +26,8 @@ GameOverAdPopup::GameOverAdPopup(std::string name) : PopupBase(std::move(name)) 
     StretchToParent();
 
     auto* panel = ClosingPopups::MakePanel(*this, {880, 900});
-    titleText = ClosingPopups::MakeText(*panel, "TitleText", "", 84, ClosingPopups::kInkColor, {700, 120},
-                                        {0, 340});
+    titleText =
+        ClosingPopups::MakeText(*panel, "TitleText", "", 84, ClosingPopups::kInkColor, {700, 120}, {0, 340});
     titleText->SetBestFit(56);
     KQ::Util::Localize::On(*titleText, "reviveTitle");
     auto* message = ClosingPopups::MakeText(*panel, "MessageText", "", 42, ClosingPopups::kInkColor,

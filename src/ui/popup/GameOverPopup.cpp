@@ -84,8 +84,8 @@ GameOverPopup::GameOverPopup(std::string name) : PopupBase(std::move(name)) {
     crown->SetRaycastTarget(false);
     carpet->SetActive(false);
 
-    titleText = ClosingPopups::MakeText(*panel, "TitleText", "", 88, ClosingPopups::kInkColor, {760, 130},
-                                        {0, 440});
+    titleText =
+        ClosingPopups::MakeText(*panel, "TitleText", "", 88, ClosingPopups::kInkColor, {760, 130}, {0, 440});
     titleText->SetBestFit(56);
     KQ::Util::Localize::On(*titleText, "gameOverTitle");
     auto* scoreLabel =
@@ -122,8 +122,8 @@ GameOverPopup::GameOverPopup(std::string name) : PopupBase(std::move(name)) {
         "Icon", engine::SpriteCanvas::Icon("block", 128, ClosingPopups::kBlueColor));
     blockIcon->SetSizeDelta({80, 80});
     blockIcon->SetAnchoredPosition({-300, 0});
-    auto* blockLabel =
-        ClosingPopups::MakeText(*blocks, "BlockLabel", "", 50, ClosingPopups::kInkColor, {240, 110}, {-140, 0});
+    auto* blockLabel = ClosingPopups::MakeText(*blocks, "BlockLabel", "", 50, ClosingPopups::kInkColor,
+                                               {240, 110}, {-140, 0});
     blockLabel->SetBestFit(30);
     KQ::Util::Localize::On(*blockLabel, "blocksLabel");
     blockCountText = ClosingPopups::MakeText(*blocks, "BlockCountText", "0", 60, ClosingPopups::kInkColor,

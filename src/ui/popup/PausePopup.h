@@ -46,8 +46,8 @@ class PausePopup : public KQ::Base::PopupBase {
 
   private:
     /// A menu button with an icon and an empty caption (LabelOf) for its term.
-    KQ::Base::ButtonBase* AddMenuButton(const char* name, const char* icon, engine::Vec2 pos, engine::Vec2 size,
-                                        engine::Color colour);
+    KQ::Base::ButtonBase* AddMenuButton(const char* name, const char* icon, engine::Vec2 pos,
+                                        engine::Vec2 size, engine::Color colour);
     static engine::Text* LabelOf(KQ::Base::ButtonBase& button);
 };
 

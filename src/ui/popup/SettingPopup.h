@@ -58,8 +58,8 @@ class SettingPopup : public KQ::Base::PopupBase {
 
   private:
     /// One labelled row with an icon, a caption and a switch; returns the switch, its knob in `knob`.
-    engine::Toggle* AddSwitchRow(const std::string& toggleName, const char* icon, float y, engine::Image*& knob,
-                                 engine::Text*& caption);
+    engine::Toggle* AddSwitchRow(const std::string& toggleName, const char* icon, float y,
+                                 engine::Image*& knob, engine::Text*& caption);
     /// The row's frame, icon and caption.
     engine::Image* AddRow(const std::string& rowName, const char* icon, float y, engine::Text*& caption);
     /// The language button shows the stored choice.

@@ -95,9 +95,8 @@ engine::SpritePtr HighScorePlate() {
 int FontSizeFor(const std::string& word) {
     const float width = (kPlateW - 70) * kPlateScale;
     // characters, not bytes: a Hangul syllable is three bytes of UTF-8
-    const auto chars = std::count_if(word.begin(), word.end(), [](char c) {
-        return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
-    });
+    const auto chars = std::count_if(word.begin(), word.end(),
+                                     [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; });
     return std::min(150, static_cast<int>(width / (0.62f * static_cast<float>(std::max<long>(chars, 1)))));
 }
 
@@ -149,9 +148,12 @@ std::unique_ptr<CongText> CongText::Create() {
 
     cong->textSources = {
         MakeWord(CommonPlate(Color::Hex(0xFF9F1C)), "congGreat", Color::Hex(0xFFF6C8), Color::Hex(0xA84300)),
-        MakeWord(CommonPlate(Color::Hex(0x2EC4A0)), "congExcellent", Color::Hex(0xEFFFF8), Color::Hex(0x0B5E45)),
-        MakeWord(CommonPlate(Color::Hex(0xFF4F9A)), "congAmazing", Color::Hex(0xFFEAF4), Color::Hex(0x8E1250)),
-        MakeWord(CommonPlate(Color::Hex(0x4C7CF0)), "congFantastic", Color::Hex(0xEAF0FF), Color::Hex(0x1B3488)),
+        MakeWord(CommonPlate(Color::Hex(0x2EC4A0)), "congExcellent", Color::Hex(0xEFFFF8),
+                 Color::Hex(0x0B5E45)),
+        MakeWord(CommonPlate(Color::Hex(0xFF4F9A)), "congAmazing", Color::Hex(0xFFEAF4),
+                 Color::Hex(0x8E1250)),
+        MakeWord(CommonPlate(Color::Hex(0x4C7CF0)), "congFantastic", Color::Hex(0xEAF0FF),
+                 Color::Hex(0x1B3488)),
     };
     cong->hightScoreSource =
         MakeWord(HighScorePlate(), "congNewBest", Color::Hex(0xFFFFFF), Color::Hex(0x8A1020));

@@ -49,8 +49,7 @@ void SplashScene::BuildLayout() {
     title->SetColor(Color::Hex(0xFFF7EA));
     title->SetRaycastTarget(false);
 
-    auto* tagline = tagline_ =
-        canvas_->AddChild<engine::Text>("Tagline", "", 52);
+    auto* tagline = tagline_ = canvas_->AddChild<engine::Text>("Tagline", "", 52);
     tagline->SetBestFit(36);
     KQ::Util::Localize::On(*tagline, "tagline");
     tagline->SetSizeDelta({1000, 80});

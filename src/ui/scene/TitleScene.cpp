@@ -115,8 +115,7 @@ void TitleScene::BuildLayout() {
 
     bottomBar_ = canvas_->AddChild<engine::Node>("BottomButtons");
     bottomBar_->SetAnchoredPosition({0, kBottomY});
-    shopButton_ =
-        MakeRoundButton(*bottomBar_, "ShopButton", Color::Hex(0xFFB020), "coin", "-", {220, 170});
+    shopButton_ = MakeRoundButton(*bottomBar_, "ShopButton", Color::Hex(0xFFB020), "coin", "-", {220, 170});
     KQ::Util::Localize::On(*LabelOf(*shopButton_), "storeTitle");
     shopButton_->button->onClick += [this] { OnPressedBottomButtons("Shop"); };
     rankingButton_ =

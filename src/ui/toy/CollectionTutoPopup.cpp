@@ -85,8 +85,8 @@ void CollectionTutoPopup::BuildSteps(engine::Node& panel) {
         ClosingPopups::MakeText(*badge, "Number", std::to_string(i + 1), 40, Color::White(), {64, 64},
                                 {0, 0});
         // the caption takes the card right of the picture, in as many lines as it needs
-        auto* caption =
-            ClosingPopups::MakeText(*step, "Caption", "", 40, PopupLook::kInkColor, kCaptionSize, {kCaptionX, 0});
+        auto* caption = ClosingPopups::MakeText(*step, "Caption", "", 40, PopupLook::kInkColor, kCaptionSize,
+                                                {kCaptionX, 0});
         caption->SetBestFit(kCaptionMinFont);
         switch (i) {
             case 0:

@@ -66,8 +66,8 @@ ToyDetailPopup::ToyDetailPopup(std::string name) : PopupBase(std::move(name)) {
     KQ::Util::Localize::On(*complete, "toyComplete");
     complete->SetActive(false);
 
-    auto* toys = ClosingPopups::MakeButton(*contentBG, "ToysButton", ClosingPopups::kBlueColor, "star",
-                                           "-", {340, 120}, {-200, -254});
+    auto* toys = ClosingPopups::MakeButton(*contentBG, "ToysButton", ClosingPopups::kBlueColor, "star", "-",
+                                           {340, 120}, {-200, -254});
     ClosingPopups::LabelOf(*toys).SetBestFit(30);
     KQ::Util::Localize::On(ClosingPopups::LabelOf(*toys), "toyList");
     toys->button->onClick += [this] { OnPressedToyListButton(); };

@@ -257,7 +257,8 @@ void ToyListItem::ShowType() {
             toyGauge->InitGauge(_data.curBlockCount, _data.totalBlockCount);
             fillBlockButton->SetActive(true);
             fillBlockButtonText->InitButtonText({}, _data.blockFillOnce);
-            if (fillBlockButtonText->buttonText) KQ::Util::Localize::On(*fillBlockButtonText->buttonText, "getPiece");
+            if (fillBlockButtonText->buttonText)
+                KQ::Util::Localize::On(*fillBlockButtonText->buttonText, "getPiece");
             break;
         case ToyType::CanOpen: {
             const int32_t price = OpenPrice();
@@ -265,7 +266,8 @@ void ToyListItem::ShowType() {
             KQ::Util::Localize::On(*descText, "getNewToy");
             openToyBlockButton->SetActive(true);
             openToyBlockButtonText->InitButtonText({}, price);
-            if (openToyBlockButtonText->buttonText) KQ::Util::Localize::On(*openToyBlockButtonText->buttonText, "open");
+            if (openToyBlockButtonText->buttonText)
+                KQ::Util::Localize::On(*openToyBlockButtonText->buttonText, "open");
             canOpenPriceTextTrs->SetAnchoredPosition({price == 0 ? kFreePriceX : kPriceX, kCostY});
             canOpenIconTrs->SetAnchoredPosition({price == 0 ? kFreeIconX : kIconX, kCostY});
             if (_portrait) _portrait->SetLock();
