@@ -74,6 +74,7 @@ DailyCheckCell::DailyCheckCell(std::string name) : KQObject(std::move(name)) {
     _coinText->SetColor(engine::Color::White());
     _coinText->SetAlignment(engine::TextAlign::MiddleLeft);
     _coinText->SetSizeDelta({290, 90});
+    _coinText->SetBestFit(30);
     _coinText->SetAnchoredPosition({105, 0});
     _coinText->SetRaycastTarget(false);
 
