@@ -61,6 +61,12 @@ namespace KQ::Main {
 
 namespace {
 
+// The language chosen in the settings (empty: the system's).
+std::string StoredLanguage() {
+    const auto& language = KQ::GameDataManager2::Instance()->userInfo_Cache.language;
+    return language ? language->val : std::string();
+}
+
 std::atomic<bool> g_stopSignal{false};
 
 extern "C" void OnStopSignal(int) {
@@ -157,14 +163,17 @@ int RunGame(const CommandLine& cl, const char* argv0) {
         return 2;
     }
 
-    // the language: --lang, else the system's, else LANG, else English
-    const auto lang =
-        KQ::Util::Localization::Choose(cl.lang, engine::sdl::PreferredLocales(), std::getenv("LANG"), error);
+    // the language: --lang, else the system's, else LANG, else English; the player's own choice
+    // comes in when the user record is loaded
+    const std::vector<std::string> systemLocales = engine::sdl::PreferredLocales();
+    const auto lang = KQ::Util::Localization::Choose(cl.lang, systemLocales, std::getenv("LANG"), error);
     if (!lang) {
         std::cerr << "blockyard: " << error << "\n";
         return 2;
     }
     KQ::Util::Localization::SetLanguage(*lang);
+    if (const auto system = KQ::Util::Localization::Choose("", systemLocales, std::getenv("LANG"), error))
+        KQ::Util::Localization::SetSystemLanguage(*system);
     const engine::Subscription langDump =
         engine::StateDump::Add([](nlohmann::json& out) { out["lang"] = KQ::Util::Localization::Language(); });
 
@@ -239,6 +248,10 @@ int RunGame(const CommandLine& cl, const char* argv0) {
         std::cerr << "blockyard: " << error << "\n";
         return 2;
     }
+    // the language chosen in the settings, unless --lang named one
+    if (const auto chosen = KQ::Util::Localization::Choose(cl.lang, StoredLanguage(), systemLocales,
+                                                           std::getenv("LANG"), error))
+        KQ::Util::Localization::SetLanguage(*chosen);
     auto* scenes = game.scenes;
     auto* scene = game.play;
     const bool straightToPlay = cl.scene == "play";

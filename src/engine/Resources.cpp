@@ -95,6 +95,7 @@ std::optional<std::string> Resources::ReadFile(const fs::path& file) {
 namespace {
 struct FontChoice {
     fs::path regular, bold;
+    fs::path fallbackRegular, fallbackBold;
     unsigned generation = 0;
 };
 FontChoice& Fonts() {
@@ -124,6 +125,18 @@ void Resources::SetFontFiles(const fs::path& regular, const fs::path& bold) {
     fonts.regular = regular;
     fonts.bold = bold;
     ++fonts.generation;
+}
+
+void Resources::SetFallbackFontFiles(const fs::path& regular, const fs::path& bold) {
+    FontChoice& fonts = Fonts();
+    if (fonts.fallbackRegular == regular && fonts.fallbackBold == bold) return;
+    fonts.fallbackRegular = regular;
+    fonts.fallbackBold = bold;
+    ++fonts.generation;
+}
+
+fs::path Resources::FallbackFontFile(bool bold) {
+    return bold ? Fonts().fallbackBold : Fonts().fallbackRegular;
 }
 
 unsigned Resources::FontGeneration() {

@@ -26,6 +26,11 @@ class Resources {
     /// empty paths go back to DejaVu Sans. Each change counts up FontGeneration, so the text
     /// backends reopen their faces.
     static void SetFontFiles(const std::filesystem::path& regular, const std::filesystem::path& bold);
+    /// A second pair of font files for a line holding a character the chosen font lacks (the
+    /// name of a language in its own script); empty: none. Counts up FontGeneration too.
+    static void SetFallbackFontFiles(const std::filesystem::path& regular, const std::filesystem::path& bold);
+    /// The fallback font file, empty when none is set.
+    static std::filesystem::path FallbackFontFile(bool bold);
     static unsigned FontGeneration();
 };
 

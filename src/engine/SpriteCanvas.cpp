@@ -541,6 +541,13 @@ bool DrawIcon(SpriteCanvas& cv, const std::string& name) {
         cv.Ring(50 * k, 50 * k, 46 * k, 8 * k, W);
         circle(50, 29, 7, W);
         rr(44, 42, 12, 34, 3, W);
+    } else if (name == "globe") {
+        cv.Ring(50 * k, 50 * k, 46 * k, 7 * k, W);
+        cv.Ring(50 * k, 50 * k, 22 * k, 6 * k, W);
+        rr(6, 47, 88, 7, 3, W);
+        rr(47, 6, 7, 88, 3, W);
+        rr(16, 26, 68, 6, 3, W);
+        rr(16, 69, 68, 6, 3, W);
     } else if (name == "plus") {
         rr(42, 14, 16, 72, 4, W);
         rr(14, 42, 72, 16, 4, W);

@@ -52,7 +52,7 @@ class SpriteCanvas {
     static SpritePtr White();  // 4 × 4 white, for plain rectangles
     /// Icons by name: "close", "back", "settings" (or "gear"), "sound", "music", "play", "pause",
     /// "home", "coin", "block", "gift", "star", "check", "lock", "arrow_left", "arrow_right",
-    /// "arrow_up", "arrow_down", "video", "trophy", "refresh", "info", "plus".
+    /// "arrow_up", "arrow_down", "video", "trophy", "refresh", "info", "plus", "globe".
     /// An unknown name gives a visible question-mark tile, never nothing.
     static SpritePtr Icon(const std::string& name, int size, Color c);
 

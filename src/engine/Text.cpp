@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "engine/Resources.h"
+
 namespace engine {
 
 namespace {
@@ -50,9 +52,11 @@ Vec2 Text::PreferredSize() const {
 const Text::Fit& Text::CurrentFit() const {
     TextMeasurer& m = TextMeasurer::Current();
     const Vec2 box = RectSize();
+    const unsigned generation = Resources::FontGeneration();
     Fit& f = fit_;
-    if (f.measurer == &m && f.text == text_ && f.fontSize == fontSize_ && f.minFontSize == bestFitMin_ &&
-        f.bold == bold_ && f.box.x == box.x && f.box.y == box.y)
+    // another font (the language changed) measures the same text differently
+    if (f.measurer == &m && f.fontGeneration == generation && f.text == text_ && f.fontSize == fontSize_ &&
+        f.minFontSize == bestFitMin_ && f.bold == bold_ && f.box.x == box.x && f.box.y == box.y)
         return f;
     f.text = text_;
     f.fontSize = fontSize_;
@@ -60,6 +64,7 @@ const Text::Fit& Text::CurrentFit() const {
     f.bold = bold_;
     f.box = box;
     f.measurer = &m;
+    f.fontGeneration = generation;
     f.shown = text_;
     f.shownSize = fontSize_;
     f.measured = m.Measure(text_, fontSize_, bold_);

@@ -48,6 +48,7 @@ class Text : public Graphic {
         bool bold = false;
         Vec2 box;
         const TextMeasurer* measurer = nullptr;
+        unsigned fontGeneration = 0;  // the font files it was measured with
         // what it gives
         std::string shown;
         int shownSize = 0;

@@ -22,6 +22,7 @@ struct State {
     bool read = false;
     nlohmann::json table = nlohmann::json::object();
     std::set<std::string> reportedMissing;
+    std::string regularFont, boldFont;  // the fonts of `inUse` (empty: the built-in one)
 };
 
 State& Current() {
@@ -52,22 +53,39 @@ void SetFontOf(const std::string& code) {
         else if (auto d = fonts.find("default"); d != fonts.end() && d->is_object())
             entry = &*d;
     }
-    auto file = [&](const char* weight) -> std::string {
-        if (!entry) return {};
-        auto it = entry->find(weight);
-        return it != entry->end() && it->is_string() ? it->get<std::string>() : std::string();
+    const auto member = [](const nlohmann::json* e, const char* weight) -> std::string {
+        if (!e) return {};
+        auto it = e->find(weight);
+        return it != e->end() && it->is_string() ? it->get<std::string>() : std::string();
     };
-    const std::string regular = file("regular"), bold = file("bold");
+    const std::string regular = member(entry, "regular"), bold = member(entry, "bold");
     std::error_code ec;
+    // a line with a character of another script (the languages' own names in the settings) is
+    // drawn with the fallback entry's font
+    const nlohmann::json* fallback = nullptr;
+    if (fonts.is_object())
+        if (auto f = fonts.find("fallback"); f != fonts.end() && f->is_object()) fallback = &*f;
+    std::string fallbackRegular = member(fallback, "regular"), fallbackBold = member(fallback, "bold");
+    if (fallbackRegular.empty() || fallbackBold.empty() ||
+        !std::filesystem::is_regular_file(fallbackRegular, ec) ||
+        !std::filesystem::is_regular_file(fallbackBold, ec)) {
+        fallbackRegular.clear();
+        fallbackBold.clear();
+    }
+    engine::Resources::SetFallbackFontFiles(fallbackRegular, fallbackBold);
     if (regular.empty() || bold.empty() || !std::filesystem::is_regular_file(regular, ec) ||
         !std::filesystem::is_regular_file(bold, ec)) {
         if (entry)
             engine::Log::Warning("Loc/fonts.json: the font files of " + code +
                                  " are missing; texts are drawn with the built-in font");
         engine::Resources::SetFontFiles({}, {});
+        Current().regularFont.clear();
+        Current().boldFont.clear();
         return;
     }
     engine::Resources::SetFontFiles(regular, bold);
+    Current().regularFont = regular;
+    Current().boldFont = bold;
 }
 
 // The table of the language asked for, read once per language and resource folder (a test may
@@ -117,11 +135,18 @@ std::string Localization::LanguageOf(std::string_view locale) {
 std::optional<std::string> Localization::Choose(const std::string& commandLine,
                                                 const std::vector<std::string>& system, const char* langEnv,
                                                 std::string& error) {
+    return Choose(commandLine, {}, system, langEnv, error);
+}
+
+std::optional<std::string> Localization::Choose(const std::string& commandLine, const std::string& stored,
+                                                const std::vector<std::string>& system, const char* langEnv,
+                                                std::string& error) {
     if (!commandLine.empty()) {
         if (IsShipped(commandLine)) return commandLine;
         error = "--lang needs one of en, de, ko, got \"" + commandLine + "\"";
         return std::nullopt;
     }
+    if (IsShipped(stored)) return stored;
     for (const std::string& locale : system)
         if (const std::string code = LanguageOf(locale); IsShipped(code)) return code;
     if (langEnv)
@@ -147,6 +172,25 @@ engine::Event<>& Localization::LanguageChanged() {
 std::string Localization::Language() {
     Table();
     return Current().inUse;
+}
+
+namespace {
+std::string& SystemCode() {
+    static std::string code = kEnglish;
+    return code;
+}
+}  // namespace
+
+void Localization::SetSystemLanguage(const std::string& code) {
+    SystemCode() = IsShipped(code) ? code : kEnglish;
+}
+
+std::string Localization::SystemLanguage() {
+    return SystemCode();
+}
+
+std::string Localization::FontFile(bool bold) {
+    return bold ? Current().boldFont : Current().regularFont;
 }
 
 bool Localization::Check(std::string& error) {

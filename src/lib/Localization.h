@@ -26,12 +26,26 @@ class Localization {
     static std::optional<std::string> Choose(const std::string& commandLine,
                                              const std::vector<std::string>& system, const char* langEnv,
                                              std::string& error);
+    /// The same with the player's own choice from the settings (`stored`, a shipped code or
+    /// empty for the system's language) taking the place after `commandLine`.
+    static std::optional<std::string> Choose(const std::string& commandLine, const std::string& stored,
+                                             const std::vector<std::string>& system, const char* langEnv,
+                                             std::string& error);
+
+    /// The language the system's settings choose (what "System" in the settings means), set by
+    /// start-up; English until then.
+    static void SetSystemLanguage(const std::string& code);
+    static std::string SystemLanguage();
 
     /// Reads the table of `code` (a shipped code; anything else reads as English) and sets its
     /// font. A missing or broken table falls back to English with one log line.
     static void SetLanguage(const std::string& code);
     /// The language in use ("en" after a fallback).
     static std::string Language();
+    /// The font file the language in use draws with, from Loc/fonts.json (its own entry, else
+    /// "default"); empty when the built-in font stands in. Every label is drawn in it, so a
+    /// title that must not fall back to the English face needs nothing more.
+    static std::string FontFile(bool bold);
 
     /// The text of `term` in the language in use (the term itself when it is missing).
     static std::string Term(const std::string& term);

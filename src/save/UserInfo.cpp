@@ -4,6 +4,7 @@
 #include <chrono>
 
 #include "engine/Clock.h"
+#include "lib/Localization.h"
 #include "save/SaveHelper.h"
 #include "save/SaveJson.h"
 #include "sdb/CommonSetting.h"
@@ -84,7 +85,8 @@ UserInfo::UserInfo(int32_t beginCoin, int32_t beginBlock)
           {ToyData::kNoToy, CellType::Addable},
           {ToyData::kNoToy, CellType::Empty},
           {ToyData::kNoToy, CellType::Empty},
-      })) {}
+      })),
+      language(MakeSave<std::string>("")) {}
 
 UserInfo UserInfo::MakeDefault() {
     const auto* common = KQ::Sdb::SdbInstance<KQ::Sdb::CommonSetting>::Get();
@@ -109,6 +111,7 @@ void UserInfo::DefaultCheck(const UserInfo& me) {
     SaveHelper::CheckNullData(isRotateOnce, me.isRotateOnce);
     SaveHelper::CheckNullData(getOnceBlock, me.getOnceBlock);
     SaveHelper::CheckNullData(toyIdList, me.toyIdList);
+    SaveHelper::CheckNullData(language, me.language);
 }
 
 json UserInfo::ToJson() const {
@@ -141,6 +144,7 @@ json UserInfo::ToJson() const {
         }
         j["toyIdList"] = std::move(list);
     }
+    SaveJson::PutWrapped(j, "language", language);
     return j;
 }
 
@@ -192,7 +196,7 @@ UserInfo UserInfo::FromJson(const json& j, const UserInfo& me, SaveReader& r, co
                   {"coin", "block", "highScore", "unblockIdList", "userSoundInfo", "isItemUseFirst",
                    "isFirstTutorial", "isFirstUseItem", "lastDailyPopupDayOfYear", "dailyRewardProgress",
                    "uiSkinType", "isPlayServiceFailed", "isPlayedCollectionTuto", "isRotateOnce",
-                   "getOnceBlock", "toyIdList", "lastDailyRewardDate"});
+                   "getOnceBlock", "toyIdList", "lastDailyRewardDate", "language"});
     u.coin = r.WrappedInt(j, "coin", dom.coin);
     u.block = r.WrappedInt(j, "block", dom.block);
     u.highScore = r.WrappedInt(j, "highScore", dom.highScore);
@@ -227,6 +231,14 @@ UserInfo UserInfo::FromJson(const json& j, const UserInfo& me, SaveReader& r, co
     u.isPlayedCollectionTuto = r.WrappedBool(j, "isPlayedCollectionTuto");
     u.isRotateOnce = r.WrappedBool(j, "isRotateOnce");
     u.getOnceBlock = r.WrappedBool(j, "getOnceBlock");
+    u.language = r.Wrapped<std::string>(j, "language", [&r](const json& v, const std::string& p) {
+        std::optional<std::string> code = r.Text(v, p);
+        if (code && !code->empty() && !KQ::Util::Localization::IsShipped(*code)) {
+            r.Fault(p, "\"" + *code + "\" is no language of the game (en, de, ko or empty for the system's)");
+            code.reset();
+        }
+        return code;
+    });
     if (const json* v = r.Member(j, "toyIdList", ""); v && r.Array(*v, "toyIdList")) {
         u.toyIdList = std::make_shared<std::vector<ToyData>>();
         u.toyIdList->reserve(std::min(v->size(), dom.maxToyCells));

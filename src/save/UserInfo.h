@@ -99,6 +99,9 @@ class UserInfo : public ISaveData<UserInfo> {
     std::shared_ptr<SaveType<bool>> isRotateOnce;
     std::shared_ptr<SaveType<bool>> getOnceBlock;
     std::shared_ptr<std::vector<ToyData>> toyIdList;
+    /// The language chosen in the settings: a shipped language code, or empty to follow the
+    /// system's (the default; records stored before the choice existed lack it).
+    std::shared_ptr<SaveType<std::string>> language;
 
   private:
     /// One toy cell, members absent or unreadable from `def`. A cell with a toy that is not in

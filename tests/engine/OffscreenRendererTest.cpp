@@ -8,7 +8,9 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
+#include "engine/Resources.h"
 #include "engine/SpriteCanvas.h"
 #include "engine/headless/OffscreenRenderer.h"
 #include "engine/sdl/SdlFonts.h"
@@ -410,5 +412,60 @@ TEST_F(OffscreenRendererTest, OpenFacesStayFewAndKeepTheirSizes) {
     // a face that made room for another size and was asked for again has its own size
     EXPECT_EQ(height(40, false), fresh40);
     EXPECT_EQ(height(40, true), fresh40Bold);
+    fonts.CloseAll();
+}
+
+TEST(OffscreenRendererTextTest, ALineCachedUnderTheOldFontIsNotDrawnAfterAFontChange) {
+    // the same line ("100", a number shown in every language) drawn in the sans face, then
+    // after the font files changed (the language changed): it must look as a fresh renderer
+    // draws it with the new face, not as the texture cached for the old one
+    const auto frame = [](OffscreenRenderer& r) {
+        DrawCommand t;
+        t.text = "100 Wg";
+        t.fontSize = 30;
+        t.color = Color::White();
+        t.rect = {-90, -25, 180, 50};
+        t.transform = Affine2D::TRS({100, 50}, 0, {1, 1});
+        DrawList list;
+        list.AddText(t);
+        r.Render(list);
+        std::vector<uint8_t> px;
+        for (int y = 0; y < 100; ++y)
+            for (int x = 0; x < 200; ++x) {
+                uint8_t c[4];
+                r.GetPixelRgba(x, y, c);
+                px.push_back(c[0]);
+            }
+        return px;
+    };
+    Resources::SetFontFiles({}, {});
+    OffscreenRenderer shown(200, 100);
+    ASSERT_TRUE(shown.Ok()) << shown.Error();
+    const std::vector<uint8_t> sans = frame(shown);
+    Resources::SetFontFiles("/usr/share/fonts/truetype/dejavu/DejaVuSerif.ttf",
+                            "/usr/share/fonts/truetype/dejavu/DejaVuSerif-Bold.ttf");
+    const std::vector<uint8_t> after = frame(shown);
+    OffscreenRenderer fresh(200, 100);
+    ASSERT_TRUE(fresh.Ok()) << fresh.Error();
+    const std::vector<uint8_t> serif = frame(fresh);
+    Resources::SetFontFiles({}, {});
+    ASSERT_NE(sans, serif);  // the two faces differ, or the test shows nothing
+    EXPECT_EQ(after, serif);
+}
+
+TEST(OffscreenRendererTextTest, ALineWithACharacterTheFontLacksIsDrawnWithTheFallback) {
+    sdl::SdlFonts& fonts = sdl::SdlFonts::Get();
+    Resources::SetFontFiles({}, {});
+    Resources::SetFallbackFontFiles("/usr/share/fonts/truetype/nanum/NanumGothic.ttf",
+                                    "/usr/share/fonts/truetype/nanum/NanumGothicBold.ttf");
+    TTF_Font* chosen = fonts.Font(30, false);
+    ASSERT_NE(chosen, nullptr);
+    EXPECT_EQ(fonts.FontFor("Deutsch", 30, false), chosen);
+    TTF_Font* hangul = fonts.FontFor("한국어", 30, false);
+    ASSERT_NE(hangul, nullptr);
+    EXPECT_NE(hangul, chosen);
+    EXPECT_TRUE(TTF_GlyphIsProvided32(hangul, 0xD55C));
+    Resources::SetFallbackFontFiles({}, {});
+    EXPECT_EQ(fonts.FontFor("한국어", 30, false), fonts.Font(30, false));  // no fallback: the chosen one
     fonts.CloseAll();
 }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/DrawList.h"
+#include "engine/Resources.h"
 #include "engine/Text.h"
 
 using namespace engine;
@@ -119,3 +120,25 @@ TEST_F(TextTest, TheFitFollowsTheTextAndTheBox) {
 }
 
 }  // namespace
+
+TEST_F(TextTest, BestFitIsMadeAgainWhenTheFontChanges) {
+    // a wider face after the language changed: the same text in the same box must fit again
+    class FaceMeasurer : public TextMeasurer {
+      public:
+        Vec2 Measure(const std::string& text, int fontSize, bool) override {
+            const float perChar = Resources::FontGeneration() == narrowGeneration ? 0.5f : 1.f;
+            return {float(text.size()) * float(fontSize) * perChar, float(fontSize)};
+        }
+        unsigned narrowGeneration = 0;
+    } face;
+    face.narrowGeneration = Resources::FontGeneration();
+    TextMeasurer::Install(&face);
+    Text t("T", "abcd", 40);
+    t.SetSizeDelta({80, 40});
+    t.SetBestFit(10);
+    EXPECT_EQ(t.ShownFontSize(), 40);  // 4 × 20 = 80
+    Resources::SetFontFiles("/usr/share/fonts/truetype/dejavu/DejaVuSerif.ttf",
+                            "/usr/share/fonts/truetype/dejavu/DejaVuSerif-Bold.ttf");
+    EXPECT_EQ(t.ShownFontSize(), 20);  // 4 × 20 = 80 again
+    Resources::SetFontFiles({}, {});
+}

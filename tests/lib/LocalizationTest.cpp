@@ -63,38 +63,45 @@ std::multiset<std::string> Placeholders(const std::string& text) {
     return out;
 }
 
-TEST(LocalizationChoice, CommandLineThenSystemThenLangThenEnglish) {
+TEST(LocalizationChoice, CommandLineThenStoredThenSystemThenLangThenEnglish) {
     struct Case {
         std::string commandLine;
+        std::string stored;  // the settings' choice, empty for the system's language
         std::vector<std::string> system;
         const char* langEnv;
         std::optional<std::string> expected;  // nothing: refused
     };
     const Case cases[] = {
-        {"ko", {"de_DE"}, "de_DE.UTF-8", "ko"},
-        {"de", {}, nullptr, "de"},
-        {"", {"de_DE"}, "ko_KR.UTF-8", "de"},
-        {"", {"KO"}, nullptr, "ko"},
+        {"ko", "", {"de_DE"}, "de_DE.UTF-8", "ko"},
+        {"de", "", {}, nullptr, "de"},
+        {"", "", {"de_DE"}, "ko_KR.UTF-8", "de"},
+        {"", "", {"KO"}, nullptr, "ko"},
         // the first shipped one of the system's list
-        {"", {"fr_FR", "ko_KR", "de"}, nullptr, "ko"},
-        {"", {"fr_FR"}, "de_AT.UTF-8", "de"},
-        {"", {}, "ko_KR.UTF-8", "ko"},
-        {"", {}, "ko-KR", "ko"},
-        {"", {}, "C", "en"},
-        {"", {}, "POSIX", "en"},
-        {"", {}, "", "en"},
-        {"", {}, nullptr, "en"},
-        {"", {"fr"}, "ja_JP.UTF-8", "en"},
+        {"", "", {"fr_FR", "ko_KR", "de"}, nullptr, "ko"},
+        {"", "", {"fr_FR"}, "de_AT.UTF-8", "de"},
+        {"", "", {}, "ko_KR.UTF-8", "ko"},
+        {"", "", {}, "ko-KR", "ko"},
+        {"", "", {}, "C", "en"},
+        {"", "", {}, "POSIX", "en"},
+        {"", "", {}, "", "en"},
+        {"", "", {}, nullptr, "en"},
+        {"", "", {"fr"}, "ja_JP.UTF-8", "en"},
         // a code that is not shipped never becomes a path
-        {"", {"../../etc/passwd"}, "../de", "en"},
-        {"", {"de/../../x"}, nullptr, "de"},
-        {"fr", {"de"}, nullptr, std::nullopt},
-        {"../en", {}, nullptr, std::nullopt},
-        {"EN", {}, nullptr, std::nullopt},
+        {"", "", {"../../etc/passwd"}, "../de", "en"},
+        {"", "", {"de/../../x"}, nullptr, "de"},
+        {"fr", "", {"de"}, nullptr, std::nullopt},
+        {"../en", "", {}, nullptr, std::nullopt},
+        {"EN", "", {}, nullptr, std::nullopt},
+        // the player's own choice comes after --lang and before the system's
+        {"", "ko", {"de_DE"}, "de_DE.UTF-8", "ko"},
+        {"de", "ko", {}, nullptr, "de"},
+        {"", "de", {}, nullptr, "de"},
+        {"", "fr", {"ko"}, nullptr, "ko"},
+        {"", "../en", {}, "de_DE", "de"},
     };
     for (const auto& c : cases) {
         std::string error;
-        const auto chosen = Localization::Choose(c.commandLine, c.system, c.langEnv, error);
+        const auto chosen = Localization::Choose(c.commandLine, c.stored, c.system, c.langEnv, error);
         const std::string what = c.commandLine + " / " + (c.system.empty() ? "" : c.system[0]) + " / " +
                                  (c.langEnv ? c.langEnv : "(unset)");
         EXPECT_EQ(chosen, c.expected) << what;
@@ -131,6 +138,8 @@ TEST_F(LocalizationTest, ShippedLanguageReadsItsTableAndFont) {
     EXPECT_EQ(Localization::Term("toy_duck"), "오리");
     EXPECT_EQ(engine::Resources::FontFile(false).filename(), "NanumGothic.ttf");
     EXPECT_EQ(engine::Resources::FontFile(true).filename(), "NanumGothicBold.ttf");
+    // a title that must be drawn in the language's own face reads it here
+    EXPECT_EQ(Localization::FontFile(true), engine::Resources::FontFile(true).string());
     Localization::SetLanguage("en");
     EXPECT_EQ(Localization::Term("toy_duck"), "Duck");
     EXPECT_EQ(engine::Resources::FontFile(false).filename(), "DejaVuSans.ttf");

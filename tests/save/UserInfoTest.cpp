@@ -30,6 +30,7 @@ class UserInfoTest : public SaveTest {
         u.isPlayedCollectionTuto->val = true;
         u.isRotateOnce->val = true;
         u.getOnceBlock->val = true;
+        u.language->val = "de";
         (*u.toyIdList)[0] = ToyData(4, CellType::Toy);
         (*u.toyIdList)[0].curBlockCount = 6;
         (*u.toyIdList)[0].blockCountMax = 24;
@@ -63,6 +64,7 @@ TEST_F(UserInfoTest, DefaultsComeFromTheCommonSetting) {
                                      {-999, CellType::Empty},
                                      {-999, CellType::Empty}};
     EXPECT_EQ(*u.toyIdList, slots);
+    EXPECT_EQ(u.language->val, "");  // the system's language
 }
 
 TEST_F(UserInfoTest, RoundTripsExactly) {
@@ -85,6 +87,7 @@ TEST_F(UserInfoTest, MissingFieldsAreFilledPresentOnesKept) {
     json j = Played().ToJson();
     j.erase("getOnceBlock");
     j.erase("toyIdList");
+    j.erase("language");  // stored before the language could be chosen
     j["coin"] = {{"val", 5}};
     SaveReader reader;
     UserInfo u = UserInfo::FromJson(j, UserInfo(100, 0), reader);
@@ -93,6 +96,7 @@ TEST_F(UserInfoTest, MissingFieldsAreFilledPresentOnesKept) {
     u.DefaultCheck(UserInfo(100, 0));
     EXPECT_FALSE(u.getOnceBlock->val);
     EXPECT_EQ(u.toyIdList->size(), 4u);
+    EXPECT_EQ(u.language->val, "");
     EXPECT_EQ(u.coin->val, 5);  // stored values win over the defaults
     EXPECT_TRUE(u.isRotateOnce->val);
     EXPECT_EQ(*u.unblockIdList, (std::vector<int32_t>{5, 9, 12}));
@@ -113,6 +117,10 @@ TEST_F(UserInfoTest, FaultsNameTheField) {
         {"flag as a number", [](json& j) { j["getOnceBlock"]["val"] = 1; },
          "getOnceBlock.val: expected a boolean"},
         {"unknown skin", [](json& j) { j["uiSkinType"]["val"] = 1; }, "uiSkinType.val: unknown value 1"},
+        {"language not shipped", [](json& j) { j["language"]["val"] = "../fr"; },
+         "language.val: \"../fr\" is no language of the game"},
+        {"language as a number", [](json& j) { j["language"]["val"] = 2; },
+         "language.val: expected a string"},
         {"unknown cell type", [](json& j) { j["toyIdList"][2]["cellType"] = 7; },
          "toyIdList[2].cellType: unknown value 7"},
         {"toy name null", [](json& j) { j["toyIdList"][0]["toyName"] = nullptr; },

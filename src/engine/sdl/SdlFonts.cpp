@@ -25,6 +25,30 @@ SdlFonts& SdlFonts::Get() {
 }
 
 TTF_Font* SdlFonts::Font(int pixelSize, bool bold) {
+    return Open(pixelSize, bold, false);
+}
+
+TTF_Font* SdlFonts::FontFor(const std::string& line, int pixelSize, bool bold) {
+    TTF_Font* font = Font(pixelSize, bold);
+    if (!font || Resources::FallbackFontFile(bold).empty()) return font;
+    // the code points of the UTF-8 line; a broken sequence is left to the font library
+    for (size_t i = 0; i < line.size();) {
+        const auto c = static_cast<unsigned char>(line[i]);
+        const int extra = c < 0x80 ? 0 : c >= 0xF0 ? 3 : c >= 0xE0 ? 2 : c >= 0xC0 ? 1 : -1;
+        if (extra < 0 || i + size_t(extra) + 1 > line.size()) return font;
+        uint32_t cp = extra == 0 ? c : c & (0x3Fu >> extra);
+        for (int k = 1; k <= extra; ++k) cp = (cp << 6) | (static_cast<unsigned char>(line[i + k]) & 0x3Fu);
+        i += size_t(extra) + 1;
+        if (cp >= 0x20 && !TTF_GlyphIsProvided32(font, cp)) {
+            TTF_Font* other = Open(pixelSize, bold, true);
+            // the chosen face may have gone to make room: ask for it again when the other fails
+            return other ? other : Font(pixelSize, bold);
+        }
+    }
+    return font;
+}
+
+TTF_Font* SdlFonts::Open(int pixelSize, bool bold, bool fallback) {
     pixelSize = std::clamp(pixelSize, 1, 512);
     if (fontGeneration_ != Resources::FontGeneration()) {
         // another font file was chosen (the language changed): every face reopens from it
@@ -32,7 +56,7 @@ TTF_Font* SdlFonts::Font(int pixelSize, bool bold) {
         fontGeneration_ = Resources::FontGeneration();
         reportedMissing_ = false;
     }
-    const auto key = std::make_pair(pixelSize, bold);
+    const auto key = std::make_tuple(pixelSize, bold, fallback);
     if (auto it = fonts_.find(key); it != fonts_.end()) {
         it->second.lastUse = ++uses_;
         return it->second.font;
@@ -43,7 +67,7 @@ TTF_Font* SdlFonts::Font(int pixelSize, bool bold) {
         auto oldest = fonts_.begin(), oldestSame = fonts_.end();
         for (auto it = fonts_.begin(); it != fonts_.end(); ++it) {
             if (it->second.lastUse < oldest->second.lastUse) oldest = it;
-            if (it->first.second == bold &&
+            if (std::get<1>(it->first) == bold && std::get<2>(it->first) == fallback &&
                 (oldestSame == fonts_.end() || it->second.lastUse < oldestSame->second.lastUse))
                 oldestSame = it;
         }
@@ -65,7 +89,9 @@ TTF_Font* SdlFonts::Font(int pixelSize, bool bold) {
     }
     TTF_Font* font = nullptr;
     try {
-        const std::string path = Resources::FontFile(bold).string();
+        const std::string path =
+            (fallback ? Resources::FallbackFontFile(bold) : Resources::FontFile(bold)).string();
+        if (path.empty()) return nullptr;
         font = TTF_OpenFont(path.c_str(), pixelSize);
         if (!font) error = "cannot open font " + path + ": " + TTF_GetError();
     } catch (const std::exception& e) {

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <map>
 #include <string>
+#include <tuple>
 #include <utility>
 
 typedef struct _TTF_Font TTF_Font;
@@ -27,6 +28,10 @@ class SdlFonts {
     /// set to the new size (or closed), so the pointer holds until the next call for another
     /// size or weight, or until another font file is chosen.
     TTF_Font* Font(int pixelSize, bool bold);
+    /// The face to draw `line` with: the chosen font's, or the fallback font's
+    /// (Resources::FallbackFontFile) when the chosen one lacks a character of the line and a
+    /// fallback is set. The same lifetime as Font's.
+    TTF_Font* FontFor(const std::string& line, int pixelSize, bool bold);
     size_t OpenFaces() const { return fonts_.size(); }
     /// Closes every open face (tests, shutdown).
     void CloseAll();
@@ -39,7 +44,8 @@ class SdlFonts {
         TTF_Font* font = nullptr;
         uint64_t lastUse = 0;
     };
-    std::map<std::pair<int, bool>, Face> fonts_;
+    TTF_Font* Open(int pixelSize, bool bold, bool fallback);
+    std::map<std::tuple<int, bool, bool>, Face> fonts_;  // pixel size, bold, fallback
     uint64_t uses_ = 0;
     bool reportedMissing_ = false;
     unsigned fontGeneration_ = 0;

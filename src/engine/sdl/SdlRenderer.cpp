@@ -9,6 +9,7 @@
 #include <cmath>
 
 #include "engine/Log.h"
+#include "engine/Resources.h"
 #include "engine/sdl/SdlFonts.h"
 #include "engine/sdl/SdlTextMeasurer.h"
 
@@ -220,6 +221,11 @@ void SdlRenderer::Render(const DrawList& list) {
     SDL_GetRendererOutputSize(renderer_, &outW_, &outH_);
     nowMs_ = SDL_GetTicks64();
     ++frame_;
+    if (fontGeneration_ != Resources::FontGeneration()) {
+        // another font was chosen (the language changed): no line of the old one is drawn again
+        while (!texts_.empty()) DropText(texts_.begin());
+        fontGeneration_ = Resources::FontGeneration();
+    }
     DropDeadTextures();
     clips_.clear();
     clippedAway_ = false;
@@ -541,7 +547,7 @@ const SdlRenderer::TextTex* SdlRenderer::TextLine(const std::string& line, int p
         textLru_.splice(textLru_.end(), textLru_, it->second.lru);
         return &it->second;
     }
-    TTF_Font* font = SdlFonts::Get().Font(pixelSize, bold);
+    TTF_Font* font = SdlFonts::Get().FontFor(line, pixelSize, bold);
     if (!font) return nullptr;
     // drawn white; the command's colour tints it through the vertex colours
     SDL_Surface* surf = TTF_RenderUTF8_Blended(font, line.c_str(), SDL_Color{255, 255, 255, 255});

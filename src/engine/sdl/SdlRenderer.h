@@ -38,7 +38,8 @@ class SdlRenderer {
     /// the first Render: textures made for one mode are not used by the other.
     void SetDirectTarget(SDL_Surface* surface) { direct_ = surface; }
 
-    /// Textures of text lines not drawn for this long are freed (default 3 s).
+    /// Textures of text lines not drawn for this long are freed (default 3 s). Every cached line
+    /// goes when another font file is chosen (Resources::FontGeneration).
     void SetTextCacheMilliseconds(uint64_t ms) { textKeepMs_ = ms; }
     /// The text lines kept are also held under this many bytes of pixels (default 4 MB): past it
     /// the lines drawn longest ago go first, but never one drawn in the frame being drawn. A
@@ -107,7 +108,8 @@ class SdlRenderer {
     size_t textBudget_ = size_t(4) << 20;
     uint64_t textKeepMs_ = 3000;
     uint64_t nowMs_ = 0;
-    uint64_t frame_ = 0;  // Render calls so far
+    uint64_t frame_ = 0;           // Render calls so far
+    unsigned fontGeneration_ = 0;  // the font files the cached text lines were drawn with
     std::vector<SDL_Rect> clips_;
     bool clippedAway_ = false;  // the current clip is empty: draw nothing
     bool software_ = false;     // upright quads are copied instead of rasterised as triangles

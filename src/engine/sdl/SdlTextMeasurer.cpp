@@ -18,11 +18,14 @@ Vec2 SdlTextMeasurer::Measure(const std::string& text, int fontSize, bool bold) 
         const std::string line =
             text.substr(start, end == std::string::npos ? std::string::npos : end - start);
         int w = 0, h = 0;
-        if (!line.empty() && TTF_SizeUTF8(font, line.c_str(), &w, &h) == 0) widest = std::max(widest, w);
+        TTF_Font* face = line.empty() ? nullptr : SdlFonts::Get().FontFor(line, fontSize, bold);
+        if (face && TTF_SizeUTF8(face, line.c_str(), &w, &h) == 0) widest = std::max(widest, w);
         ++lines;
         if (end == std::string::npos) break;
         start = end + 1;
     }
+    font = SdlFonts::Get().Font(fontSize, bold);  // FontFor may have made room with it
+    if (!font) return Estimate(text, fontSize, bold);
     const int height = TTF_FontHeight(font) + (lines - 1) * TTF_FontLineSkip(font);
     // measured at the pixel size closest to fontSize, which is fontSize itself
     return {float(widest), float(height)};

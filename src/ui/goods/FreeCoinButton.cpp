@@ -7,6 +7,7 @@
 #include "engine/Text.h"
 #include "engine/Tween.h"
 #include "lib/Localization.h"
+#include "lib/Localize.h"
 #include "logic/InGameData.h"
 #include "services/ads/AdManager.h"
 
@@ -37,7 +38,8 @@ std::unique_ptr<FreeCoinButton> FreeCoinButton::Create() {
         badge->AddChild<engine::Image>("Video", engine::SpriteCanvas::Icon("video", 64, Color::White()));
     video->SetSizeDelta({46, 46});
     video->SetRaycastTarget(false);
-    auto* label = b->button->AddChild<engine::Text>("Label", KQ::Util::Localization::Term("freeCoin"), 40);
+    auto* label = b->button->AddChild<engine::Text>("Label", "", 40);
+    KQ::Util::Localize::On(*label, "freeCoin");
     label->SetBold(true);
     label->SetSizeDelta({180, 50});
     label->SetAnchoredPosition({0, -58});

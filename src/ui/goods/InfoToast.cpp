@@ -8,6 +8,7 @@
 #include "engine/SpriteCanvas.h"
 #include "engine/StateDump.h"
 #include "lib/Localization.h"
+#include "lib/Localize.h"
 
 namespace KQ::UI {
 
@@ -91,7 +92,7 @@ void InfoToast::ShowInfoToast(InfoToastType infoToastType) {
 engine::Routine InfoToast::ShowInfoToastRoutine(InfoToastType infoToastType) {
     const ToastKind kind = KindOf(infoToastType);
     descTerm = kind.term;
-    if (descLocalize) descLocalize->SetText(TermText(kind.term));
+    if (descLocalize) KQ::Util::Localize::On(*descLocalize, kind.term);
     if (kind.position) {
         const engine::Vec3 at = LocalPosition();
         SetLocalPosition({kind.position->x, kind.position->y, at.z});

@@ -6,6 +6,7 @@
 #include "engine/AnimationPlayer.h"
 #include "engine/Image.h"
 #include "engine/SpriteCanvas.h"
+#include "lib/Localize.h"
 #include "logic/InGameController.h"
 #include "logic/InGameData.h"
 #include "services/sound/SoundManager.h"
@@ -39,8 +40,10 @@ BestScorePopup::BestScorePopup(std::string name) : AnimatorPopup(std::move(name)
     trophy->SetSizeDelta({420, 420});
     trophy->SetAnchoredPosition({0, 220});
 
-    titleText = ClosingPopups::MakeText(*content_, "TitleText", "New Best Score!", 96, Color::White(),
-                                        {1000, 140}, {0, -110});
+    titleText =
+        ClosingPopups::MakeText(*content_, "TitleText", "", 96, Color::White(), {1000, 140}, {0, -110});
+    titleText->SetBestFit(60);
+    KQ::Util::Localize::On(*titleText, "bestScoreTitle");
     scoreText = ClosingPopups::MakeText(*content_, "ScoreText", "0", 180, ClosingPopups::kGoldColor,
                                         {1000, 220}, {0, -290});
 

@@ -69,4 +69,8 @@ KQ::Base::ButtonBase* ClosingPopups::MakeButton(engine::Node& parent, const std:
     return b;
 }
 
+engine::Text& ClosingPopups::LabelOf(KQ::Base::ButtonBase& button) {
+    return *button.button->GetChildOrNull<engine::Text>("Label");
+}
+
 }  // namespace KQ::UI

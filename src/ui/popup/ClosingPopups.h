@@ -47,6 +47,8 @@ class ClosingPopups {
     static KQ::Base::ButtonBase* MakeButton(engine::Node& parent, const std::string& name,
                                             engine::Color color, const std::string& icon,
                                             const std::string& label, engine::Vec2 size, engine::Vec2 pos);
+    /// The label of a button made by MakeButton (made with a label).
+    static engine::Text& LabelOf(KQ::Base::ButtonBase& button);
 };
 
 }  // namespace KQ::UI

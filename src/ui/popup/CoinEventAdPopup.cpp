@@ -4,6 +4,7 @@
 
 #include "engine/SpriteCanvas.h"
 #include "lib/Localization.h"
+#include "lib/Localize.h"
 #include "sdb/CommonSetting.h"
 #include "sdb/SdbInstance.h"
 #include "services/ads/AdManager.h"
@@ -19,7 +20,9 @@ CoinEventAdPopup::CoinEventAdPopup(std::string name) : PopupBase(std::move(name)
     StretchToParent();
 
     panel = PopupLook::AddPanel(*this, {880, 900});
-    titleText = PopupLook::AddTitle(*panel, "Coin Event", 76, {700, 110}, 340);
+    titleText = PopupLook::AddTitle(*panel, "", 76, {700, 110}, 340);
+    titleText->SetBestFit(48);
+    KQ::Util::Localize::On(*titleText, "coinEventTitle");
 
     auto* coin = panel->AddChild<engine::Image>(
         "Coin", engine::SpriteCanvas::Icon("coin", 192, engine::Color::Hex(0xFFC83D)));
@@ -49,9 +52,12 @@ CoinEventAdPopup::CoinEventAdPopup(std::string name) : PopupBase(std::move(name)
     descText->SetSizeDelta({760, 70});
     descText->SetAnchoredPosition({0, -110});
     descText->SetRaycastTarget(false);
+    descText->SetBestFit(30);
 
     adButton = ClosingPopups::MakeButton(*panel, "CoinEventAdButton", ClosingPopups::kGreenColor, "video",
-                                         "Watch Video", {620, 160}, {0, -270});
+                                         "-", {620, 160}, {0, -270});
+    ClosingPopups::LabelOf(*adButton).SetBestFit(36);
+    KQ::Util::Localize::On(ClosingPopups::LabelOf(*adButton), "watchVideo");
     adButton->button->onClick += [this] { OnPressedAdButton(); };
     closeButton = panel->AddChild<KQ::Base::ButtonBase>(
         "CloseButton", engine::SpriteCanvas::Icon("close", 96, PopupLook::kInkColor));
@@ -76,10 +82,8 @@ void CoinEventAdPopup::PreInit() {
     rewardCost->SetText("Coin " + std::to_string(common->adReward));
     rewardMultipleValue->SetText(std::to_string(common->eventAdRewardMultiple));
     // the coins the video really pays (the settings' numbers, not a fixed amount)
-    std::string desc = KQ::Util::Localization::Term("coinAdDesc");
-    const std::string paid = std::to_string(common->adReward * common->eventAdRewardMultiple);
-    if (auto at = desc.find("XX"); at != std::string::npos) desc.replace(at, 2, paid);
-    descText->SetText(desc);
+    KQ::Util::Localize::On(*descText, "coinAdDesc")
+        .SetValue(std::to_string(common->adReward * common->eventAdRewardMultiple));
 }
 
 void CoinEventAdPopup::OnPressedAdButton() {

@@ -6,6 +6,7 @@
 #include "engine/Resources.h"
 #include "engine/SpriteCanvas.h"
 #include "lib/GameUtil.h"
+#include "lib/Localize.h"
 
 namespace KQ::UI {
 
@@ -18,14 +19,6 @@ constexpr engine::Color kLineColor = engine::Color::Hex(0xE5C9A8);
 constexpr float kWidth = 760;
 constexpr int kParticleCount = 6;
 
-/// The English text of the coin term ("XX Coins"), or just the number's place without one.
-std::string CoinTerm() {
-    if (const auto text = engine::Resources::LoadText("Loc/en")) {
-        const auto j = nlohmann::json::parse(*text, nullptr, false);
-        if (j.is_object() && j.contains("coin") && j["coin"].is_string()) return j["coin"].get<std::string>();
-    }
-    return "XX";
-}
 }  // namespace
 
 DailyCheckCell::DailyCheckCell(std::string name) : KQObject(std::move(name)) {
@@ -81,6 +74,7 @@ DailyCheckCell::DailyCheckCell(std::string name) : KQObject(std::move(name)) {
     _coinText->SetColor(engine::Color::White());
     _coinText->SetAlignment(engine::TextAlign::MiddleLeft);
     _coinText->SetSizeDelta({290, 90});
+    _coinText->SetBestFit(30);
     _coinText->SetAnchoredPosition({105, 0});
     _coinText->SetRaycastTarget(false);
 
@@ -107,11 +101,12 @@ void DailyCheckCell::PreInitCell(const DailyCheckCellData& data) {
     PreInit();
     data_ = data;
     _dayText->SetText("DAY " + std::to_string(data.dayCount));
-    std::string term = CoinTerm();
-    if (term.find("XX") == std::string::npos) term = "XX";
-    std::string coinText = "+";
-    coinText += KQ::Util::GameUtil::ReplaceXX(term, data.dayReward);
-    _coinText->SetText(coinText);
+    // "+" and the day's coins in the language's coin text ("+120 Coins")
+    KQ::Util::Localize::On(*_coinText, "coin").SetFormat([reward = data.dayReward](const std::string& text) {
+        std::string shown = "+";
+        shown += KQ::Util::GameUtil::ReplaceXX(text.find("XX") == std::string::npos ? "XX" : text, reward);
+        return shown;
+    });
     _graphicOriColorList.clear();
     for (const engine::Graphic* g : _graphics) _graphicOriColorList.push_back(g->GetColor());
     _markBgOriColor = _markBgImage->GetColor();

@@ -8,6 +8,7 @@
 #include "engine/SpriteCanvas.h"
 #include "engine/StateDump.h"
 #include "lib/GameUtil.h"
+#include "lib/Localize.h"
 #include "save/GameDataManager2.h"
 #include "sdb/SdbInstance.h"
 #include "services/sound/SoundManager.h"
@@ -49,9 +50,13 @@ DailyRewardPopup::DailyRewardPopup(std::string name) : PopupBase(std::move(name)
 
     panel = PopupLook::AddPanel(*this, {900, 1400});
     panel->SetAnchoredPosition({0, -100});
-    titleText = PopupLook::AddTitle(*panel, "DAILY REWARD", 76, {700, 110}, 560);
+    titleText = PopupLook::AddTitle(*panel, "", 76, {700, 110}, 560);
+    titleText->SetBestFit(48);
+    KQ::Util::Localize::On(*titleText, "dailyRewardTitle");
 
-    auto* subText = panel->AddChild<engine::Text>("SubText", "Come back every day for more coins", 40);
+    auto* subText = panel->AddChild<engine::Text>("SubText", "", 40);
+    subText->SetBestFit(28);
+    KQ::Util::Localize::On(*subText, "dailyRewardDesc");
     subText->SetColor(kInkColor);
     subText->SetSizeDelta({760, 70});
     subText->SetAnchoredPosition({0, 460});

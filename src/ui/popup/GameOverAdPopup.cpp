@@ -5,6 +5,7 @@
 #include "engine/Log.h"
 #include "engine/SpriteCanvas.h"
 #include "lib/GameUtil.h"
+#include "lib/Localize.h"
 #include "logic/InGameController.h"
 #include "logic/InGameData.h"
 #include "save/GameDataManager2.h"
@@ -25,10 +26,14 @@ GameOverAdPopup::GameOverAdPopup(std::string name) : PopupBase(std::move(name)) 
     StretchToParent();
 
     auto* panel = ClosingPopups::MakePanel(*this, {880, 900});
-    titleText = ClosingPopups::MakeText(*panel, "TitleText", "Continue?", 84, ClosingPopups::kInkColor,
-                                        {700, 120}, {0, 340});
-    ClosingPopups::MakeText(*panel, "MessageText", "No piece fits. Revive and play on!", 42,
-                            ClosingPopups::kInkColor, {720, 140}, {0, 200}, false);
+    titleText =
+        ClosingPopups::MakeText(*panel, "TitleText", "", 84, ClosingPopups::kInkColor, {700, 120}, {0, 340});
+    titleText->SetBestFit(56);
+    KQ::Util::Localize::On(*titleText, "reviveTitle");
+    auto* message = ClosingPopups::MakeText(*panel, "MessageText", "", 42, ClosingPopups::kInkColor,
+                                            {720, 140}, {0, 200}, false);
+    message->SetBestFit(30);
+    KQ::Util::Localize::On(*message, "reviveDesc");
 
     // the hole the revive opens, as a small picture: a 5 × 5 gap in a full board
     auto* board = panel->AddChild<engine::Node>("BoardIcon");
@@ -45,18 +50,22 @@ GameOverAdPopup::GameOverAdPopup(std::string name) : PopupBase(std::move(name)) 
         }
 
     coinButton = ClosingPopups::MakeButton(*panel, "ReviveCoinButton", ClosingPopups::kGreenColor, "coin",
-                                           "Revive", {620, 140}, {0, -190});
+                                           "-", {620, 140}, {0, -190});
     if (auto* label = coinButton->button->Find("Label")) {
         label->SetSizeDelta({260, 140});
         label->SetAnchoredPosition({-10, 0});
     }
+    ClosingPopups::LabelOf(*coinButton).SetBestFit(34);
+    KQ::Util::Localize::On(ClosingPopups::LabelOf(*coinButton), "reviveCoin");
     costText = ClosingPopups::MakeText(*coinButton->button, "CostText", "0", 56, ClosingPopups::kGoldColor,
                                        {140, 140}, {215, 0});
     costText->SetAlignment(engine::TextAlign::MiddleRight);
     coinButton->button->onClick += [this] { OnPressedCoinButton(); };
 
-    adButton = ClosingPopups::MakeButton(*panel, "ReviveAdButton", adButtonColor, "video", "Watch Video",
-                                         {620, 140}, {0, -350});
+    adButton = ClosingPopups::MakeButton(*panel, "ReviveAdButton", adButtonColor, "video", "-", {620, 140},
+                                         {0, -350});
+    ClosingPopups::LabelOf(*adButton).SetBestFit(34);
+    KQ::Util::Localize::On(ClosingPopups::LabelOf(*adButton), "watchVideo");
     adButtonBG = adButton->button;
     adButton->button->onClick += [this] { OnPressedShowAdButton(); };
 

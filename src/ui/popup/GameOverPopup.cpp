@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/SpriteCanvas.h"
+#include "lib/Localize.h"
 #include "logic/InGameController.h"
 #include "logic/InGameData.h"
 #include "save/GameDataManager2.h"
@@ -83,9 +84,14 @@ GameOverPopup::GameOverPopup(std::string name) : PopupBase(std::move(name)) {
     crown->SetRaycastTarget(false);
     carpet->SetActive(false);
 
-    titleText = ClosingPopups::MakeText(*panel, "TitleText", "Game Over", 88, ClosingPopups::kInkColor,
-                                        {760, 130}, {0, 440});
-    ClosingPopups::MakeText(*panel, "ScoreLabel", "SCORE", 52, Color::Hex(0x8A8499), {600, 70}, {0, 320});
+    titleText =
+        ClosingPopups::MakeText(*panel, "TitleText", "", 88, ClosingPopups::kInkColor, {760, 130}, {0, 440});
+    titleText->SetBestFit(56);
+    KQ::Util::Localize::On(*titleText, "gameOverTitle");
+    auto* scoreLabel =
+        ClosingPopups::MakeText(*panel, "ScoreLabel", "", 52, Color::Hex(0x8A8499), {600, 70}, {0, 320});
+    scoreLabel->SetBestFit(36);
+    KQ::Util::Localize::On(*scoreLabel, "scoreLabel");
     scoreText = ClosingPopups::MakeText(*panel, "ScoreText", "0", 170, ClosingPopups::kAccentColor,
                                         {800, 200}, {0, 190});
 
@@ -99,7 +105,10 @@ GameOverPopup::GameOverPopup(std::string name) : PopupBase(std::move(name)) {
         "Icon", engine::SpriteCanvas::Icon("trophy", 128, ClosingPopups::kGoldColor));
     bestIcon->SetSizeDelta({80, 80});
     bestIcon->SetAnchoredPosition({-300, 0});
-    ClosingPopups::MakeText(*best, "BestLabel", "BEST", 50, ClosingPopups::kInkColor, {200, 110}, {-160, 0});
+    auto* bestLabel =
+        ClosingPopups::MakeText(*best, "BestLabel", "", 50, ClosingPopups::kInkColor, {200, 110}, {-160, 0});
+    bestLabel->SetBestFit(30);
+    KQ::Util::Localize::On(*bestLabel, "bestLabel");
     bestScoreText = ClosingPopups::MakeText(*best, "BestScoreText", "0", 60, ClosingPopups::kInkColor,
                                             {360, 110}, {140, 0});
 
@@ -113,8 +122,10 @@ GameOverPopup::GameOverPopup(std::string name) : PopupBase(std::move(name)) {
         "Icon", engine::SpriteCanvas::Icon("block", 128, ClosingPopups::kBlueColor));
     blockIcon->SetSizeDelta({80, 80});
     blockIcon->SetAnchoredPosition({-300, 0});
-    ClosingPopups::MakeText(*blocks, "BlockLabel", "BLOCKS", 50, ClosingPopups::kInkColor, {240, 110},
-                            {-140, 0});
+    auto* blockLabel = ClosingPopups::MakeText(*blocks, "BlockLabel", "", 50, ClosingPopups::kInkColor,
+                                               {240, 110}, {-140, 0});
+    blockLabel->SetBestFit(30);
+    KQ::Util::Localize::On(*blockLabel, "blocksLabel");
     blockCountText = ClosingPopups::MakeText(*blocks, "BlockCountText", "0", 60, ClosingPopups::kInkColor,
                                              {360, 110}, {140, 0});
 
@@ -122,7 +133,9 @@ GameOverPopup::GameOverPopup(std::string name) : PopupBase(std::move(name)) {
         b->button->onClick += [this, type] { OnPressedGameOverPopup(type); };
     };
     newGameButton = ClosingPopups::MakeButton(*panel, "NewGameButton", ClosingPopups::kGreenColor, "refresh",
-                                              "New Game", {620, 150}, {0, -270});
+                                              "-", {620, 150}, {0, -270});
+    ClosingPopups::LabelOf(*newGameButton).SetBestFit(36);
+    KQ::Util::Localize::On(ClosingPopups::LabelOf(*newGameButton), "newGame");
     bind(newGameButton, "Reset");
     homeButton = ClosingPopups::MakeButton(*panel, "HomeButton", ClosingPopups::kAccentColor, "home", "",
                                            {150, 150}, {-220, -450});
@@ -191,7 +204,10 @@ void GameOverPopup::Init() {
     const auto& user = KQ::GameDataManager2::Instance()->userInfo_Cache;
     bestScoreText->SetText(std::to_string(user.highScore ? user.highScore->val : 0));
     carpet->SetActive(_isBestScoreMode);
-    titleText->SetText(_isBestScoreMode ? "New Best!" : "Game Over");
+    if (_isBestScoreMode)
+        KQ::Util::Localize::On(*titleText, "newBestTitle");
+    else
+        KQ::Util::Localize::On(*titleText, "gameOverTitle");
     countTween_.Kill();
     scoreText->SetLocalScale(engine::Vec3::One());
     CurrScore(0);

@@ -1,6 +1,7 @@
 #include "ui/popup/LoadingPopup.h"
 
 #include "engine/SpriteCanvas.h"
+#include "lib/Localize.h"
 
 namespace KQ::UI {
 
@@ -22,7 +23,9 @@ LoadingPopup::LoadingPopup(std::string name) : PopupBase(std::move(name)) {
     dot->SetSizeDelta({36, 36});
     dot->SetAnchoredPosition({0, 71});
     dot->SetRaycastTarget(false);
-    loadingText = panel->AddChild<engine::Text>("LoadingText", "Loading...", 44);
+    loadingText = panel->AddChild<engine::Text>("LoadingText", "", 44);
+    loadingText->SetBestFit(30);
+    KQ::Util::Localize::On(*loadingText, "loading");
     loadingText->SetSizeDelta({340, 60});
     loadingText->SetAnchoredPosition({0, -110});
     loadingText->SetRaycastTarget(false);

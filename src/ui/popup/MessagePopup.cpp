@@ -1,6 +1,7 @@
 #include "ui/popup/MessagePopup.h"
 
 #include "engine/SpriteCanvas.h"
+#include "lib/Localize.h"
 
 namespace KQ::UI {
 
@@ -10,7 +11,7 @@ constexpr engine::Color kInkColor = engine::Color::Hex(0x3B3552);
 constexpr engine::Color kAccentColor = engine::Color::Hex(0xFF8A3D);
 }  // namespace
 
-MessagePopup::MessagePopup(std::string name, std::string title, std::string message)
+MessagePopup::MessagePopup(std::string name, std::string titleTerm, std::string messageTerm)
     : PopupBase(std::move(name)) {
     popupShowType = KQ::Base::PopupShowType::ScaleUp;
     popupHideType = KQ::Base::PopupHideType::ScaleDown;
@@ -22,14 +23,16 @@ MessagePopup::MessagePopup(std::string name, std::string title, std::string mess
     panel->SetColor(kPanelColor);
     panel->SetSizeDelta({880, 680});
 
-    titleText = panel->AddChild<engine::Text>("TitleText", std::move(title), 72);
+    titleText = panel->AddChild<engine::Text>("TitleText", "", 72);
+    titleText->SetBestFit(48);
     titleText->SetBold(true);
     titleText->SetColor(kInkColor);
     titleText->SetSizeDelta({700, 110});
     titleText->SetAnchoredPosition({0, 230});
     titleText->SetRaycastTarget(false);
 
-    messageText = panel->AddChild<engine::Text>("MessageText", std::move(message), 48);
+    messageText = panel->AddChild<engine::Text>("MessageText", "", 48);
+    messageText->SetBestFit(32);
     messageText->SetColor(kInkColor);
     messageText->SetSizeDelta({760, 240});
     messageText->SetAnchoredPosition({0, 30});
@@ -50,15 +53,21 @@ MessagePopup::MessagePopup(std::string name, std::string title, std::string mess
     okButton->button->onClick += [this] { OnPressedCloseButton(); };
     okButtonText = okButton->button->AddChild<KQ::Base::ButtonWithText>("Label");
     okButtonText->StretchToParent();
-    okButtonText->buttonText = okButtonText->AddChild<engine::Text>("ButtonText", "OK", 60);
+    okButtonText->buttonText = okButtonText->AddChild<engine::Text>("ButtonText", "", 60);
+    KQ::Util::Localize::On(*okButtonText->buttonText, "ok");
     okButtonText->buttonText->StretchToParent();
     okButtonText->buttonText->SetBold(true);
     okButtonText->buttonText->SetRaycastTarget(false);
+    if (titleTerm.empty())
+        KQ::Util::Localize::On(*titleText, "noticeTitle");
+    else
+        KQ::Util::Localize::On(*titleText, titleTerm);
+    if (!messageTerm.empty()) KQ::Util::Localize::On(*messageText, messageTerm);
 }
 
-void MessagePopup::SetContent(const std::string& title, const std::string& message) {
-    titleText->SetText(title);
-    messageText->SetText(message);
+void MessagePopup::SetContent(const std::string& titleTerm, const std::string& messageTerm) {
+    KQ::Util::Localize::On(*titleText, titleTerm);
+    KQ::Util::Localize::On(*messageText, messageTerm);
 }
 
 }  // namespace KQ::UI

@@ -13,11 +13,13 @@ namespace KQ::UI {
 
 class MessagePopup : public KQ::Base::PopupBase {
   public:
-    explicit MessagePopup(std::string name = "MessagePopup", std::string title = "Notice",
-                          std::string message = {});
+    /// `titleTerm` and `messageTerm` are the localization terms of its texts (empty: no title
+    /// term, the notice title).
+    explicit MessagePopup(std::string name = "MessagePopup", std::string titleTerm = {},
+                          std::string messageTerm = {});
 
-    /// Changes the texts (also while open).
-    void SetContent(const std::string& title, const std::string& message);
+    /// Changes the texts to these terms' (also while open).
+    void SetContent(const std::string& titleTerm, const std::string& messageTerm);
 
     engine::Image* panel = nullptr;
     engine::Text* titleText = nullptr;

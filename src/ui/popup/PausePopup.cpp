@@ -5,6 +5,7 @@
 #include "engine/Clock.h"
 #include "engine/Log.h"
 #include "engine/SpriteCanvas.h"
+#include "lib/Localize.h"
 #include "logic/InGameController.h"
 #include "logic/InGameData.h"
 #include "save/GameDataManager2.h"
@@ -29,14 +30,20 @@ PausePopup::PausePopup(std::string name) : PopupBase(std::move(name)) {
     StretchToParent();
 
     panel = PopupLook::AddPanel(*this, {880, 1080});
-    titleText = PopupLook::AddTitle(*panel, "Pause", 80, {700, 120}, 420);
+    titleText = PopupLook::AddTitle(*panel, "", 80, {700, 120}, 420);
+    titleText->SetBestFit(52);
+    KQ::Util::Localize::On(*titleText, "pauseTitle");
 
-    resumeButton = AddMenuButton("ResumeButton", "play", "Continue", {0, 230}, {640, 170}, kResumeColor);
-    restartButton = AddMenuButton("RestartButton", "refresh", "Restart", {0, 30}, {640, 150}, kRestartColor);
-    homeButton = AddMenuButton("HomeButton", "home", "Home", {0, -150}, {640, 150}, kHomeColor);
-    toyButton = AddMenuButton("ToyButton", "gift", "Toys", {-165, -340}, {310, 150}, kToyColor);
-    settingButton =
-        AddMenuButton("SettingButton", "settings", "Settings", {165, -340}, {310, 150}, kHomeColor);
+    resumeButton = AddMenuButton("ResumeButton", "play", {0, 230}, {640, 170}, kResumeColor);
+    KQ::Util::Localize::On(*LabelOf(*resumeButton), "resume");
+    restartButton = AddMenuButton("RestartButton", "refresh", {0, 30}, {640, 150}, kRestartColor);
+    KQ::Util::Localize::On(*LabelOf(*restartButton), "restart");
+    homeButton = AddMenuButton("HomeButton", "home", {0, -150}, {640, 150}, kHomeColor);
+    KQ::Util::Localize::On(*LabelOf(*homeButton), "home");
+    toyButton = AddMenuButton("ToyButton", "gift", {-165, -340}, {310, 150}, kToyColor);
+    KQ::Util::Localize::On(*LabelOf(*toyButton), "toyList");
+    settingButton = AddMenuButton("SettingButton", "settings", {165, -340}, {310, 150}, kHomeColor);
+    KQ::Util::Localize::On(*LabelOf(*settingButton), "settingsTitle");
 
     resumeButton->button->onClick += [this] { OnPressedPausePopupButton("Resume"); };
     restartButton->button->onClick += [this] { OnPressedPausePopupButton("Reset"); };
@@ -55,8 +62,12 @@ std::unique_ptr<PausePopup> PausePopup::Create() {
     return std::make_unique<PausePopup>();
 }
 
-KQ::Base::ButtonBase* PausePopup::AddMenuButton(const char* name, const char* icon, const char* caption,
-                                                engine::Vec2 pos, engine::Vec2 size, engine::Color colour) {
+engine::Text* PausePopup::LabelOf(KQ::Base::ButtonBase& button) {
+    return button.button->GetChildOrNull<KQ::Base::ButtonWithText>("Label")->buttonText;
+}
+
+KQ::Base::ButtonBase* PausePopup::AddMenuButton(const char* name, const char* icon, engine::Vec2 pos,
+                                                engine::Vec2 size, engine::Color colour) {
     auto* b = panel->AddChild<KQ::Base::ButtonBase>(
         name, engine::SpriteCanvas::RoundedRect(120, 120, 44, engine::Color::White()));
     b->button->SetType(engine::Image::Type::Sliced);
@@ -74,7 +85,8 @@ KQ::Base::ButtonBase* PausePopup::AddMenuButton(const char* name, const char* ic
 
     auto* label = b->button->AddChild<KQ::Base::ButtonWithText>("Label");
     label->StretchToParent();
-    label->buttonText = label->AddChild<engine::Text>("ButtonText", caption, wide ? 60 : 40);
+    label->buttonText = label->AddChild<engine::Text>("ButtonText", "", wide ? 60 : 40);
+    label->buttonText->SetBestFit(wide ? 40 : 26);
     label->buttonText->SetSizeDelta({size.x - iconSize - (wide ? 60 : 40), size.y});
     label->buttonText->SetAnchoredPosition({iconSize * 0.5f + (wide ? 12 : 8), 0});
     label->buttonText->SetBold(true);

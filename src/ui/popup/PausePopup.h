@@ -45,8 +45,10 @@ class PausePopup : public KQ::Base::PopupBase {
     KQ::Base::ButtonBase* closeButton = nullptr;
 
   private:
-    KQ::Base::ButtonBase* AddMenuButton(const char* name, const char* icon, const char* caption,
-                                        engine::Vec2 pos, engine::Vec2 size, engine::Color colour);
+    /// A menu button with an icon and an empty caption (LabelOf) for its term.
+    KQ::Base::ButtonBase* AddMenuButton(const char* name, const char* icon, engine::Vec2 pos,
+                                        engine::Vec2 size, engine::Color colour);
+    static engine::Text* LabelOf(KQ::Base::ButtonBase& button);
 };
 
 }  // namespace KQ::UI

@@ -1,8 +1,12 @@
 #pragma once
 // The settings dialog opened from the title: a switch for the music and one for the sound
-// effects (a switch that is on means that sound is off), kept through the sound manager, and
-// the application's version. The close button, the back key and the backdrop close it.
+// effects (a switch that is on means that sound is off), kept through the sound manager, the
+// language (System, English, Deutsch, 한국어: a press goes to the next one, kept in the user
+// record) and the application's version. The close button, the back key and the backdrop close it.
 #include <memory>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "engine/Image.h"
 #include "engine/Text.h"
@@ -31,6 +35,13 @@ class SettingPopup : public KQ::Base::PopupBase {
     void OnToggleChangedSFX(bool isOff);
     /// The music switch flipped: knob, store the setting (music stops or starts). No click.
     void OnToggleChangedBGM(bool isOff);
+    /// The language button pressed: the next language of the list is stored and set at once.
+    void OnPressedLanguageButton();
+    /// Stores `code` (empty: the system's language) as the player's choice and plays in it.
+    void ChooseLanguage(const std::string& code);
+    /// The choices in the order the button goes through them: code (empty for the system's)
+    /// and the name shown, in its own language.
+    static const std::vector<std::pair<std::string, std::string>>& LanguageChoices();
 
     engine::Image* panel = nullptr;
     engine::Text* titleText = nullptr;
@@ -41,12 +52,18 @@ class SettingPopup : public KQ::Base::PopupBase {
     engine::Image* bgmCircleImage = nullptr;
     engine::Image* soundCircleImage = nullptr;
     engine::Text* versionText = nullptr;
+    KQ::Base::ButtonBase* languageButton = nullptr;
+    engine::Text* languageText = nullptr;
     KQ::Base::ButtonBase* closeButton = nullptr;
 
   private:
     /// One labelled row with an icon, a caption and a switch; returns the switch, its knob in `knob`.
-    engine::Toggle* AddSwitchRow(const std::string& toggleName, const char* icon, const char* caption,
-                                 float y, engine::Image*& knob);
+    engine::Toggle* AddSwitchRow(const std::string& toggleName, const char* icon, float y,
+                                 engine::Image*& knob, engine::Text*& caption);
+    /// The row's frame, icon and caption.
+    engine::Image* AddRow(const std::string& rowName, const char* icon, float y, engine::Text*& caption);
+    /// The language button shows the stored choice.
+    void ShowLanguage();
     /// Colour and place of a knob for its switch's state.
     static void SetKnob(engine::Image& knob, bool isOn);
 };

@@ -6,6 +6,7 @@
 #include "engine/Log.h"
 #include "engine/SpriteCanvas.h"
 #include "lib/Localization.h"
+#include "lib/Localize.h"
 #include "logic/DynamicOnBoardBlockPool.h"
 #include "logic/InGameData.h"
 #include "logic/Shape.h"
@@ -54,8 +55,9 @@ ShapeUnlockPopup::ShapeUnlockPopup(std::string name) : PopupBase(std::move(name)
     StretchToParent();
 
     auto* panel = PopupLook::AddPanel(*this, kPanelSize);
-    titleText = PopupLook::AddTitle(*panel, KQ::Util::Localization::Term("shapeUnlockTitle"), 80, {700, 110},
-                                    kPanelSize.y * 0.5f - 95);
+    titleText = PopupLook::AddTitle(*panel, "", 80, {700, 110}, kPanelSize.y * 0.5f - 95);
+    titleText->SetBestFit(52);
+    KQ::Util::Localize::On(*titleText, "shapeUnlockTitle");
     auto* glow = panel->AddChild<engine::Image>("Glow", engine::SpriteCanvas::Circle(256, Color::White()));
     glow->SetColor(Color::Hex(0xFFE2B8));
     glow->SetSizeDelta({470, 470});
@@ -67,8 +69,10 @@ ShapeUnlockPopup::ShapeUnlockPopup(std::string name) : PopupBase(std::move(name)
     shape->SetName("ShowShape");
     showShape = static_cast<KQ::Logic::Shape*>(shapeRoot_->Adopt(std::move(shape)));
     if (showShape->touchArea) showShape->touchArea->SetRaycastTarget(false);
-    ClosingPopups::MakeText(*panel, "DescText", KQ::Util::Localization::Term("shapeUnlockDesc"), 40,
-                            PopupLook::kInkColor, {760, 70}, {0, -kPanelSize.y * 0.5f + 80});
+    auto* desc = ClosingPopups::MakeText(*panel, "DescText", "", 40, PopupLook::kInkColor, {760, 70},
+                                         {0, -kPanelSize.y * 0.5f + 80});
+    desc->SetBestFit(28);
+    KQ::Util::Localize::On(*desc, "shapeUnlockDesc");
 
     congParticles.push_back(Confetti(*this, "CongParticleLeft", {-420, -520}, 62, ClosingPopups::kGoldColor,
                                      Color::Hex(0xFF6B6B, 0)));

@@ -4,6 +4,7 @@
 
 #include "engine/SpriteCanvas.h"
 #include "lib/Localization.h"
+#include "lib/Localize.h"
 #include "services/ads/AdManager.h"
 #include "ui/popup/PopupLook.h"
 #include "ui/popup/PopupManager.h"
@@ -37,7 +38,10 @@ ShopPopup::ShopPopup(std::string name) : PopupBase(std::move(name)) {
         coin->SetAnchoredPosition(p);
         coin->SetRaycastTarget(false);
     }
-    auto* hint = panel->AddChild<engine::Text>("HintText", "Watch a short video for free coins", 44);
+    shopTitleLocal->SetBestFit(48);
+    auto* hint = panel->AddChild<engine::Text>("HintText", "", 44);
+    hint->SetBestFit(30);
+    KQ::Util::Localize::On(*hint, "shopHint");
     hint->SetColor(engine::Color::Hex(0x3B3552, 0.75f));
     hint->SetSizeDelta({760, 70});
     hint->SetAnchoredPosition({0, -110});
@@ -73,13 +77,11 @@ void ShopPopup::Init() {
 }
 
 void ShopPopup::SetTitle(PopupType popupType) {
+    // the title is drawn in the language's own font (Loc/fonts.json), as every label is
     if (popupType == PopupType::ShopLackPopup)
-        titleTerm = "lackCoinTitle";
+        titleTerm = KQ::Util::Localize::On(*shopTitleLocal, "lackCoinTitle").Term();
     else if (popupType == PopupType::ShopPopup)
-        titleTerm = "storeTitle";
-    else
-        return;
-    shopTitleLocal->SetText(KQ::Util::Localization::Term(titleTerm));
+        titleTerm = KQ::Util::Localize::On(*shopTitleLocal, "storeTitle").Term();
 }
 
 engine::Routine ShopPopup::WaitforContent() {
@@ -89,6 +91,7 @@ engine::Routine ShopPopup::WaitforContent() {
 void ShopPopup::DumpInfo(nlohmann::json& out) const {
     out["title"] = shopTitleLocal->GetText();
     out["titleTerm"] = titleTerm;
+    out["titleFont"] = KQ::Util::Localization::FontFile(true);
     out["videoButtonEnabled"] = coinAdButton.IsAvailableVideo();
 }
 

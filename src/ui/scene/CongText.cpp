@@ -7,6 +7,7 @@
 #include "engine/SpriteCanvas.h"
 #include "engine/StateDump.h"
 #include "engine/Tween.h"
+#include "lib/Localize.h"
 #include "services/sound/SoundManager.h"
 
 namespace KQ::UI {
@@ -93,12 +94,14 @@ engine::SpritePtr HighScorePlate() {
 // The biggest size at which the word fits the plate (about 0.62 em per character, bold).
 int FontSizeFor(const std::string& word) {
     const float width = (kPlateW - 70) * kPlateScale;
-    return std::min(150, static_cast<int>(width / (0.62f * static_cast<float>(word.size()))));
+    // characters, not bytes: a Hangul syllable is three bytes of UTF-8
+    const auto chars = std::count_if(word.begin(), word.end(),
+                                     [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; });
+    return std::min(150, static_cast<int>(width / (0.62f * static_cast<float>(std::max<long>(chars, 1)))));
 }
 
-CongText::WordImage MakeWord(engine::SpritePtr plate, std::string word, Color face, Color edge) {
-    const int size = FontSizeFor(word);
-    return {std::move(plate), std::move(word), face, edge, size};
+CongText::WordImage MakeWord(engine::SpritePtr plate, std::string term, Color face, Color edge) {
+    return {std::move(plate), std::move(term), face, edge, 0};
 }
 
 }  // namespace
@@ -144,14 +147,17 @@ std::unique_ptr<CongText> CongText::Create() {
     cong->textImage = image;
 
     cong->textSources = {
-        MakeWord(CommonPlate(Color::Hex(0xFF9F1C)), "Great!", Color::Hex(0xFFF6C8), Color::Hex(0xA84300)),
-        MakeWord(CommonPlate(Color::Hex(0x2EC4A0)), "Excellent!", Color::Hex(0xEFFFF8), Color::Hex(0x0B5E45)),
-        MakeWord(CommonPlate(Color::Hex(0xFF4F9A)), "Amazing!", Color::Hex(0xFFEAF4), Color::Hex(0x8E1250)),
-        MakeWord(CommonPlate(Color::Hex(0x4C7CF0)), "Fantastic!", Color::Hex(0xEAF0FF), Color::Hex(0x1B3488)),
+        MakeWord(CommonPlate(Color::Hex(0xFF9F1C)), "congGreat", Color::Hex(0xFFF6C8), Color::Hex(0xA84300)),
+        MakeWord(CommonPlate(Color::Hex(0x2EC4A0)), "congExcellent", Color::Hex(0xEFFFF8),
+                 Color::Hex(0x0B5E45)),
+        MakeWord(CommonPlate(Color::Hex(0xFF4F9A)), "congAmazing", Color::Hex(0xFFEAF4),
+                 Color::Hex(0x8E1250)),
+        MakeWord(CommonPlate(Color::Hex(0x4C7CF0)), "congFantastic", Color::Hex(0xEAF0FF),
+                 Color::Hex(0x1B3488)),
     };
     cong->hightScoreSource =
-        MakeWord(HighScorePlate(), "New best!", Color::Hex(0xFFFFFF), Color::Hex(0x8A1020));
-    cong->hightScoreSource.fontSize = 124;  // inside the gold plate
+        MakeWord(HighScorePlate(), "congNewBest", Color::Hex(0xFFFFFF), Color::Hex(0x8A1020));
+    cong->hightScoreSource.fontSize = 124;  // inside the gold plate (at most)
     return cong;
 }
 
@@ -179,8 +185,12 @@ void CongText::ApplyWord(const WordImage& image) {
     textImage->SetSprite(image.plate);
     auto set = [&image](engine::Text* t, Color c) {
         if (!t) return;
-        t->SetText(image.word);
-        t->SetFontSize(image.fontSize);
+        // the size the word in the language in use fits the plate at
+        KQ::Util::Localize::On(*t, image.word).SetFormat([t, most = image.fontSize](const std::string& text) {
+            const int fits = FontSizeFor(text);
+            t->SetFontSize(most > 0 ? std::min(most, fits) : fits);
+            return text;
+        });
         t->SetColor(c);
     };
     set(shadowText, Color{0, 0, 0, 0.35f});

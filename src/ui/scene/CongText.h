@@ -21,7 +21,7 @@ class CongText : public KQ::Base::KQObject {
     /// One word picture: the plate drawn behind the word, and the word with its colours.
     struct WordImage {
         engine::SpritePtr plate;
-        std::string word;
+        std::string word;  // its localization term
         engine::Color face;
         engine::Color edge;
         int fontSize = 140;

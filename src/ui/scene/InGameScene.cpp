@@ -6,6 +6,7 @@
 #include "engine/SpriteCanvas.h"
 #include "engine/StateDump.h"
 #include "lib/GameUtil.h"
+#include "lib/Localize.h"
 #include "logic/BottomArea.h"
 #include "logic/ChangeItem.h"
 #include "logic/DynamicOnBoardBlockPool.h"
@@ -68,7 +69,9 @@ void InGameScene::BuildLayout() {
 
     // the score view across the top, the lines total and the special gauge above the board
     topArea_ = static_cast<KQ::UI::TopArea*>(canvas_->Adopt(KQ::UI::TopArea::Create()));
-    linesText_ = topArea_->AddChild<engine::Text>("Lines", "Lines 0", 44);
+    linesText_ = topArea_->AddChild<engine::Text>("Lines", "", 44);
+    linesText_->SetBestFit(30);
+    KQ::Util::Localize::On(*linesText_, "linesCount").SetValue("0");
     linesText_->SetSizeDelta({420, 64});
     linesText_->SetAlignment(engine::TextAlign::MiddleRight);
     linesText_->SetAnchoredPosition({300, 70});  // beside the score, in the band
@@ -289,7 +292,7 @@ engine::Routine InGameScene::OpenRoutine() {
 }
 
 void InGameScene::ShowLines(int32_t lines) {
-    linesText_->SetText("Lines " + std::to_string(lines));
+    KQ::Util::Localize::On(*linesText_, "linesCount").SetValue(std::to_string(lines));
 }
 
 KQ::Logic::Shape* InGameScene::ShapeInSlot(int slot) const {

@@ -4,6 +4,7 @@
 #include "engine/SpriteCanvas.h"
 #include "engine/Text.h"
 #include "engine/Tween.h"
+#include "lib/Localize.h"
 #include "services/sound/SoundManager.h"
 
 namespace KQ::Scene {
@@ -37,8 +38,10 @@ std::unique_ptr<PlayButton> PlayButton::Create() {
     icon->SetSizeDelta({120, 120});
     icon->SetAnchoredPosition({-150, 0});
     icon->SetRaycastTarget(false);
-    auto* label = image->AddChild<engine::Text>("Label", "PLAY", 104);
+    auto* label = image->AddChild<engine::Text>("Label", "", 104);
     label->SetBold(true);
+    label->SetBestFit(60);
+    KQ::Util::Localize::On(*label, "play");
     label->SetSizeDelta({320, 140});
     label->SetAnchoredPosition({60, 0});
     label->SetRaycastTarget(false);

@@ -5,6 +5,7 @@
 #include "engine/Text.h"
 #include "engine/Tween.h"
 #include "lib/GameUtil.h"
+#include "lib/Localize.h"
 #include "ui/scene/GameSceneManager.h"
 #include "ui/scene/SceneLook.h"
 
@@ -40,15 +41,17 @@ void SplashScene::BuildLayout() {
     logo_ = canvas_->AddChild<engine::Node>("Logo");
     logo_->SetAnchoredPosition({0, kLogoY});
     for (auto* img : SceneLook::AddLogoBlocks(*logo_, kLogo, kCell, kCell - 8)) blocks_.push_back(img);
-    auto* title = title_ = canvas_->AddChild<engine::Text>("Title", "Blockyard", 150);
+    auto* title = title_ = canvas_->AddChild<engine::Text>("Title", "", 150);
+    KQ::Util::Localize::On(*title, "appName");
     title->SetBold(true);
     title->SetSizeDelta({1000, 200});
     title->SetAnchoredPosition({0, -60});
     title->SetColor(Color::Hex(0xFFF7EA));
     title->SetRaycastTarget(false);
 
-    auto* tagline = tagline_ =
-        canvas_->AddChild<engine::Text>("Tagline", "fill the lines, clear the board", 52);
+    auto* tagline = tagline_ = canvas_->AddChild<engine::Text>("Tagline", "", 52);
+    tagline->SetBestFit(36);
+    KQ::Util::Localize::On(*tagline, "tagline");
     tagline->SetSizeDelta({1000, 80});
     tagline->SetAnchoredPosition({0, -190});
     tagline->SetColor(Color::Hex(0xB9B0E0));

@@ -6,6 +6,7 @@
 #include "engine/SpriteCanvas.h"
 #include "engine/Text.h"
 #include "lib/GameUtil.h"
+#include "lib/Localize.h"
 #include "save/GameDataManager2.h"
 #include "services/ads/AdManager.h"
 #include "services/gameservice/GameServiceManager.h"
@@ -34,6 +35,11 @@ constexpr Color kInk = Color::Hex(0x3B3552);
 constexpr SceneLook::LogoBlock kLogo[] = {
     {-1, 0, 0xFF6B6B}, {0, 0, 0xFFC83D}, {1, 0, 0x3FBF6A}, {0, 1, 0x4C8DF0}};
 
+/// The caption of a button made with one.
+engine::Text* LabelOf(KQ::Base::ButtonBase& b) {
+    return b.button->GetChildOrNull<engine::Text>("Label");
+}
+
 KQ::Base::ButtonBase* MakeRoundButton(engine::Node& parent, const std::string& name, Color color,
                                       const std::string& icon, const std::string& label, Vec2 size) {
     auto* b = parent.AddChild<KQ::Base::ButtonBase>(
@@ -50,6 +56,7 @@ KQ::Base::ButtonBase* MakeRoundButton(engine::Node& parent, const std::string& n
     if (!label.empty()) {
         auto* t = b->button->AddChild<engine::Text>("Label", label, 36);
         t->SetBold(true);
+        t->SetBestFit(24);
         t->SetSizeDelta({size.x, 44});
         t->SetAnchoredPosition({0, -size.y * 0.3f});
         t->SetRaycastTarget(false);
@@ -77,7 +84,8 @@ void TitleScene::BuildLayout() {
     auto* logo = canvas_->AddChild<engine::Node>("Logo");
     logo->SetAnchoredPosition({0, kLogoY});
     SceneLook::AddLogoBlocks(*logo, kLogo, 74, 70, {0, 110});
-    auto* name = logo->AddChild<engine::Text>("Title", "Blockyard", 140);
+    auto* name = logo->AddChild<engine::Text>("Title", "", 140);
+    KQ::Util::Localize::On(*name, "appName");
     name->SetBold(true);
     name->SetSizeDelta({1000, 170});
     name->SetAnchoredPosition({0, -30});
@@ -107,13 +115,15 @@ void TitleScene::BuildLayout() {
 
     bottomBar_ = canvas_->AddChild<engine::Node>("BottomButtons");
     bottomBar_->SetAnchoredPosition({0, kBottomY});
-    shopButton_ =
-        MakeRoundButton(*bottomBar_, "ShopButton", Color::Hex(0xFFB020), "coin", "Coins", {220, 170});
+    shopButton_ = MakeRoundButton(*bottomBar_, "ShopButton", Color::Hex(0xFFB020), "coin", "-", {220, 170});
+    KQ::Util::Localize::On(*LabelOf(*shopButton_), "storeTitle");
     shopButton_->button->onClick += [this] { OnPressedBottomButtons("Shop"); };
     rankingButton_ =
-        MakeRoundButton(*bottomBar_, "RankingButton", Color::Hex(0x8E7CC3), "trophy", "Ranking", {220, 170});
+        MakeRoundButton(*bottomBar_, "RankingButton", Color::Hex(0x8E7CC3), "trophy", "-", {220, 170});
+    KQ::Util::Localize::On(*LabelOf(*rankingButton_), "ranking");
     rankingButton_->button->onClick += [this] { OnPressedBottomButtons("Ranking"); };
-    settingButton_ = MakeRoundButton(*bottomBar_, "SettingButton", kInk, "settings", "Settings", {220, 170});
+    settingButton_ = MakeRoundButton(*bottomBar_, "SettingButton", kInk, "settings", "-", {220, 170});
+    KQ::Util::Localize::On(*LabelOf(*settingButton_), "settingsTitle");
     settingButton_->button->onClick += [this] { OnPressedBottomButtons("Setting"); };
 }
 

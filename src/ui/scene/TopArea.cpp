@@ -5,6 +5,7 @@
 
 #include "engine/SpriteCanvas.h"
 #include "engine/StateDump.h"
+#include "lib/Localize.h"
 #include "logic/InGameData.h"
 #include "save/GameDataManager2.h"
 #include "sdb/UISkinObjectType.h"
@@ -146,7 +147,8 @@ void TopArea::ShowBest() {
     // the best the game began with, even while the game beats it; the new best once it is stored
     const int32_t best = shownBest;
     if (bestScoreCell && bestScoreCell->CurrScore() != best) bestScoreCell->SetScore(best);
-    if (bestScoreText) bestScoreText->SetText("Best " + std::to_string(best));
+    if (bestScoreText)
+        KQ::Util::Localize::On(*bestScoreText, "bestScoreCount").SetValue(std::to_string(best));
 }
 
 }  // namespace KQ::UI

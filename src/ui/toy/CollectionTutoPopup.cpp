@@ -8,6 +8,7 @@
 #include "engine/Text.h"
 #include "engine/Tween.h"
 #include "lib/Localization.h"
+#include "lib/Localize.h"
 #include "sdb/SdbInstance.h"
 #include "sdb/ToyCollectionSetting.h"
 #include "ui/goods/GoodsBar.h"
@@ -53,8 +54,9 @@ CollectionTutoPopup::CollectionTutoPopup(std::string name) : PopupBase(std::move
     StretchToParent();
 
     auto* panel = PopupLook::AddPanel(*this, kPanelSize);
-    PopupLook::AddTitle(*panel, KQ::Util::Localization::Term("collectionTutoTitle"), 72, {700, 100},
-                        kPanelSize.y * 0.5f - 90);
+    auto* title = PopupLook::AddTitle(*panel, "", 72, {700, 100}, kPanelSize.y * 0.5f - 90);
+    title->SetBestFit(46);
+    KQ::Util::Localize::On(*title, "collectionTutoTitle");
     panel_ = panel;  // the steps are built at the first opening (most players see them once)
 
     closeButtonTrs = panel->AddChild<KQ::Base::ButtonBase>(
@@ -68,7 +70,6 @@ CollectionTutoPopup::CollectionTutoPopup(std::string name) : PopupBase(std::move
 }
 
 void CollectionTutoPopup::BuildSteps(engine::Node& panel) {
-    const char* captions[] = {"collectionTuto1", "collectionTuto2", "collectionTuto3", "collectionTuto4"};
     for (int i = 0; i < 4; ++i) {
         auto* step = panel.AddChild<engine::Node>("Step" + std::to_string(i + 1));
         step->SetSizeDelta(kStepSize);
@@ -84,9 +85,23 @@ void CollectionTutoPopup::BuildSteps(engine::Node& panel) {
         ClosingPopups::MakeText(*badge, "Number", std::to_string(i + 1), 40, Color::White(), {64, 64},
                                 {0, 0});
         // the caption takes the card right of the picture, in as many lines as it needs
-        auto* caption = ClosingPopups::MakeText(*step, "Caption", KQ::Util::Localization::Term(captions[i]),
-                                                40, PopupLook::kInkColor, kCaptionSize, {kCaptionX, 0});
+        auto* caption = ClosingPopups::MakeText(*step, "Caption", "", 40, PopupLook::kInkColor, kCaptionSize,
+                                                {kCaptionX, 0});
         caption->SetBestFit(kCaptionMinFont);
+        switch (i) {
+            case 0:
+                KQ::Util::Localize::On(*caption, "collectionTuto1");
+                break;
+            case 1:
+                KQ::Util::Localize::On(*caption, "collectionTuto2");
+                break;
+            case 2:
+                KQ::Util::Localize::On(*caption, "collectionTuto3");
+                break;
+            default:
+                KQ::Util::Localize::On(*caption, "collectionTuto4");
+                break;
+        }
         auto* picture = step->AddChild<engine::Node>("Picture");
         picture->SetSizeDelta({kPictureSize, kPictureSize});
         picture->SetAnchoredPosition({kPictureX, 0});

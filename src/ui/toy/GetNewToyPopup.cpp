@@ -7,6 +7,7 @@
 #include "engine/SpriteCanvas.h"
 #include "engine/Tween.h"
 #include "lib/Localization.h"
+#include "lib/Localize.h"
 #include "logic/toy/ToyCollection.h"
 #include "sdb/SdbInstance.h"
 #include "services/sound/SoundManager.h"
@@ -35,7 +36,9 @@ GetNewToyPopup::GetNewToyPopup(std::string name) : PopupBase(std::move(name)) {
     StretchToParent();
 
     auto* panel = PopupLook::AddPanel(*this, kPanelSize);
-    PopupLook::AddTitle(*panel, KQ::Util::Localization::Term("getNewToyTitle"), 72, {760, 100}, 405);
+    auto* title = PopupLook::AddTitle(*panel, "", 72, {760, 100}, 405);
+    title->SetBestFit(46);
+    KQ::Util::Localize::On(*title, "getNewToyTitle");
     auto* content = panel->AddChild<engine::Node>("Content");
     content->SetSizeDelta(kPanelSize);
 
@@ -53,6 +56,7 @@ GetNewToyPopup::GetNewToyPopup(std::string name) : PopupBase(std::move(name)) {
 
     toyNameLocalize =
         ClosingPopups::MakeText(*content, "ToyName", "", 64, PopupLook::kInkColor, {700, 90}, {0, -170});
+    toyNameLocalize->SetBestFit(40);
 
     hint = content->AddChild<engine::Node>("Hint");
     hint->SetSizeDelta(kPanelSize);
@@ -63,8 +67,10 @@ GetNewToyPopup::GetNewToyPopup(std::string name) : PopupBase(std::move(name)) {
     hand->SetAnchoredPosition({kCircleSize * 0.42f, kCirclePos.y - kCircleSize * 0.42f});
     hand->SetLocalRotationZ(45);
     hand->SetRaycastTarget(false);
-    ClosingPopups::MakeText(*hint, "HintText", KQ::Util::Localization::Term("getNewToyHint"), 46,
-                            ClosingPopups::kAccentColor, {760, 80}, {0, -290});
+    auto* hintText =
+        ClosingPopups::MakeText(*hint, "HintText", "", 46, ClosingPopups::kAccentColor, {760, 80}, {0, -290});
+    hintText->SetBestFit(30);
+    KQ::Util::Localize::On(*hintText, "getNewToyHint");
 
     ps = ToyCelebration::AddStarBurst(*this, "NewToyParticle", kCirclePos, Color::Hex(0xFF7BAC, 0), 44, 1.2f,
                                       950, 60);
@@ -124,7 +130,7 @@ void GetNewToyPopup::Init() {
         _tutoToyPortrait->Init(circleTrs, PortraitType::CenterAnchor, 0, _data.GetTotalFillBlock(),
                                _toyDataIdx, InitType::DetailPopup);
     }
-    toyNameLocalize->SetText(KQ::Util::Localization::Term(_data.toyName));
+    KQ::Util::Localize::On(*toyNameLocalize, _data.toyName);
     ps->Reset();
 }
 

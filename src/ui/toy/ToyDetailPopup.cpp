@@ -7,6 +7,7 @@
 #include "engine/SpriteCanvas.h"
 #include "engine/Tween.h"
 #include "lib/Localization.h"
+#include "lib/Localize.h"
 #include "logic/toy/GlobalValue.h"
 #include "logic/toy/ToyCollection.h"
 #include "save/GameDataManager2.h"
@@ -60,19 +61,24 @@ ToyDetailPopup::ToyDetailPopup(std::string name) : PopupBase(std::move(name)) {
     gauge->SetAnchoredPosition({0, -60});
 
     auto* complete =
-        ClosingPopups::MakeText(*contentBG, "CompleteText", KQ::Util::Localization::Term("toyComplete"), 40,
-                                kCompleteColor, {700, 90}, {0, -40});
+        ClosingPopups::MakeText(*contentBG, "CompleteText", "", 40, kCompleteColor, {700, 90}, {0, -40});
+    complete->SetBestFit(28);
+    KQ::Util::Localize::On(*complete, "toyComplete");
     complete->SetActive(false);
 
-    auto* toys = ClosingPopups::MakeButton(*contentBG, "ToysButton", ClosingPopups::kBlueColor, "star",
-                                           KQ::Util::Localization::Term("toyList"), {340, 120}, {-200, -254});
+    auto* toys = ClosingPopups::MakeButton(*contentBG, "ToysButton", ClosingPopups::kBlueColor, "star", "-",
+                                           {340, 120}, {-200, -254});
+    ClosingPopups::LabelOf(*toys).SetBestFit(30);
+    KQ::Util::Localize::On(ClosingPopups::LabelOf(*toys), "toyList");
     toys->button->onClick += [this] { OnPressedToyListButton(); };
 
     // the fill button: "Fill", then the blocks one fill costs with the block icon
     auto* fill = ClosingPopups::MakeButton(*contentBG, "FillBlockButton", ClosingPopups::kGreenColor, "", "",
                                            {340, 120}, {200, -254});
-    ClosingPopups::MakeText(*fill->button, "Label", KQ::Util::Localization::Term("toyFill"), 50,
-                            Color::White(), {150, 100}, {-75, 0});
+    auto* fillLabel =
+        ClosingPopups::MakeText(*fill->button, "Label", "", 50, Color::White(), {150, 100}, {-75, 0});
+    fillLabel->SetBestFit(30);
+    KQ::Util::Localize::On(*fillLabel, "toyFill");
     auto* icon = fill->button->AddChild<engine::Image>(
         "Icon", engine::SpriteCanvas::Icon("block", 128, Color::White()));
     icon->SetSizeDelta({64, 64});
@@ -160,7 +166,7 @@ void ToyDetailPopup::Init() {
     }
     const int32_t cur = cell->curBlockCount, max = cell->blockCountMax;
     const int32_t fillOnce = _toyCollectionSetting->GetFillOnceByIdx(cell->toyIdx);
-    if (_popupTitleLocalize) _popupTitleLocalize->SetText(KQ::Util::Localization::Term(cell->toyName));
+    if (_popupTitleLocalize) KQ::Util::Localize::On(*_popupTitleLocalize, cell->toyName);
     if (fillOnceText) fillOnceText->SetText(std::to_string(fillOnce));
     // A celebration runs the gauge up from the last fill, so it starts one fill short.
     const int32_t gaugeFrom = _isPlayFullAnimation && cur >= max ? std::max(0, max - fillOnce) : cur;

@@ -4,6 +4,7 @@
 
 #include "engine/Log.h"
 #include "engine/SpriteCanvas.h"
+#include "lib/Localize.h"
 #include "logic/toy/GlobalValue.h"
 #include "logic/toy/ToyCollection.h"
 #include "logic/toy/ToyRules.h"
@@ -231,7 +232,7 @@ void ToyListItem::Init(const KQ::Logic::ToyListItemModel& model, ToyPopupListVie
         commonCellGroup->alpha = 0;
         comingSoonTextGroup->alpha = 1;
         if (auto* text = comingSoonTextGroup->Owner()->GetChildOrNull<engine::Text>("ComingSoonText"))
-            text->SetText(_listView ? _listView->Term("comingSoon") : "comingSoon");
+            KQ::Util::Localize::On(*text, "comingSoon");
         return;
     }
     _portrait = _pool ? _pool->GetOrNull(_data.toyId) : nullptr;
@@ -240,30 +241,33 @@ void ToyListItem::Init(const KQ::Logic::ToyListItemModel& model, ToyPopupListVie
                         _data.toyId, InitType::ListPopup);
         _portrait->SetLocalScale({kPortraitScale, kPortraitScale, 1});
     }
-    toyNameText->SetText(_listView ? _listView->Term(_data.toyName) : _data.toyName);
+    KQ::Util::Localize::On(*toyNameText, _data.toyName);
     ShowType();
 }
 
 void ToyListItem::ShowType() {
-    auto term = [this](const std::string& t) { return _listView ? _listView->Term(t) : t; };
     switch (_data.toyType) {
         case ToyType::Completed:
             toyNameText->SetAnchoredPosition({toyNameText->AnchoredPosition().x, 0});
             completedBadge->SetActive(true);
-            completedText->SetText(term("completed"));
+            KQ::Util::Localize::On(*completedText, "completed");
             break;
         case ToyType::Progressing:
             toyGauge->SetActive(true);
             toyGauge->InitGauge(_data.curBlockCount, _data.totalBlockCount);
             fillBlockButton->SetActive(true);
-            fillBlockButtonText->InitButtonText(term("getPiece"), _data.blockFillOnce);
+            fillBlockButtonText->InitButtonText({}, _data.blockFillOnce);
+            if (fillBlockButtonText->buttonText)
+                KQ::Util::Localize::On(*fillBlockButtonText->buttonText, "getPiece");
             break;
         case ToyType::CanOpen: {
             const int32_t price = OpenPrice();
             descText->SetActive(true);
-            descText->SetText(term("getNewToy"));
+            KQ::Util::Localize::On(*descText, "getNewToy");
             openToyBlockButton->SetActive(true);
-            openToyBlockButtonText->InitButtonText(term("open"), price);
+            openToyBlockButtonText->InitButtonText({}, price);
+            if (openToyBlockButtonText->buttonText)
+                KQ::Util::Localize::On(*openToyBlockButtonText->buttonText, "open");
             canOpenPriceTextTrs->SetAnchoredPosition({price == 0 ? kFreePriceX : kPriceX, kCostY});
             canOpenIconTrs->SetAnchoredPosition({price == 0 ? kFreeIconX : kIconX, kCostY});
             if (_portrait) _portrait->SetLock();
@@ -275,7 +279,7 @@ void ToyListItem::ShowType() {
         }
         case ToyType::Locked:
             descText->SetActive(true);
-            descText->SetText(term("lock"));
+            KQ::Util::Localize::On(*descText, "lock");
             descText->SetColor(disableTextColor);
             toyNameText->SetColor(disableTextColor);
             circleBg->SetColor(disableButtonColor);

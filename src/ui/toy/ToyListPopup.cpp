@@ -5,6 +5,7 @@
 #include "engine/Log.h"
 #include "engine/SpriteCanvas.h"
 #include "engine/StateDump.h"
+#include "lib/Localize.h"
 #include "logic/toy/GlobalValue.h"
 #include "save/GameDataManager2.h"
 #include "sdb/SdbInstance.h"
@@ -89,7 +90,7 @@ void ToyListPopup::PreInit() {
     toyPopupListView->PreInit();
     infoToast->PreInit();
     infoToast->Init();
-    titleText->SetText(toyPopupListView->Term("toyListTitle"));
+    KQ::Util::Localize::On(*titleText, "toyListTitle");
 }
 
 void ToyListPopup::Init() {
