@@ -399,16 +399,6 @@ Scan ScanGame(const fs::path& sourceDir, const fs::path& resources) {
     return scan;
 }
 
-// Table terms no code or content names on purpose, each with its reason.
-struct NotNamed {
-    std::string term, reason;
-};
-const NotNamed kNotNamed[] = {
-    {"FONT-NoEnglishTItle",
-     "the font term: a language's font is set from Loc/fonts.json when its table is read, so no "
-     "label shows this term and no code reads it by name"},
-};
-
 TEST(TermCoverage, EveryTermUsedIsInEveryTableAndEveryTableTermIsUsed) {
     const fs::path resources = BLOCKYARD_RESOURCES;
     const Scan scan = ScanGame(BLOCKYARD_SOURCE_DIR, resources);
@@ -424,26 +414,10 @@ TEST(TermCoverage, EveryTermUsedIsInEveryTableAndEveryTableTermIsUsed) {
             for (const auto& w : where) at += "\n    " + w;
             ADD_FAILURE() << "term \"" << term << "\" is missing from " << file << "; used at" << at;
         }
-        for (const auto& [term, text] : table.items()) {
-            const auto exempt = std::find_if(std::begin(kNotNamed), std::end(kNotNamed),
-                                             [&](const NotNamed& n) { return n.term == term; });
-            const bool used = scan.uses.count(term) > 0;
-            if (exempt != std::end(kNotNamed)) {
-                EXPECT_FALSE(used) << "term \"" << term << "\" of " << file << " is used at "
-                                   << scan.uses.at(term).front() << ": it needs no exemption any more";
-                continue;
-            }
-            EXPECT_TRUE(used) << "term \"" << term << "\" of " << file
-                              << " is used by nothing in src/ or the content tables";
-        }
+        for (const auto& [term, text] : table.items())
+            EXPECT_TRUE(scan.uses.count(term) > 0) << "term \"" << term << "\" of " << file
+                                                   << " is used by nothing in src/ or the content tables";
     }
-    for (const auto& n : kNotNamed)
-        for (const std::string code : {"en", "de", "ko"}) {
-            const nlohmann::json table =
-                nlohmann::json::parse(ReadFile(resources / "Loc" / (code + ".json")), nullptr, false);
-            EXPECT_TRUE(table.contains(n.term)) << "the exempted term \"" << n.term << "\" is not in Loc/"
-                                                << code << ".json (" << n.reason << ")";
-        }
 }
 
 // The scan itself on a small made-up game: every way of naming a term it must follow, and the

@@ -41,6 +41,7 @@ std::unique_ptr<InfoToast> InfoToast::Create() {
     text->SetBold(true);
     text->SetColor(Color::White());
     text->SetSizeDelta({940, 110});
+    text->SetBestFit(30);  // a long message takes two lines
     text->SetRaycastTarget(false);
     toast->descLocalize = text;
     return toast;

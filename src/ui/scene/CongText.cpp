@@ -100,7 +100,7 @@ int FontSizeFor(const std::string& word) {
     return std::min(150, static_cast<int>(width / (0.62f * static_cast<float>(std::max<long>(chars, 1)))));
 }
 
-CongText::WordImage MakeWord(engine::SpritePtr plate, std::string term, Color face, Color edge) {
+CongText::WordImage WordOfTerm(std::string term, engine::SpritePtr plate, Color face, Color edge) {
     return {std::move(plate), std::move(term), face, edge, 0};
 }
 
@@ -147,16 +147,17 @@ std::unique_ptr<CongText> CongText::Create() {
     cong->textImage = image;
 
     cong->textSources = {
-        MakeWord(CommonPlate(Color::Hex(0xFF9F1C)), "congGreat", Color::Hex(0xFFF6C8), Color::Hex(0xA84300)),
-        MakeWord(CommonPlate(Color::Hex(0x2EC4A0)), "congExcellent", Color::Hex(0xEFFFF8),
-                 Color::Hex(0x0B5E45)),
-        MakeWord(CommonPlate(Color::Hex(0xFF4F9A)), "congAmazing", Color::Hex(0xFFEAF4),
-                 Color::Hex(0x8E1250)),
-        MakeWord(CommonPlate(Color::Hex(0x4C7CF0)), "congFantastic", Color::Hex(0xEAF0FF),
-                 Color::Hex(0x1B3488)),
+        WordOfTerm("congGreat", CommonPlate(Color::Hex(0xFF9F1C)), Color::Hex(0xFFF6C8),
+                   Color::Hex(0xA84300)),
+        WordOfTerm("congExcellent", CommonPlate(Color::Hex(0x2EC4A0)), Color::Hex(0xEFFFF8),
+                   Color::Hex(0x0B5E45)),
+        WordOfTerm("congAmazing", CommonPlate(Color::Hex(0xFF4F9A)), Color::Hex(0xFFEAF4),
+                   Color::Hex(0x8E1250)),
+        WordOfTerm("congFantastic", CommonPlate(Color::Hex(0x4C7CF0)), Color::Hex(0xEAF0FF),
+                   Color::Hex(0x1B3488)),
     };
     cong->hightScoreSource =
-        MakeWord(HighScorePlate(), "congNewBest", Color::Hex(0xFFFFFF), Color::Hex(0x8A1020));
+        WordOfTerm("congNewBest", HighScorePlate(), Color::Hex(0xFFFFFF), Color::Hex(0x8A1020));
     cong->hightScoreSource.fontSize = 124;  // inside the gold plate (at most)
     return cong;
 }

@@ -1,5 +1,6 @@
 #include "ui/toy/ToyListItem.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 #include "engine/Log.h"
@@ -49,6 +50,7 @@ engine::Text* AddText(engine::Node& parent, const std::string& name, int size, C
     t->SetSizeDelta(box);
     t->SetAnchoredPosition(pos);
     t->SetAlignment(align);
+    t->SetBestFit(std::max(1, size * 2 / 3));  // a longer translation is drawn smaller
     t->SetRaycastTarget(false);
     return t;
 }
