@@ -57,7 +57,7 @@ KQ::Base::ButtonBase* ClosingPopups::MakeButton(engine::Node& parent, const std:
         const float iconX = label.empty() ? 0 : -size.x * 0.5f + 28 + iconSize * 0.5f;
         img->SetAnchoredPosition({iconX, 0});
         img->SetRaycastTarget(false);
-        textLeft = iconX + iconSize * 0.5f + 8;
+        textLeft = iconX + iconSize * 0.5f + 16;  // a clear gap before a long word
     }
     if (!label.empty()) {
         const float right = size.x * 0.5f - 24;

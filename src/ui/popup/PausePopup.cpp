@@ -80,15 +80,19 @@ KQ::Base::ButtonBase* PausePopup::AddMenuButton(const char* name, const char* ic
     auto* iconImage = b->button->AddChild<engine::Image>(
         "Icon", engine::SpriteCanvas::Icon(icon, 96, engine::Color::White()));
     iconImage->SetSizeDelta({iconSize, iconSize});
-    iconImage->SetAnchoredPosition({-size.x / 2 + iconSize * 0.5f + (wide ? 36 : 24), 0});
+    const float margin = wide ? 36 : 24, gap = wide ? 20 : 14;
+    const float iconX = -size.x / 2 + margin + iconSize * 0.5f;
+    iconImage->SetAnchoredPosition({iconX, 0});
     iconImage->SetRaycastTarget(false);
 
     auto* label = b->button->AddChild<KQ::Base::ButtonWithText>("Label");
     label->StretchToParent();
     label->buttonText = label->AddChild<engine::Text>("ButtonText", "", wide ? 60 : 40);
     label->buttonText->SetBestFit(wide ? 40 : 26);
-    label->buttonText->SetSizeDelta({size.x - iconSize - (wide ? 60 : 40), size.y});
-    label->buttonText->SetAnchoredPosition({iconSize * 0.5f + (wide ? 12 : 8), 0});
+    // the label keeps a clear gap after the icon, however long the word of the language
+    const float textLeft = iconX + iconSize * 0.5f + gap, textRight = size.x / 2 - margin;
+    label->buttonText->SetSizeDelta({textRight - textLeft, size.y});
+    label->buttonText->SetAnchoredPosition({(textLeft + textRight) * 0.5f, 0});
     label->buttonText->SetBold(true);
     label->buttonText->SetRaycastTarget(false);
     return b;

@@ -42,8 +42,10 @@ std::unique_ptr<PlayButton> PlayButton::Create() {
     label->SetBold(true);
     label->SetBestFit(60);
     KQ::Util::Localize::On(*label, "play");
-    label->SetSizeDelta({320, 140});
-    label->SetAnchoredPosition({60, 0});
+    // starts a clear gap after the icon, whatever the word's length in the language
+    label->SetAlignment(engine::TextAlign::MiddleLeft);
+    label->SetSizeDelta({310, 140});
+    label->SetAnchoredPosition({-60 + 310 / 2.f, 0});
     label->SetRaycastTarget(false);
     pb->buttonImageTrs = image;
 

@@ -1,10 +1,12 @@
 #include "ui/toy/ToyListPopup.h"
 
+#include <algorithm>
 #include <nlohmann/json.hpp>
 
 #include "engine/Log.h"
 #include "engine/SpriteCanvas.h"
 #include "engine/StateDump.h"
+#include "lib/Localization.h"
 #include "lib/Localize.h"
 #include "logic/toy/GlobalValue.h"
 #include "save/GameDataManager2.h"
@@ -26,6 +28,7 @@ constexpr float kPanelY = -70;
 constexpr engine::Vec2 kListSize{900, 1360};
 constexpr float kListY = -60;  // in the panel
 constexpr Color kListBackColor = Color::Hex(0xF3E4CF);
+constexpr float kTitleY = 700, kTitleIconSize = 84, kTitleIconGap = 16;
 }  // namespace
 
 ToyListPopup::ToyListPopup(std::string name) : PopupBase(std::move(name)) {
@@ -35,12 +38,11 @@ ToyListPopup::ToyListPopup(std::string name) : PopupBase(std::move(name)) {
 
     panel = PopupLook::AddPanel(*this, kPanelSize);
     panel->SetAnchoredPosition({0, kPanelY});
-    titleText = PopupLook::AddTitle(*panel, "", 76, {600, 110}, 700);
-    auto* titleIcon = panel->AddChild<engine::Image>(
-        "TitleIcon", engine::SpriteCanvas::Icon("gift", 96, Color::Hex(0xFF8A3D)));
-    titleIcon->SetSizeDelta({84, 84});
-    titleIcon->SetAnchoredPosition({-190, 704});
-    titleIcon->SetRaycastTarget(false);
+    titleText = PopupLook::AddTitle(*panel, "", 76, {600, 110}, kTitleY);
+    titleIcon_ = panel->AddChild<engine::Image>("TitleIcon",
+                                                engine::SpriteCanvas::Icon("gift", 96, Color::Hex(0xFF8A3D)));
+    titleIcon_->SetSizeDelta({kTitleIconSize, kTitleIconSize});
+    titleIcon_->SetRaycastTarget(false);
 
     closeButton = panel->AddChild<KQ::Base::ButtonBase>(
         "CloseButton", engine::SpriteCanvas::Icon("close", 96, PopupLook::kInkColor));
@@ -91,6 +93,18 @@ void ToyListPopup::PreInit() {
     infoToast->PreInit();
     infoToast->Init();
     KQ::Util::Localize::On(*titleText, "toyListTitle");
+    PlaceTitleIcon();
+    // after the title's own label has taken the new text
+    languageChanged_ = KQ::Util::Localization::LanguageChanged().Add([this] { PlaceTitleIcon(); });
+}
+
+void ToyListPopup::PlaceTitleIcon() {
+    // the icon and the title are centred together, the icon just before the title's first letter
+    const float textWidth = std::min(titleText->ShownSize().x, titleText->SizeDelta().x);
+    const float shift = (kTitleIconSize + kTitleIconGap) / 2;
+    titleText->SetAnchoredPosition({shift, kTitleY});
+    titleIcon_->SetAnchoredPosition(
+        {shift - textWidth / 2 - kTitleIconGap - kTitleIconSize / 2, kTitleY + 4});
 }
 
 void ToyListPopup::Init() {

@@ -65,6 +65,10 @@ class ToyListPopup : public KQ::Base::PopupBase {
   private:
     CoinArea* _curCoinArea = nullptr;
     engine::Subscription dumpSubscription_;
+    engine::Subscription languageChanged_;
+    engine::Image* titleIcon_ = nullptr;
+    /// Puts the title's icon just before the title's text, the two centred together.
+    void PlaceTitleIcon();
 };
 
 }  // namespace KQ::UI
