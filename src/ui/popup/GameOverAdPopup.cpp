@@ -26,8 +26,9 @@ GameOverAdPopup::GameOverAdPopup(std::string name) : PopupBase(std::move(name)) 
     StretchToParent();
 
     auto* panel = ClosingPopups::MakePanel(*this, {880, 900});
+    // the title stays clear of the close button
     titleText =
-        ClosingPopups::MakeText(*panel, "TitleText", "", 84, ClosingPopups::kInkColor, {700, 120}, {0, 340});
+        ClosingPopups::MakeText(*panel, "TitleText", "", 84, ClosingPopups::kInkColor, {600, 120}, {0, 340});
     titleText->SetBestFit(56);
     KQ::Util::Localize::On(*titleText, "reviveTitle");
     auto* message = ClosingPopups::MakeText(*panel, "MessageText", "", 42, ClosingPopups::kInkColor,
