@@ -170,6 +170,7 @@ void GameBoard::PlaceView(IntVec2 pos, OnBoardBlock* block) {
 void GameBoard::InitForTutorial(const std::vector<std::vector<int>>& shapeIdData) {
     SetBoardByBoardData(shapeIdData, {});
     isTutorial = true;
+    tutoDragCount = 0;
     WriteSaveBlockData();
 }
 
