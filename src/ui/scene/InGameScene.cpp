@@ -300,7 +300,7 @@ void InGameScene::Open() {
 }
 
 bool InGameScene::IsInLesson() const {
-    return ingameController && ingameController->IsTutorialRunning() && !generator_->shapeList.empty();
+    return ingameController && ingameController->IsTutorialRunning() && generator_->isInit;
 }
 
 bool InGameScene::IsPlaying() const {
