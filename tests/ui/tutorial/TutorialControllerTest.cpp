@@ -169,12 +169,15 @@ TEST_F(LessonTest, ANewPlayerPlaysTheLessonThroughToAFreshGame) {
 // four cells do not take it.
 TEST_F(LessonTest, ThreeQuickTurnsStillLeaveAFinishableLesson) {
     OpenLesson();
-    const auto before = SlotRows(0);
-    TapSlot(0);
-    TapSlot(0);
-    TapSlot(0);
+    // three taps within one frame
+    const engine::Vec3 p = scene->ShapeInSlot(0)->Position();
+    for (int k = 0; k < 3; ++k) {
+        engine::Input::QueuePointer(engine::Input::RawKind::Down, {p.x, p.y});
+        engine::Input::QueuePointer(engine::Input::RawKind::Up, {p.x, p.y});
+    }
+    Frames(1);
     RunFor(0.5f);
-    EXPECT_EQ(SlotRows(0), (std::vector<std::string>{".#.", "###"})) << before[0];
+    EXPECT_EQ(SlotRows(0), (std::vector<std::string>{".#.", "###"}));
     DragSlotTo(0, {7, 4});
     RunUntilStep(6, 4);
 }
