@@ -288,8 +288,9 @@ int RunGame(const CommandLine& cl, const char* argv0) {
         engine::Log::Info("first frame done after " +
                           std::to_string(engine::ProcessClock::MillisecondsSinceStart()) + " ms");
         if (runner) {
-            for (int f = 0; f < 600 && straightToPlay && !scene->IsPlaying() && !scene->IsInLesson() &&
-                            !g_stopSignal; ++f) {
+            for (int f = 0;
+                 f < 600 && straightToPlay && !scene->IsPlaying() && !scene->IsInLesson() && !g_stopSignal;
+                 ++f) {
                 if (window) window->PollEvents();
                 eng.RunFrame(cl.headless ? cl.dt : window->PaceFrame(60));
                 if (window) window->Present(eng.LastDrawList());

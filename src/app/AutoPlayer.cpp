@@ -189,7 +189,8 @@ engine::Routine AutoPlayer::AnswerPopup(std::string popupName, KQ::Base::PopupBa
     if (popupName == "BestScorePopup" || popupName == "ShapeUnlockPopup") co_return;
     if (popupName == "TutorialPopup") {
         // a tap shows the next page, and after the last one the lesson closes it
-        if (engine::Button* b = find("TutorialPopupTap")) co_await Press(b, "TutorialPopupTap", popupName, "");
+        if (engine::Button* b = find("TutorialPopupTap"))
+            co_await Press(b, "TutorialPopupTap", popupName, "");
         co_await engine::Seconds{1.f};
         co_return;
     }

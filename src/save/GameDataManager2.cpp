@@ -105,13 +105,15 @@ bool GameDataManager2::ShowsProgress(const UserInfo& user, const AdInfo& ad, con
         return true;
     if (auto in = game.find("saveInGameData"); in != game.end() && in->is_object())
         for (const char* key : {"currScore", "breakLineCount", "gameEndState"})
-            if (auto v = in->find(key); v != in->end() && v->is_number() && v->get<double>() != 0) return true;
+            if (auto v = in->find(key); v != in->end() && v->is_number() && v->get<double>() != 0)
+                return true;
     if (auto board = game.find("boardData"); board != game.end() && board->is_array())
         for (const auto& column : *board)
             if (column.is_array())
                 for (const auto& cell : column)
                     if (cell.is_object())
-                        if (auto t = cell.find("onBlockType"); t != cell.end() && t->is_number() && t->get<double>() != 0)
+                        if (auto t = cell.find("onBlockType");
+                            t != cell.end() && t->is_number() && t->get<double>() != 0)
                             return true;
     return false;
 }

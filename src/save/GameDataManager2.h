@@ -132,6 +132,7 @@ class GameDataManager2 : public KQ::Util::Singleton<GameDataManager2> {
     /// given, a best score) has played and is not sent into it. Stores the user record once when
     /// it changes the flag.
     void ReleaseLessonForPlayers();
+
   public:
     /// Whether the records and the stored game text show that the player has played.
     static bool ShowsProgress(const UserInfo& user, const AdInfo& ad, const std::string& storedGame);

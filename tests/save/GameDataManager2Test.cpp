@@ -132,13 +132,22 @@ TEST_F(GameDataManager2Test, APlayerWhoHasPlayedIsNotSentIntoTheLesson) {
     const std::vector<Case> cases = {
         {"nothing yet (the first toy of the collection's tutorial)", [](json&, json&, json&) {}, false},
         {"a best score", [](json& u, json&, json&) { u["highScore"]["val"] = 55; }, true},
-        {"a toy being filled", [](json& u, json&, json&) { u["toyIdList"][1]["toyIdx"] = 1;
-             u["toyIdList"][1]["cellType"] = 0; }, true},
-        {"a second complete toy", [](json& u, json&, json&) { u["toyIdList"][1]["toyIdx"] = 1;
-             u["toyIdList"][1]["cellType"] = 1; }, true},
+        {"a toy being filled",
+         [](json& u, json&, json&) {
+             u["toyIdList"][1]["toyIdx"] = 1;
+             u["toyIdList"][1]["cellType"] = 0;
+         },
+         true},
+        {"a second complete toy",
+         [](json& u, json&, json&) {
+             u["toyIdList"][1]["toyIdx"] = 1;
+             u["toyIdList"][1]["cellType"] = 1;
+         },
+         true},
         {"a finished game counted", [](json&, json& a, json&) { a["gameEndCount"]["val"] = 1; }, true},
         {"a stored game under way", [](json&, json&, json& g) { g = StoredGame(); }, true},
-        {"a dealt tray only", [](json&, json&, json& g) { g["shapeDataList"] = StoredGame()["shapeDataList"]; }, true},
+        {"a dealt tray only",
+         [](json&, json&, json& g) { g["shapeDataList"] = StoredGame()["shapeDataList"]; }, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -146,7 +155,8 @@ TEST_F(GameDataManager2Test, APlayerWhoHasPlayedIsNotSentIntoTheLesson) {
         // what today's game stores for a player who got the first toy and opened the play screen
         UserInfo today(100, 0);
         (*today.toyIdList)[0] = ToyData(0, CellType::ToyDone);
-        json user = today.ToJson(), ad = AdInfo::MakeDefault().ToJson(), game = GameSituation::MakeDefault(3).ToJson();
+        json user = today.ToJson(), ad = AdInfo::MakeDefault().ToJson(),
+             game = GameSituation::MakeDefault(3).ToJson();
         ASSERT_TRUE(user["isFirstTutorial"]["val"].get<bool>());
         c.make(user, ad, game);
         store->SetString("UserInfo", user.dump());

@@ -20,10 +20,10 @@ class LessonKill : public KQ::Test::ScenarioTest, public ::testing::WithParamInt
     /// Runs the bot through the lesson and kills the run once it has logged `line`.
     bool RunAndKillAt(const std::string& line) {
         int fd = -1;
-        const pid_t pid = KQ::Test::ChildProcess::Spawn(
-            {"--headless", "--ads", "local", "--scene", "lesson", "--seed", "7", "--autoplay", "--log",
-             "--data-dir", Data()},
-            fd);
+        const pid_t pid =
+            KQ::Test::ChildProcess::Spawn({"--headless", "--ads", "local", "--scene", "lesson", "--seed", "7",
+                                           "--autoplay", "--log", "--data-dir", Data()},
+                                          fd);
         if (pid <= 0) return false;
         std::string pending;
         std::vector<std::string> lines;
@@ -31,7 +31,8 @@ class LessonKill : public KQ::Test::ScenarioTest, public ::testing::WithParamInt
         for (int tries = 0; tries < 600 && !seen; ++tries) {
             const size_t from = lines.size();
             if (!KQ::Test::ChildProcess::ReadLines(fd, pending, lines, 100)) break;
-            for (size_t i = from; i < lines.size(); ++i) seen = seen || lines[i].find(line) != std::string::npos;
+            for (size_t i = from; i < lines.size(); ++i)
+                seen = seen || lines[i].find(line) != std::string::npos;
         }
         ::kill(pid, SIGKILL);
         ::waitpid(pid, nullptr, 0);
@@ -42,8 +43,8 @@ class LessonKill : public KQ::Test::ScenarioTest, public ::testing::WithParamInt
         const auto script = Write("look.txt", "wait 1\ndump " + (dir_ / "after.json").string() + "\n");
         const auto exported = dir_ / "records.json";
         std::string out;
-        EXPECT_EQ(RunGame("--headless --ads none --scene lesson --seed 7 --data-dir " + Data() + " --script " +
-                              script.string(),
+        EXPECT_EQ(RunGame("--headless --ads none --scene lesson --seed 7 --data-dir " + Data() +
+                              " --script " + script.string(),
                           out),
                   0)
             << out;
@@ -57,7 +58,7 @@ class LessonKill : public KQ::Test::ScenarioTest, public ::testing::WithParamInt
 TEST_P(LessonKill, ResumesSoundly) {
     ASSERT_TRUE(RunAndKillAt(GetParam())) << "the run never logged \"" << GetParam() << "\"";
     const nlohmann::json after = DumpAfterRestart();
-    const bool ended = GetParam() == "[ZD] tutorial step 11" ;
+    const bool ended = GetParam() == "[ZD] tutorial step 11";
     ASSERT_TRUE(records.contains("GameSituation"));
     const auto& game = records["GameSituation"];
     if (!ended || !after.contains("tutorial")) {
@@ -89,9 +90,12 @@ TEST_P(LessonKill, ResumesSoundly) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Steps, LessonKill,
-                         ::testing::Values("[ZD] tutorial step 1", "[ZD] tutorial step 3", "[ZD] tutorial step 4",
-                                           "[ZD] tutorial step 6", "[ZD] tutorial step 7", "[ZD] tutorial step 8",
+                         ::testing::Values("[ZD] tutorial step 1", "[ZD] tutorial step 3",
+                                           "[ZD] tutorial step 4", "[ZD] tutorial step 6",
+                                           "[ZD] tutorial step 7", "[ZD] tutorial step 8",
                                            "[ZD] tutorial step 9", "[ZD] tutorial step 11"),
-                         [](const auto& info) { return "Step" + info.param.substr(info.param.rfind(' ') + 1); });
+                         [](const auto& info) {
+                             return "Step" + info.param.substr(info.param.rfind(' ') + 1);
+                         });
 
 }  // namespace

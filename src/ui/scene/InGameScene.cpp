@@ -250,8 +250,8 @@ void InGameScene::PreInit() {
 engine::Routine InGameScene::ShowWill() {
     if (auto* bar = KQ::UI::GoodsBar::Current()) bar->SetActiveGoodsArea(false);
     const auto& user = KQ::GameDataManager2::Instance()->userInfo_Cache;
-    isFirstTutorial = !skipLesson && user.isFirstTutorial && user.isFirstTutorial->val &&
-                      ingameController->tutorialPrefab;
+    isFirstTutorial =
+        !skipLesson && user.isFirstTutorial && user.isFirstTutorial->val && ingameController->tutorialPrefab;
     // the banner stays at the bottom during play, and comes back with the app from the
     // background; no ad of any kind covers the lesson
     auto* ads = KQ::AdManager::Instance();

@@ -9,13 +9,13 @@ RotationIcon::RotationIcon(std::string name) : KQObject(std::move(name)) {}
 std::unique_ptr<RotationIcon> RotationIcon::Create() {
     auto icon = std::make_unique<RotationIcon>();
     icon->SetSizeDelta({150, 150});
-    auto* back = icon->AddChild<engine::Image>("IconBack",
-                                               engine::SpriteCanvas::Circle(128, engine::Color::Hex(0x3B3552)));
+    auto* back = icon->AddChild<engine::Image>(
+        "IconBack", engine::SpriteCanvas::Circle(128, engine::Color::Hex(0x3B3552)));
     back->SetSizeDelta({150, 150});
     back->SetAlpha(0.55f);
     back->SetRaycastTarget(false);
-    icon->iconImage =
-        icon->AddChild<engine::Image>("RotateArrow", engine::SpriteCanvas::Icon("refresh", 128, engine::Color::White()));
+    icon->iconImage = icon->AddChild<engine::Image>(
+        "RotateArrow", engine::SpriteCanvas::Icon("refresh", 128, engine::Color::White()));
     icon->iconImage->SetSizeDelta({120, 120});
     icon->iconImage->SetRaycastTarget(false);
     return icon;

@@ -73,8 +73,9 @@ engine::SpritePtr TutorialArt::Ribbon(int w, int h, Color c) {
     const float tail = fh * 0.55f;
     const Color dark{c.r * 0.7f, c.g * 0.7f, c.b * 0.7f, 1};
     // the folded ends behind the band
-    cv.FillPolygon({{0, fh * 0.25f}, {tail * 1.4f, fh * 0.25f}, {tail * 1.4f, fh}, {0, fh}, {tail * 0.6f, fh * 0.62f}},
-                   dark);
+    cv.FillPolygon(
+        {{0, fh * 0.25f}, {tail * 1.4f, fh * 0.25f}, {tail * 1.4f, fh}, {0, fh}, {tail * 0.6f, fh * 0.62f}},
+        dark);
     cv.FillPolygon({{fw, fh * 0.25f},
                     {fw - tail * 1.4f, fh * 0.25f},
                     {fw - tail * 1.4f, fh},
@@ -93,8 +94,10 @@ engine::SpritePtr TutorialArt::CellMask(const std::vector<IntVec2>& cells, int p
     SpriteCanvas cv(w, h);
     const float p = static_cast<float>(pitch), inset = p * 0.06f;
     for (const IntVec2& c : cells) {
-        const float x = static_cast<float>(pad + (c.x - b.minX) * pitch), y = static_cast<float>(pad + (c.y - b.minY) * pitch);
-        cv.FillRoundedRect(x + inset, y + inset, p - 2 * inset, p - 2 * inset, p * 0.16f, Color{1, 1, 1, 0.55f});
+        const float x = static_cast<float>(pad + (c.x - b.minX) * pitch),
+                    y = static_cast<float>(pad + (c.y - b.minY) * pitch);
+        cv.FillRoundedRect(x + inset, y + inset, p - 2 * inset, p - 2 * inset, p * 0.16f,
+                           Color{1, 1, 1, 0.55f});
     }
     return cv.ToSprite();
 }
@@ -111,13 +114,15 @@ engine::SpritePtr TutorialArt::CellGuide(const std::vector<IntVec2>& cells, int 
     auto dashed = [&](Vec2 a, Vec2 z) {
         constexpr int kDashes = 3;
         for (int k = 0; k < kDashes; ++k) {
-            const float f0 = (static_cast<float>(k) + 0.15f) / kDashes, f1 = (static_cast<float>(k) + 0.85f) / kDashes;
-            cv.Line({a.x + (z.x - a.x) * f0, a.y + (z.y - a.y) * f0}, {a.x + (z.x - a.x) * f1, a.y + (z.y - a.y) * f1}, t,
-                    ink);
+            const float f0 = (static_cast<float>(k) + 0.15f) / kDashes,
+                        f1 = (static_cast<float>(k) + 0.85f) / kDashes;
+            cv.Line({a.x + (z.x - a.x) * f0, a.y + (z.y - a.y) * f0},
+                    {a.x + (z.x - a.x) * f1, a.y + (z.y - a.y) * f1}, t, ink);
         }
     };
     for (const IntVec2& c : cells) {
-        const float x0 = static_cast<float>(pad + (c.x - b.minX) * pitch), y0 = static_cast<float>(pad + (c.y - b.minY) * pitch);
+        const float x0 = static_cast<float>(pad + (c.x - b.minX) * pitch),
+                    y0 = static_cast<float>(pad + (c.y - b.minY) * pitch);
         const float x1 = x0 + p, y1 = y0 + p;
         if (!open.count({c.x, c.y - 1})) dashed({x0, y0}, {x1, y0});
         if (!open.count({c.x, c.y + 1})) dashed({x0, y1}, {x1, y1});

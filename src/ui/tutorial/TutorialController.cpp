@@ -74,11 +74,13 @@ std::unique_ptr<TutorialController> TutorialController::Create() {
     view->textToast = static_cast<TextToast*>(view->Adopt(TextToast::Create()));
     view->tutoFinger = static_cast<TutoFinger*>(view->Adopt(TutoFinger::Create()));
 
-    view->startImage = view->AddChild<engine::Image>("StartImage", TutorialArt::Ribbon(430, 125, Color::Hex(0xFF6B6B)));
+    view->startImage =
+        view->AddChild<engine::Image>("StartImage", TutorialArt::Ribbon(430, 125, Color::Hex(0xFF6B6B)));
     view->startImage->SetSizeDelta(kBannerSize);
     view->startImage->SetRaycastTarget(false);
     view->startImage->AddGroupFader().blocksPointer = false;
-    auto* text = view->startImage->AddChild<engine::Text>("StartText", KQ::Util::Localization::Term("tutoStart"), 96);
+    auto* text =
+        view->startImage->AddChild<engine::Text>("StartText", KQ::Util::Localization::Term("tutoStart"), 96);
     text->SetBold(true);
     text->SetColor(Color::White());
     text->SetSizeDelta({kBannerSize.x - 300, 150});
@@ -89,7 +91,8 @@ std::unique_ptr<TutorialController> TutorialController::Create() {
     return view;
 }
 
-void TutorialController::InitTutorialController(KQ::Logic::GameBoard* board, KQ::Logic::ShapeGenerator* generator) {
+void TutorialController::InitTutorialController(KQ::Logic::GameBoard* board,
+                                                KQ::Logic::ShapeGenerator* generator) {
     KQObject::Init();
     gameBoard = board;
     shapeGenerator = generator;
@@ -110,8 +113,8 @@ void TutorialController::InitTutorialController(KQ::Logic::GameBoard* board, KQ:
     dimming->SetActive(false);
     startImage->SetActive(false);
     dumpSubscription_ = engine::StateDump::Add([this](nlohmann::json& out) { WriteDump(out); });
-    turnSubscription_ =
-        InGameData::Instance()->OnNotifyChangedTutoRotateCnt.Add([this](int32_t count) { OnTurnCounted(count); });
+    turnSubscription_ = InGameData::Instance()->OnNotifyChangedTutoRotateCnt.Add(
+        [this](int32_t count) { OnTurnCounted(count); });
 }
 
 void TutorialController::SetStep(int step) {
@@ -299,7 +302,8 @@ Vec2 TutorialController::CellsCentre(const std::vector<IntVec2>& cells) const {
 }
 
 Vec2 TutorialController::SlotPos(int slot) const {
-    if (slot < static_cast<int>(shapeGenerator->shapePoss.size()) && shapeGenerator->shapePoss[static_cast<size_t>(slot)]) {
+    if (slot < static_cast<int>(shapeGenerator->shapePoss.size()) &&
+        shapeGenerator->shapePoss[static_cast<size_t>(slot)]) {
         const engine::Vec3 p = shapeGenerator->shapePoss[static_cast<size_t>(slot)]->Position();
         return InverseTransformPoint({p.x, p.y});
     }
@@ -325,7 +329,8 @@ void TutorialController::WriteDump(nlohmann::json& out) const {
     t["open"] = cells;
     if (tutoFinger && tutoFinger->ActiveSelf()) {
         const Vec2 s = ToScript(tutoFinger->Target());
-        t["finger"] = {{"x", std::lround(s.x)}, {"y", std::lround(s.y)}, {"tapping", tutoFinger->IsTapping()}};
+        t["finger"] = {
+            {"x", std::lround(s.x)}, {"y", std::lround(s.y)}, {"tapping", tutoFinger->IsTapping()}};
     } else {
         t["finger"] = nullptr;
     }

@@ -47,7 +47,8 @@ TutorialPopup::TutorialPopup(std::string name) : PopupBase(std::move(name)) {
         dot->SetAnchoredPosition({(static_cast<float>(k) - 0.5f) * 50.f, -kPanelSize.y * 0.5f + 150});
         dot->SetRaycastTarget(false);
     }
-    auto* hint = panel->AddChild<engine::Text>("TapHint", KQ::Util::Localization::Term("tutoTapToContinue"), 36);
+    auto* hint =
+        panel->AddChild<engine::Text>("TapHint", KQ::Util::Localization::Term("tutoTapToContinue"), 36);
     hint->SetColor(Color::Hex(0x8C86A0));
     hint->SetSizeDelta({780, 60});
     hint->SetBestFit(24);
@@ -70,9 +71,10 @@ void TutorialPopup::BuildPage(int idx) {
     tutoGroups.push_back(fader);
 
     const bool lines = idx == 0;
-    auto* title = page->AddChild<engine::Text>(
-        "TitleText", lines ? KQ::Util::Localization::Term("tutoLinesTitle") : KQ::Util::Localization::Term("tutoTurnTitle"),
-        74);
+    auto* title = page->AddChild<engine::Text>("TitleText",
+                                               lines ? KQ::Util::Localization::Term("tutoLinesTitle")
+                                                     : KQ::Util::Localization::Term("tutoTurnTitle"),
+                                               74);
     title->SetBold(true);
     title->SetColor(PopupLook::kInkColor);
     title->SetSizeDelta({800, 110});
@@ -92,7 +94,8 @@ void TutorialPopup::BuildPage(int idx) {
         }
         auto* drop = Tile(*art, "DropTile", kPieceColor, {1.f * kTile, 150});
         moving.insert(moving.begin(), drop);
-        auto* arrow = art->AddChild<engine::Image>("DropArrow", engine::SpriteCanvas::Icon("arrow_down", 96, Color::White()));
+        auto* arrow = art->AddChild<engine::Image>(
+            "DropArrow", engine::SpriteCanvas::Icon("arrow_down", 96, Color::White()));
         arrow->SetColor(PopupLook::kInkColor);
         arrow->SetSizeDelta({70, 70});
         arrow->SetAnchoredPosition({1.f * kTile, 50});
@@ -105,7 +108,8 @@ void TutorialPopup::BuildPage(int idx) {
         int n = 0;
         for (const Vec2& c : cells)
             Tile(*piece, "PieceTile" + std::to_string(n++), kPieceColor, {c.x * kTile, c.y * kTile});
-        auto* arrow = art->AddChild<engine::Image>("TurnArrow", engine::SpriteCanvas::Icon("refresh", 96, Color::White()));
+        auto* arrow = art->AddChild<engine::Image>("TurnArrow",
+                                                   engine::SpriteCanvas::Icon("refresh", 96, Color::White()));
         arrow->SetColor(PopupLook::kInkColor);
         arrow->SetSizeDelta({100, 100});
         arrow->SetAnchoredPosition({230, 130});
@@ -114,7 +118,8 @@ void TutorialPopup::BuildPage(int idx) {
     }
 
     auto* desc = page->AddChild<engine::Text>(
-        "DescText", lines ? KQ::Util::Localization::Term("tutoLinesDesc") : KQ::Util::Localization::Term("tutoTurnDesc"),
+        "DescText",
+        lines ? KQ::Util::Localization::Term("tutoLinesDesc") : KQ::Util::Localization::Term("tutoTurnDesc"),
         46);
     desc->SetColor(PopupLook::kInkColor);
     desc->SetSizeDelta({800, 250});
@@ -128,10 +133,12 @@ void TutorialPopup::BuildPage(int idx) {
         ani->AddState("Tutorial", 1.6f, [moving](engine::Node&, std::vector<engine::Tween>& started) {
             engine::Node* drop = moving[0];
             drop->SetAnchoredPosition({1.f * kTile, 150});
-            started.push_back(engine::Tweens::AnchorPosY(drop, -60, 0.6f).SetEase(engine::Ease::OutBounce).SetLoops(-1));
+            started.push_back(
+                engine::Tweens::AnchorPosY(drop, -60, 0.6f).SetEase(engine::Ease::OutBounce).SetLoops(-1));
             for (size_t k = 1; k < moving.size(); ++k)
-                started.push_back(
-                    engine::Tweens::PunchScale(moving[k], {0.15f, 0.15f, 0}, 0.4f).SetDelay(0.6f).SetLoops(-1));
+                started.push_back(engine::Tweens::PunchScale(moving[k], {0.15f, 0.15f, 0}, 0.4f)
+                                      .SetDelay(0.6f)
+                                      .SetLoops(-1));
         });
     } else {
         ani->AddState("Tutorial", 1.2f, [moving](engine::Node&, std::vector<engine::Tween>& started) {

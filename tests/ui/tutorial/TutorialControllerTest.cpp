@@ -6,11 +6,11 @@
 
 #include "engine/StateDump.h"
 #include "logic/ChangeItem.h"
-#include "ui/base/ButtonBase.h"
 #include "logic/GameBoard.h"
 #include "logic/InGameController.h"
 #include "logic/Shape.h"
 #include "logic/ShapeGenerator.h"
+#include "ui/base/ButtonBase.h"
 #include "ui/popup/PopupManager.h"
 #include "ui/scene/BackKeyManager.h"
 #include "ui/scene/PlaySceneFixture.h"
@@ -44,7 +44,8 @@ class LessonTest : public PlaySceneTest {
     /// Opens the screen of a new player and runs until the lesson's tray is at rest.
     void OpenLesson() {
         scene->Open();
-        for (int f = 0; f < 400 && !(scene->IsInLesson() && Step() == 2 && !scene->Generator()->IsShowingAnimation());
+        for (int f = 0;
+             f < 400 && !(scene->IsInLesson() && Step() == 2 && !scene->Generator()->IsShowingAnimation());
              ++f)
             Frames(1);
         ASSERT_EQ(Step(), 2);
@@ -74,7 +75,8 @@ class LessonTest : public PlaySceneTest {
         const engine::Vec2 o = s->Parent()->TransformPoint({0, 0});
         const engine::Vec2 up = s->Parent()->TransformPoint({0, s->fingerShowHeight});
         const engine::Vec2 finger{target.x - (up.x - o.x), target.y - (up.y - o.y)};
-        for (int i = 1; i <= 12; ++i) Move(engine::Lerp({start.x, start.y}, finger, static_cast<float>(i) / 12));
+        for (int i = 1; i <= 12; ++i)
+            Move(engine::Lerp({start.x, start.y}, finger, static_cast<float>(i) / 12));
         Frames(2);
         Up(finger);
         Frames(2);
