@@ -179,7 +179,8 @@ void InGameController::EndTutorial(bool finished) {
     view->Release();
     view->Destroy();
     if (buttonController) buttonController->SetInteratableButton(true);
-    if (inGameData) inGameData->isTutorial = false;
+    // (the counters may be gone already when a teardown stops the lesson)
+    if (auto* data = InGameData::Existing(); data && data == inGameData) data->isTutorial = false;
     SetBackKey(true);
     // The lesson's pieces and counters are not the game's: the real game deals and stores its
     // own first tray with fresh counters, and the lesson's clearings leave no boom count.
