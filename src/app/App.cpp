@@ -254,7 +254,9 @@ int RunGame(const CommandLine& cl, const char* argv0) {
         KQ::Util::Localization::SetLanguage(*chosen);
     auto* scenes = game.scenes;
     auto* scene = game.play;
-    const bool straightToPlay = cl.scene == "play";
+    const bool straightToPlay = cl.scene == "play" || cl.scene == "lesson";
+    // straight into a game skips the lesson; "lesson" opens as the title's play button does
+    scene->skipLesson = cl.scene == "play";
     // the title applies the music setting on arrival; straight into play nobody else does
     if (straightToPlay) KQ::SoundManager::Instance()->ApplySetting();
     scenes->ChangeScene(straightToPlay ? KQ::Scene::SceneType::InGameScene
@@ -299,7 +301,9 @@ int RunGame(const CommandLine& cl, const char* argv0) {
         engine::Log::Info("first frame done after " +
                           std::to_string(engine::ProcessClock::MillisecondsSinceStart()) + " ms");
         if (runner) {
-            for (int f = 0; f < 600 && straightToPlay && !scene->IsPlaying() && !g_stopSignal; ++f) {
+            for (int f = 0;
+                 f < 600 && straightToPlay && !scene->IsPlaying() && !scene->IsInLesson() && !g_stopSignal;
+                 ++f) {
                 if (window) window->PollEvents();
                 eng.RunFrame(cl.headless ? cl.dt : window->PaceFrame(60));
                 if (window) window->Present(eng.LastDrawList());

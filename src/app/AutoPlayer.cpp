@@ -21,6 +21,7 @@
 #include "ui/popup/PopupManager.h"
 #include "ui/scene/GameSceneManager.h"
 #include "ui/scene/InGameScene.h"
+#include "ui/tutorial/TutorialController.h"
 
 namespace KQ::Main {
 
@@ -112,7 +113,10 @@ engine::Routine AutoPlayer::Run() {
         if (popups->IsTransition() || popups->IsShowLoading()) continue;
         // a scene change drops presses; the title opens its first popups while it comes in
         auto* scenes = KQ::Scene::GameSceneManager::Existing();
-        if (scenes && scenes->isTransition) continue;
+        // (the first-game lesson runs inside the play screen's entrance: it takes presses)
+        KQ::Scene::InGameScene* lessonScene = settings_.playScene ? settings_.playScene() : nullptr;
+        const bool inLesson = lessonScene && lessonScene->IsInLesson();
+        if (scenes && scenes->isTransition && !inLesson) continue;
         const auto& stack = popups->PopupStack();
         if (!stack.empty()) lastPopupSeenAt = engine::Time::ElapsedTime();
         if (!stack.empty()) {
@@ -143,8 +147,39 @@ engine::Routine AutoPlayer::Run() {
                 co_await engine::NextFrame{};
             continue;
         }
-        KQ::Scene::InGameScene* scene = settings_.playScene ? settings_.playScene() : nullptr;
-        if (ReadyToPlace(scene)) co_await PlayOneMove(scene);
+        KQ::Scene::InGameScene* scene = lessonScene;
+        if (inLesson && !scene->ingameController->IsShowAni)
+            co_await PlayLessonStep(scene);
+        else if (ReadyToPlace(scene))
+            co_await PlayOneMove(scene);
+    }
+}
+
+engine::Routine AutoPlayer::PlayLessonStep(KQ::Scene::InGameScene* scene) {
+    // as a player does what the finger shows: turn the piece that may turn, drag the piece that
+    // may be dragged onto the open cells
+    auto* lesson = dynamic_cast<KQ::Tutorial::TutorialController*>(scene->ingameController->TutorialView());
+    if (!lesson || scene->Generator()->IsShowingAnimation() || scene->Board()->isBoardAnimating) co_return;
+    for (int k = 0; k < scene->Generator()->blockCount; ++k) {
+        KQ::Logic::Shape* s = scene->ShapeInSlot(k);
+        if (!s || !s->isCanMove || s->isFingerDown) continue;
+        if (s->isCanRotate) {
+            Say("lesson: turn slot " + std::to_string(k));
+            const engine::Vec3 p = s->Position();
+            co_await ScriptRunner::Tap({p.x, p.y});
+            co_await Pause(settings_.tapSeconds);
+            co_return;
+        }
+        const auto& open = lesson->OpenCells();
+        if (s->isCanDrag && !open.empty()) {
+            KQ::Logic::IntVec2 topLeft = open.front();
+            for (const auto& c : open) topLeft = {std::min(topLeft.x, c.x), std::min(topLeft.y, c.y)};
+            Say("lesson: place slot " + std::to_string(k) + " at (" + std::to_string(topLeft.x) + "," +
+                std::to_string(topLeft.y) + ")");
+            co_await GameScriptCommands::DragShapeToCell(scene, s, topLeft, settings_.dragSeconds);
+            co_await Pause(settings_.pauseSeconds);
+            co_return;
+        }
     }
 }
 
@@ -152,6 +187,13 @@ engine::Routine AutoPlayer::AnswerPopup(std::string popupName, KQ::Base::PopupBa
     auto find = [popup](const char* name) { return ScriptRunner::FindButton(*popup, name); };
     // these close themselves
     if (popupName == "BestScorePopup" || popupName == "ShapeUnlockPopup") co_return;
+    if (popupName == "TutorialPopup") {
+        // a tap shows the next page, and after the last one the lesson closes it
+        if (engine::Button* b = find("TutorialPopupTap"))
+            co_await Press(b, "TutorialPopupTap", popupName, "");
+        co_await engine::Seconds{1.f};
+        co_return;
+    }
     if (popupName == "GetNewToyPopup") {
         // the first toy is received by a tap on its picture, and the popup closes when it is in
         if (engine::Button* b = find("NewToyPicture")) co_await Press(b, "NewToyPicture", popupName, "");

@@ -70,6 +70,8 @@ class AutoPlayer : public engine::Node {
     engine::Routine Run();
     /// One placement on the play screen (or nothing when no piece fits).
     engine::Routine PlayOneMove(KQ::Scene::InGameScene* scene);
+    /// One step of the first-game lesson: the turn or the drag its finger shows.
+    engine::Routine PlayLessonStep(KQ::Scene::InGameScene* scene);
     /// The answer to the popup on top.
     engine::Routine AnswerPopup(std::string popupName, KQ::Base::PopupBase* popup);
     engine::Routine Press(engine::Button* button, std::string name, std::string where, std::string note);

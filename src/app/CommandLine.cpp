@@ -45,7 +45,8 @@ const char* CommandLine::Usage() {
            "  --export-save FILE  write the stored records to FILE and exit\n"
            "  --import-save FILE  check the records of FILE and store them, then start\n"
            "  --now YYYY-MM-DDTHH:MM:SS  start the local clock at that time (it runs with game time)\n"
-           "  --scene play        skip the splash and the title: open straight into play\n"
+           "  --scene play        skip the splash and the title: open straight into a game\n"
+           "  --scene lesson      the same, with the first-game lesson first for a new player\n"
            "  --autoplay          a bot plays the game through the real input path\n"
            "  --ads local|none|scripted:FILE  the game's own ad network (default), no ads at all,\n"
            "                      or a network that plays the timed events of FILE (see README)\n"
@@ -141,8 +142,8 @@ std::optional<CommandLine> CommandLine::Parse(int argc, char** argv, std::string
             cl.now = *t;
         } else if (a == "--scene") {
             if (!value(v)) return std::nullopt;
-            if (v != "play") {
-                bad("a scene name (play)");
+            if (v != "play" && v != "lesson") {
+                bad("a scene name (play, lesson)");
                 return std::nullopt;
             }
             cl.scene = v;

@@ -25,7 +25,8 @@ struct CommandLine {
     /// --now: the local clock starts at this time and runs with game time (every date rule, the
     /// daily reward among them, reads it).
     std::optional<std::chrono::system_clock::time_point> now;
-    /// --scene: the scene to open once start-up is done ("play"; empty: the game's usual way).
+    /// --scene: the scene to open once start-up is done ("play": a game without the lesson,
+    /// "lesson": play as the title opens it; empty: the game's usual way).
     std::string scene;
     /// --autoplay: a bot plays through the real input path (a demo, and a driver for tests).
     bool autoplay = false;

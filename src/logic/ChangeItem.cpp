@@ -75,10 +75,12 @@ void ChangeItem::PreInit() {
     if (priceText) priceText->SetText(std::to_string(commonSetting->changeItemCost));
     if (butotnBackLight) butotnBackLight->Stop();
     if (bottomCoinArea) bottomCoinArea->PreInit();
+    if (itemTutorial) itemTutorial->PreInitItemTutorial();
 }
 
 void ChangeItem::InitChangeItem(int32_t leftCount) {
     Init();
+    if (itemTutorial) itemTutorial->InitItemTutorial();
     SetEnableButton(leftCount > 0);
 }
 
@@ -115,6 +117,7 @@ void ChangeItem::SetEffectButton(bool isOn) {
         iconTrs->SetLocalScale({1, 1, 1});
         iconTrs->SetLocalRotationZ(0);
     }
+    if (itemTutorial) itemTutorial->StopTutoFinger();
 }
 
 void ChangeItem::StartItemUsing(const std::vector<Shape*>& offered) {
@@ -140,6 +143,9 @@ void ChangeItem::StartItemUsing(const std::vector<Shape*>& offered) {
                                     .SetEase(engine::Ease::InOutSine)
                                     .SetLoops(-1, engine::LoopType::Yoyo));
     }
+    // the first choice ever: a finger taps on the first piece offered
+    if (itemTutorial && user.isItemUseFirst && user.isItemUseFirst->val && !shapes.empty() && shapes[0])
+        itemTutorial->PlayItemTutorial(shapes[0]->Position());
 }
 
 void ChangeItem::OnClickedShape(Shape* shape) {
@@ -156,7 +162,10 @@ void ChangeItem::OnClickedShape(Shape* shape) {
     if (infoToast && infoToast->isShowing) infoToast->SkipToast();
     auto* mgr = KQ::GameDataManager2::Instance();
     auto& user = mgr->userInfo_Cache;
-    if (user.isItemUseFirst && user.isItemUseFirst->val) user.isItemUseFirst->val = false;
+    if (user.isItemUseFirst && user.isItemUseFirst->val) {
+        user.isItemUseFirst->val = false;
+        if (itemTutorial) itemTutorial->StopTutoFinger();
+    }
 
     const int32_t before = user.coin ? user.coin->val : 0;
     const int32_t after = before - commonSetting->changeItemCost;
@@ -184,6 +193,8 @@ void ChangeItem::ReleaseItemUse() {
     // of this use may have gone back to its pool and come out as another piece (the change's
     // own replacement, say) that must keep its tweens.
     shapes.clear();
+    // a choice that ends without a change (a cancel) takes the finger away too
+    if (itemTutorial) itemTutorial->StopTutoFinger();
     if (butotnBackLight) butotnBackLight->Stop();
     for (auto& t : markerTweens_) t.Kill();
     markerTweens_.clear();

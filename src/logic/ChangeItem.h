@@ -8,6 +8,7 @@
 #include "engine/ParticleEmitter.h"
 #include "engine/Routine.h"
 #include "engine/Text.h"
+#include "logic/ItemTutorialInterface.h"
 #include "logic/ShapeItemInterface.h"
 #include "ui/base/KQObject.h"
 
@@ -47,6 +48,9 @@ class ChangeItem : public KQ::Base::KQObject, public ShapeItemInterface {
     /// The price in coins, under the button.
     engine::Text* priceText = nullptr;
     BottomCoinArea* bottomCoinArea = nullptr;
+    /// Layout: the finger that shows the first choice (prepared with the item, played during
+    /// the player's first choice, stopped when a choice ends or the item's effects stop).
+    ItemTutorialInterface* itemTutorial = nullptr;
     /// Wired by the scene (the process-wide counters when unset at PreInit).
     InGameData* inGameData = nullptr;
 

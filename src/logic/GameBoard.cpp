@@ -170,6 +170,7 @@ void GameBoard::PlaceView(IntVec2 pos, OnBoardBlock* block) {
 void GameBoard::InitForTutorial(const std::vector<std::vector<int>>& shapeIdData) {
     SetBoardByBoardData(shapeIdData, {});
     isTutorial = true;
+    tutoDragCount = 0;
     WriteSaveBlockData();
 }
 
@@ -435,7 +436,10 @@ bool GameBoard::CheckBoardFullLines() {
     });
     // the removed blocks stay parked until the break animation takes them
     ClearFullLines();
-    if (auto* controller = RunningController())
+    // the lesson's clearings play out too (before its game runs)
+    InGameController* controller = RunningController();
+    if (!controller && isTutorial) controller = inGameController;
+    if (controller)
         controller->LineClearCo = controller->RestartCo(
             controller->LineClearCo, controller->LineClearAnimationRoutine(), "LineClearAnimationRoutine");
     return true;

@@ -19,6 +19,7 @@
 #include "logic/InGameButtonController.h"
 #include "logic/InGameData.h"
 #include "logic/ShapeGenerator.h"
+#include "logic/TutorialLesson.h"
 #include "save/GameDataManager2.h"
 #include "sdb/CommonSetting.h"
 #include "sdb/GameSetting.h"
@@ -144,6 +145,59 @@ engine::Routine InGameController::PlayShowAnimation() {
     if (gameBoard) gameBoard->isBoardAnimating = false;  // its slide may still be ending
 }
 
+engine::Routine InGameController::PlayTutorial() {
+    if (!tutorialPrefab || !tutorialParent || !gameBoard || !shapeGenerator) co_return;
+    std::unique_ptr<KQ::Base::KQObject> owned = tutorialPrefab();
+    auto* lesson = dynamic_cast<TutorialLesson*>(owned.get());
+    if (!lesson) co_return;
+    if (buttonController) buttonController->SetInteratableButton(false);
+    KQ::Base::KQObject* view = owned.get();
+    tutorialParent->Adopt(std::move(owned));
+    if (fallingParent && fallingParent->Parent() == tutorialParent)
+        view->SetSiblingIndex(fallingParent->SiblingIndex());
+    tutorialView_ = view;
+    isPlayedTuto = true;
+    SetBackKey(false);
+    inGameData->isTutorial = true;
+    // however the lesson ends, its view goes and the screen is given back
+    struct EndAtExit {
+        InGameController* c;
+        bool finished = false;
+        ~EndAtExit() { c->EndTutorial(finished); }
+    } end{this};
+    co_await engine::NextFrame{};
+    lesson->InitTutorialController(gameBoard, shapeGenerator);
+    // the lesson runs on its view: it stops with it
+    engine::CoHandle lessonCo = view->StartCo(lesson->PlayTutorialRoutine(), "PlayTutorialRoutine");
+    co_await lessonCo;
+    end.finished = true;
+}
+
+void InGameController::EndTutorial(bool finished) {
+    KQ::Base::KQObject* view = std::exchange(tutorialView_, nullptr);
+    if (!view) return;
+    view->Release();
+    view->Destroy();
+    if (buttonController) buttonController->SetInteratableButton(true);
+    // (the counters may be gone already when a teardown stops the lesson)
+    if (auto* data = InGameData::Existing(); data && data == inGameData) data->isTutorial = false;
+    SetBackKey(true);
+    // The lesson's pieces and counters are not the game's: the real game deals and stores its
+    // own first tray with fresh counters, and the lesson's clearings leave no boom count.
+    if (shapeGenerator) {
+        shapeGenerator->SetLockShapes(KQ::Tutorial::ShapeLockType::All, true, -1);
+        shapeGenerator->Release();
+    }
+    if (gameBoard) gameBoard->AllLockBoard(false);
+    spawnBoomCount = gameSituation_Cache.spawnBoomCount ? gameSituation_Cache.spawnBoomCount->val : 0;
+    if (!finished) return;
+    auto* mgr = GameDataManager2::Instance();
+    auto& user = mgr->userInfo_Cache;
+    if (!user.isFirstTutorial) user.isFirstTutorial = KQ::MakeSave(true);
+    user.isFirstTutorial->val = false;
+    mgr->SaveCache(DataType::UserInfo);
+}
+
 void InGameController::PlayGame(bool, bool) {
     isInit = true;
     StartWaitAndPlayRotateAnimation();  // only while the player has never turned a piece
@@ -233,7 +287,8 @@ engine::Routine InGameController::LineClearAnimationRoutine() {
     SetBackKey(false);
     isLineClearAnimating = true;
     if (gameBoard) co_await gameBoard->PlayBoardAnimation(BoardActionAni::BreakBlock, specialGauge);
-    SetBackKey(true);
+    // the lesson keeps the back key off to its end
+    SetBackKey(!inGameData->isTutorial);
     auto* data = inGameData;
     if (topArea) topArea->SetScore(data->score, false, true, data->lastScore);
     data->lastScore = data->score;
@@ -479,6 +534,7 @@ void InGameController::ReleaseGame(bool isReset) {
 
 void InGameController::ForgetScene() {
     // what runs here may still reach into the screen's parts: it stops while they are whole
+    EndTutorial(false);
     const bool heldBackKey = isLineClearAnimating || gameOverRoutine.IsRunning();
     StopCo(gameOverRoutine);
     gameOverRoutine = {};

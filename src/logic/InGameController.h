@@ -84,6 +84,11 @@ class InGameController : public KQ::Util::Singleton<InGameController, KQ::Base::
     GameBoard* gameBoard = nullptr;
     /// The counters of the game in progress (PreInit takes the process-wide one when unset).
     InGameData* inGameData = nullptr;
+    /// Layout: makes the first-game lesson's view (a KQObject that is a TutorialLesson) and the
+    /// node it is shown under (drawn below the falling parent when that is its sibling). Without
+    /// them no lesson can be played.
+    std::function<std::unique_ptr<KQ::Base::KQObject>()> tutorialPrefab;
+    engine::Node* tutorialParent = nullptr;
 
     /// Raised when a game restarts (true) so the scene can replay its entrance.
     engine::Event<bool> OnStartGameStartAni;
@@ -124,6 +129,15 @@ class InGameController : public KQ::Util::Singleton<InGameController, KQ::Base::
     void BeforeShow();
     /// The entrance: the score view and the item bar slide to their places, then the board.
     engine::Routine PlayShowAnimation();
+    /// The first-game lesson, from its view's making to its end: the buttons and the back key
+    /// are off and nothing is stored while it runs; at its end the view goes, the tray it left is
+    /// released (the real game deals and stores its own first tray) and the user record is stored
+    /// with isFirstTutorial false. Stopped half way (the screen goes), it leaves the board and
+    /// the tray unlocked and stores nothing.
+    engine::Routine PlayTutorial();
+    /// The lesson's view is up (from its making to its end).
+    bool IsTutorialRunning() const { return tutorialView_ != nullptr; }
+    KQ::Base::KQObject* TutorialView() const { return tutorialView_; }
     void PlayGame(bool isTutorialPlayed, bool isReset);
     /// Per line clearing: `clearLines` = full lines + exploded boom blocks.
     void LineCheck(int clearLines);
@@ -201,6 +215,10 @@ class InGameController : public KQ::Util::Singleton<InGameController, KQ::Base::
     engine::Routine WaitAndPlayRotateAnimation();
     engine::Routine PlayRotateIconAni();
     engine::CoHandle waitRotateCo_;
+    /// The lesson's view while it is up, and the end of the lesson (its view stopped and
+    /// destroyed, the locks and switches given back); `finished` also marks it played.
+    KQ::Base::KQObject* tutorialView_ = nullptr;
+    void EndTutorial(bool finished);
     engine::CoHandle rotateIconCo_;
     /// Set by ResetGame: the fresh game waits in the cache (not stored) until PlayGame stores it
     /// together with its first tray.

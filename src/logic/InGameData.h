@@ -91,6 +91,13 @@ class InGameData {
     /// The tutorial is running: nothing is saved and several rules are off.
     bool isTutorial = false;
     int32_t currTutoRotateCnt = 0;
+    /// A turn of a lesson piece: counted, and told at once (the lesson locks turning the moment
+    /// it has the turns it asked for).
+    void AddTutoRotateCnt() {
+        currTutoRotateCnt += 1;
+        OnNotifyChangedTutoRotateCnt.Invoke(currTutoRotateCnt);
+    }
+    engine::Event<int32_t> OnNotifyChangedTutoRotateCnt;
 
     engine::Event<int32_t> OnNotifyChangedScore;
     engine::Event<int32_t> OnNotifyChangedBreakLine;

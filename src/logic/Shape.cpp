@@ -271,7 +271,7 @@ void Shape::RotateShape(bool isShow) {
                                                engine::RotateMode::FastBeyond360)
                            .SetTarget(this);
     }
-    if (isTuto) InGameData::Instance()->currTutoRotateCnt += 1;
+    if (isTuto) InGameData::Instance()->AddTutoRotateCnt();
 }
 
 void Shape::CancelShape() {

@@ -206,7 +206,8 @@ void ShapeGenerator::PushToShapePool(Shape* shape, bool isReFill) {
         AddBlock(pos.XY(), true, shapeID, -1, false);
     } else {
         shape->ReleaseShape(nullptr);
-        if (shapeList.empty()) ReloadBlocks();
+        // the lesson deals only its own pieces: the real game deals its first tray itself
+        if (shapeList.empty() && !(inGameData && inGameData->isTutorial)) ReloadBlocks();
     }
     if (gameBoard) gameBoard->CheckGameOver(shapeList, true);
 }

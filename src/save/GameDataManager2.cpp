@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <cstdio>
 
+#include "engine/Log.h"
 #include "engine/StateDump.h"
 #include "save/UserStockKeeper.h"
 #include "sdb/CommonSetting.h"
@@ -81,6 +82,52 @@ void GameDataManager2::ReportStoredGame(const nlohmann::json& record, const std:
 void GameDataManager2::LoadCaches() {
     userInfo_Cache = InitData(DataType::UserInfo, UserInfo::MakeDefault());
     adInfo_Cache = InitData(DataType::AdInfo, AdInfo::MakeDefault());
+    ReleaseLessonForPlayers();
+}
+
+bool GameDataManager2::ShowsProgress(const UserInfo& user, const AdInfo& ad, const std::string& storedGame) {
+    if (user.highScore && user.highScore->val > 0) return true;
+    if (ad.gameEndCount && ad.gameEndCount->val > 0) return true;
+    // the collection's tutorial gives a new player the first toy, complete: anything beyond it
+    // was earned in games
+    if (user.toyIdList) {
+        int done = 0;
+        for (const ToyData& cell : *user.toyIdList) {
+            if (cell.cellType == CellType::Toy) return true;
+            if (cell.cellType == CellType::ToyDone) ++done;
+        }
+        if (done > 1) return true;
+    }
+    // a stored game that is under way: a dealt tray, a block on the board, points or lines
+    const nlohmann::json game = nlohmann::json::parse(storedGame, nullptr, false);
+    if (!game.is_object()) return false;
+    if (auto tray = game.find("shapeDataList"); tray != game.end() && tray->is_array() && !tray->empty())
+        return true;
+    if (auto in = game.find("saveInGameData"); in != game.end() && in->is_object())
+        for (const char* key : {"currScore", "breakLineCount", "gameEndState"})
+            if (auto v = in->find(key); v != in->end() && v->is_number() && v->get<double>() != 0)
+                return true;
+    if (auto board = game.find("boardData"); board != game.end() && board->is_array())
+        for (const auto& column : *board)
+            if (column.is_array())
+                for (const auto& cell : column)
+                    if (cell.is_object())
+                        if (auto t = cell.find("onBlockType");
+                            t != cell.end() && t->is_number() && t->get<double>() != 0)
+                            return true;
+    return false;
+}
+
+void GameDataManager2::ReleaseLessonForPlayers() {
+    auto& flag = userInfo_Cache.isFirstTutorial;
+    if (!flag || !flag->val) return;
+    engine::PrefStore& store = engine::PrefStore::Current();
+    const std::string key(DataTypeName(DataType::GameSituation));
+    const std::string game = store.HasKey(key) ? store.GetString(key) : std::string();
+    if (!ShowsProgress(userInfo_Cache, adInfo_Cache, game)) return;
+    flag->val = false;
+    SaveCache(DataType::UserInfo);
+    engine::Log::Info("[ZD] a player who has played already: no first-game lesson");
 }
 
 void GameDataManager2::SaveCache(DataType dataType) {

@@ -127,6 +127,17 @@ class GameDataManager2 : public KQ::Util::Singleton<GameDataManager2> {
     /// (unless one already holds exactly this text) and says so in one log line.
     static void SetAside(const std::string& key, const std::string& text, const SaveReader& reader);
     void LoadCaches();
+    /// Every record stored before the lesson existed says isFirstTutorial: a player with
+    /// progress (a stored game under way, a finished game counted, toys beyond the first one
+    /// given, a best score) has played and is not sent into it. Stores the user record once when
+    /// it changes the flag.
+    void ReleaseLessonForPlayers();
+
+  public:
+    /// Whether the records and the stored game text show that the player has played.
+    static bool ShowsProgress(const UserInfo& user, const AdInfo& ad, const std::string& storedGame);
+
+  private:
     /// One log line per stored game record: "stored GameSituation #<n> digest=<hex> score=<s>
     /// state=<gameEndState>", written once the store has committed it.
     void ReportStoredGame(const nlohmann::json& record, const std::string& text);

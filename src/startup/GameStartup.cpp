@@ -2,6 +2,7 @@
 
 #include "engine/Canvas.h"
 #include "lib/GameUtil.h"
+#include "logic/InGameController.h"
 #include "logic/InGameData.h"
 #include "save/GameDataManager2.h"
 #include "sdb/SdbInstance.h"
@@ -32,6 +33,8 @@
 #include "ui/toy/ToyDetailPopup.h"
 #include "ui/toy/ToyListPopup.h"
 #include "ui/toy/ToyPopups.h"
+#include "ui/tutorial/TutorialController.h"
+#include "ui/tutorial/TutorialPopup.h"
 
 namespace KQ::Main {
 
@@ -62,6 +65,7 @@ bool BuildGame(engine::Node& ui, std::unique_ptr<KQ::Platform::AdNetwork> adNetw
     auto* toyList = KQ::UI::ToyListPopup::Register(*popupMgr);
     const auto toyPopups = KQ::UI::ToyPopups::Register(*popupMgr);
     auto* shapeUnlock = KQ::UI::ShapeUnlockPopup::Register(*popupMgr);
+    KQ::Tutorial::TutorialPopup::Register(*popupMgr);
     popupMgr->InitPopupManager();
     // the skin before the scenes (not after them): their layouts take the stored skin's colours
     KQ::SkinManager::Instance()->InitSkinManager();
@@ -95,6 +99,10 @@ bool BuildGame(engine::Node& ui, std::unique_ptr<KQ::Platform::AdNetwork> adNetw
     // the unlock popup borrows the play scene's blocks; the toy popups hide the counters in play
     // and build the title shelf again when they changed the collection
     shapeUnlock->shapeGene = scene->Generator();
+    // a new player's first game is the lesson
+    scene->ingameController->tutorialPrefab = []() -> std::unique_ptr<KQ::Base::KQObject> {
+        return KQ::Tutorial::TutorialController::Create();
+    };
     auto inPlay = [scenes] { return scenes->CurrSceneType() == KQ::Scene::SceneType::InGameScene; };
     toyList->isInGameScene = toyPopups.detail->isInGameScene = inPlay;
     // (the shelf is built on every arrival at the title anyway: changes made in play wait for it)

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <vector>
+
 #include "engine/Log.h"
 #include "save/GameDataManager2.h"
 #include "save/SaveTestBase.h"
@@ -116,6 +119,58 @@ TEST_F(GameDataManager2Test, LoadingAnAbsentKeyFails) {
         EXPECT_STREQ(e.what(), "DataType: GameSituationis Not Initailize!!");
     }
     EXPECT_FALSE(store->HasKey("GameSituation"));
+}
+
+// Records stored before the lesson existed all say isFirstTutorial: whoever has played keeps
+// playing (the flag goes false in one store), a player who never has gets the lesson.
+TEST_F(GameDataManager2Test, APlayerWhoHasPlayedIsNotSentIntoTheLesson) {
+    struct Case {
+        const char* what;
+        std::function<void(json& user, json& ad, json& game)> make;
+        bool played;
+    };
+    const std::vector<Case> cases = {
+        {"nothing yet (the first toy of the collection's tutorial)", [](json&, json&, json&) {}, false},
+        {"a best score", [](json& u, json&, json&) { u["highScore"]["val"] = 55; }, true},
+        {"a toy being filled",
+         [](json& u, json&, json&) {
+             u["toyIdList"][1]["toyIdx"] = 1;
+             u["toyIdList"][1]["cellType"] = 0;
+         },
+         true},
+        {"a second complete toy",
+         [](json& u, json&, json&) {
+             u["toyIdList"][1]["toyIdx"] = 1;
+             u["toyIdList"][1]["cellType"] = 1;
+         },
+         true},
+        {"a finished game counted", [](json&, json& a, json&) { a["gameEndCount"]["val"] = 1; }, true},
+        {"a stored game under way", [](json&, json&, json& g) { g = StoredGame(); }, true},
+        {"a dealt tray only",
+         [](json&, json&, json& g) { g["shapeDataList"] = StoredGame()["shapeDataList"]; }, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        store->DeleteAll();
+        // what today's game stores for a player who got the first toy and opened the play screen
+        UserInfo today(100, 0);
+        (*today.toyIdList)[0] = ToyData(0, CellType::ToyDone);
+        json user = today.ToJson(), ad = AdInfo::MakeDefault().ToJson(),
+             game = GameSituation::MakeDefault(3).ToJson();
+        ASSERT_TRUE(user["isFirstTutorial"]["val"].get<bool>());
+        c.make(user, ad, game);
+        store->SetString("UserInfo", user.dump());
+        store->SetString("AdInfo", ad.dump());
+        store->SetString("GameSituation", game.dump());
+        engine::LogCapture log;
+        Mgr()->InitGameDataManager2();
+        EXPECT_EQ(Mgr()->userInfo_Cache.isFirstTutorial->val, !c.played);
+        EXPECT_EQ(Stored("UserInfo")["isFirstTutorial"]["val"].get<bool>(), !c.played);
+        EXPECT_EQ(Stored("GameSituation"), game);  // the stored game is never lost to the lesson
+        int lines = 0;
+        for (const auto& l : log.Lines()) lines += l.find("no first-game lesson") != std::string::npos;
+        EXPECT_EQ(lines, c.played ? 1 : 0);
+    }
 }
 
 }  // namespace

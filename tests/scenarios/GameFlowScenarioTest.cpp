@@ -46,7 +46,10 @@ TEST_F(GameFlowScenario, TheTitleGivesTheDailyRewardOncePerCalendarDayAndItsBack
         "wait 1.5\npress CloseButton\nwait 1\n"
         // a new player meets the toy collection: the lesson, then the first toy as a gift
         "wait 6.5\npress CloseButton\nwait 3\npress NewToyPicture\nwait 4.5\n"
-        "press PlayButton\nwait 3\n" +
+        "press PlayButton\nwait 3\n"
+        // its first game is the lesson: two turns, two drops, the two pages
+        "tap-shape 0\ntap-shape 0\ndrag-shape 0 7 4\nwait 1.5\ndrag-shape 1 3 4\nwait 3.5\n"
+        "press TutorialPopupTap\nwait 0.5\npress TutorialPopupTap\nwait 3\n" +
         Dump("play.json") + "back\nwait 1\npress HomeButton\nwait 3\n" + Dump("same-day.json") +
         "background 150\npress PlayButton\nwait 3\nback\nwait 1\npress HomeButton\nwait 3\n" +
         Dump("next-day.json") + "wait 1.5\npress CloseButton\nwait 1\nback\nwait 30\n";
@@ -72,7 +75,7 @@ TEST_F(GameFlowScenario, TheTitleGivesTheDailyRewardOncePerCalendarDayAndItsBack
     // the back key on the title ended the run long before the script's last wait
     auto end = ReadJson("end.json");
     EXPECT_EQ(end["scene"], "TitleScene");
-    EXPECT_LT(end["frame"].get<int>(), 60 * 40);
+    EXPECT_LT(end["frame"].get<int>(), 60 * 55);  // the lesson takes some 13 s
 }
 
 TEST_F(GameFlowScenario, AGameEndsThroughTheRevivedOfferTheBestScoreAndTheResultAndTheBackKeyGoesHome) {

@@ -16,6 +16,7 @@
 #include "logic/InGameData.h"
 #include "logic/Shape.h"
 #include "logic/ShapeGenerator.h"
+#include "save/GameDataManager2.h"
 #include "sdb/UISkinObjectType.h"
 #include "services/ads/AdManager.h"
 #include "services/skin/SkinManager.h"
@@ -33,6 +34,7 @@
 #include "ui/scene/SceneType.h"
 #include "ui/scene/SpecialGauge.h"
 #include "ui/scene/TopArea.h"
+#include "ui/tutorial/ItemTutorial.h"
 
 namespace KQ::Scene {
 
@@ -116,6 +118,13 @@ void InGameScene::BuildLayout() {
         changeItem_->SetAnchoredPosition(kChangeItemPos);
     }
     BuildRotateHint();
+    {
+        // the finger of the change item's first choice, over the tray
+        auto aid = KQ::Tutorial::ItemTutorial::Create();
+        changeItem_->itemTutorial = aid.get();
+        itemTutorial_ = aid.get();
+        bottomArea_->Adopt(std::move(aid));
+    }
     {
         // the free coins wait in the top corner, between the lines total and the gauge's star
         auto button = KQ::UI::FreeCoinButton::Create();
@@ -206,6 +215,7 @@ void InGameScene::PreInit() {
     ingameController->rotateIconAni = rotateHintAni_;
     ingameController->rotateIconGroup = rotateHintGroup_;
     ingameController->fallingParent = board_->fallingTrs;
+    ingameController->tutorialParent = canvas_;
     specialGauge_->inGameData = data;
     specialGauge_->inGameController = ingameController;
     // the pause button follows the back key, which the clearing and the game-over flow hold
@@ -242,14 +252,25 @@ void InGameScene::PreInit() {
 
 engine::Routine InGameScene::ShowWill() {
     if (auto* bar = KQ::UI::GoodsBar::Current()) bar->SetActiveGoodsArea(false);
-    // the banner stays at the bottom during play, and comes back with the app from the background
+    const auto& user = KQ::GameDataManager2::Instance()->userInfo_Cache;
+    isFirstTutorial =
+        !skipLesson && user.isFirstTutorial && user.isFirstTutorial->val && ingameController->tutorialPrefab;
+    // the banner stays at the bottom during play, and comes back with the app from the
+    // background; no ad of any kind covers the lesson
     auto* ads = KQ::AdManager::Instance();
-    ads->isShowBannerDuringBackground = true;
-    ads->ShowBanner(true);
+    ads->isShowBannerDuringBackground = !isFirstTutorial;
+    if (!isFirstTutorial) ads->ShowBanner(true);
     ingameController->InitData();
     ingameController->BeforeShow();
     co_await SceneBase::ShowWill();
     co_await ingameController->PlayShowAnimation();
+    if (isFirstTutorial) {
+        isTutorialPlayed = true;
+        co_await ingameController->PlayTutorial();
+        isFirstTutorial = false;
+        ads->isShowBannerDuringBackground = true;
+        ads->ShowBanner(true);
+    }
 }
 
 void InGameScene::ShowDone() {
@@ -279,6 +300,10 @@ void InGameScene::OnPressedBackKey() {
 void InGameScene::Open() {
     startAniRoutine = RestartCo(startAniRoutine, OpenRoutine(), "OpenRoutine");
     KQ::SoundManager::Instance()->ApplySetting();  // the music follows the player's switch
+}
+
+bool InGameScene::IsInLesson() const {
+    return ingameController && ingameController->IsTutorialRunning() && generator_->isInit;
 }
 
 bool InGameScene::IsPlaying() const {

@@ -43,6 +43,11 @@ class InGameScene : public KQ::Base::SceneBase {
     /// The running show routine; a restart replaces it.
     engine::CoHandle startAniRoutine;
     bool isTutorialPlayed = false;
+    /// The user record's isFirstTutorial when the screen was last shown: the first game is the
+    /// lesson.
+    bool isFirstTutorial = false;
+    /// Opening straight into a game (the command line's --scene play): no lesson first.
+    bool skipLesson = false;
 
     /// Builds the layout, wires the parts and pre-initialises the controller (once).
     void PreInit() override;
@@ -63,6 +68,8 @@ class InGameScene : public KQ::Base::SceneBase {
     /// A game runs on the screen, its entrance is over and the tray is at rest: presses reach
     /// the tray.
     bool IsPlaying() const;
+    /// The first-game lesson runs and its tray is dealt: presses reach the lesson.
+    bool IsInLesson() const;
 
     engine::Canvas* CanvasRoot() const { return canvas_; }
     /// Script point (reference canvas, top-left origin, y down) → window pixels.
@@ -73,6 +80,8 @@ class InGameScene : public KQ::Base::SceneBase {
     KQ::Logic::ShapeGenerator* Generator() const { return generator_; }
     KQ::UI::SpecialGauge* Gauge() const { return specialGauge_; }
     KQ::Logic::ChangeItem* Item() const { return changeItem_; }
+    /// The change item's first-choice finger.
+    KQ::Base::KQObject* ItemTutorialView() const { return itemTutorial_; }
     /// The free-coin button beside the tray.
     KQ::UI::FreeCoinButton* freeCoinButton = nullptr;
     /// The tray piece resting in slot `slot` (0 = left), or nullptr.
@@ -99,6 +108,7 @@ class InGameScene : public KQ::Base::SceneBase {
     KQ::Logic::DynamicOnBoardBlockPool* pool_ = nullptr;
     KQ::UI::TopArea* topArea_ = nullptr;
     engine::Text* linesText_ = nullptr;
+    KQ::Base::KQObject* itemTutorial_ = nullptr;
     /// The screen's buttons as one group (the pause button and the change item).
     KQ::Logic::InGameButtonController buttonController_;
     engine::Subscription restartSubscription_;
