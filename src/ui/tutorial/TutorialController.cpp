@@ -9,7 +9,7 @@
 #include "engine/StateDump.h"
 #include "engine/Text.h"
 #include "engine/Tween.h"
-#include "lib/Localization.h"
+#include "lib/Localize.h"
 #include "logic/GameBoard.h"
 #include "logic/InGameData.h"
 #include "logic/ShapeGenerator.h"
@@ -79,8 +79,8 @@ std::unique_ptr<TutorialController> TutorialController::Create() {
     view->startImage->SetSizeDelta(kBannerSize);
     view->startImage->SetRaycastTarget(false);
     view->startImage->AddGroupFader().blocksPointer = false;
-    auto* text =
-        view->startImage->AddChild<engine::Text>("StartText", KQ::Util::Localization::Term("tutoStart"), 96);
+    auto* text = view->startImage->AddChild<engine::Text>("StartText", "", 96);
+    KQ::Util::Localize::On(*text, "tutoStart");
     text->SetBold(true);
     text->SetColor(Color::White());
     text->SetSizeDelta({kBannerSize.x - 300, 150});

@@ -5,7 +5,7 @@
 #include "engine/Log.h"
 #include "engine/SpriteCanvas.h"
 #include "engine/Tween.h"
-#include "lib/Localization.h"
+#include "lib/Localize.h"
 #include "ui/popup/PopupLook.h"
 #include "ui/popup/PopupManager.h"
 #include "ui/popup/PopupType.h"
@@ -47,8 +47,8 @@ TutorialPopup::TutorialPopup(std::string name) : PopupBase(std::move(name)) {
         dot->SetAnchoredPosition({(static_cast<float>(k) - 0.5f) * 50.f, -kPanelSize.y * 0.5f + 150});
         dot->SetRaycastTarget(false);
     }
-    auto* hint =
-        panel->AddChild<engine::Text>("TapHint", KQ::Util::Localization::Term("tutoTapToContinue"), 36);
+    auto* hint = panel->AddChild<engine::Text>("TapHint", "", 36);
+    KQ::Util::Localize::On(*hint, "tutoTapToContinue");
     hint->SetColor(Color::Hex(0x8C86A0));
     hint->SetSizeDelta({780, 60});
     hint->SetBestFit(24);
@@ -71,10 +71,8 @@ void TutorialPopup::BuildPage(int idx) {
     tutoGroups.push_back(fader);
 
     const bool lines = idx == 0;
-    auto* title = page->AddChild<engine::Text>("TitleText",
-                                               lines ? KQ::Util::Localization::Term("tutoLinesTitle")
-                                                     : KQ::Util::Localization::Term("tutoTurnTitle"),
-                                               74);
+    auto* title = page->AddChild<engine::Text>("TitleText", "", 74);
+    KQ::Util::Localize::On(*title, lines ? "tutoLinesTitle" : "tutoTurnTitle");
     title->SetBold(true);
     title->SetColor(PopupLook::kInkColor);
     title->SetSizeDelta({800, 110});
@@ -117,10 +115,8 @@ void TutorialPopup::BuildPage(int idx) {
         moving.push_back(piece);
     }
 
-    auto* desc = page->AddChild<engine::Text>(
-        "DescText",
-        lines ? KQ::Util::Localization::Term("tutoLinesDesc") : KQ::Util::Localization::Term("tutoTurnDesc"),
-        46);
+    auto* desc = page->AddChild<engine::Text>("DescText", "", 46);
+    KQ::Util::Localize::On(*desc, lines ? "tutoLinesDesc" : "tutoTurnDesc");
     desc->SetColor(PopupLook::kInkColor);
     desc->SetSizeDelta({800, 250});
     desc->SetBestFit(28);
