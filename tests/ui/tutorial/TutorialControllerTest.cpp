@@ -10,6 +10,7 @@
 #include "logic/InGameController.h"
 #include "logic/Shape.h"
 #include "logic/ShapeGenerator.h"
+#include "ui/StandInPopup.h"
 #include "ui/base/ButtonBase.h"
 #include "ui/popup/PopupManager.h"
 #include "ui/scene/BackKeyManager.h"
@@ -182,6 +183,37 @@ TEST_F(LessonTest, ThreeQuickTurnsStillLeaveAFinishableLesson) {
     EXPECT_EQ(SlotRows(0), (std::vector<std::string>{".#.", "###"}));
     DragSlotTo(0, {7, 4});
     RunUntilStep(6, 4);
+}
+
+// The explanation is closed only once it is the top popup and nothing moves: with another
+// popup over it the lesson waits, and goes on when the player has closed that one.
+TEST_F(LessonTest, TheExplanationClosesWhenThePopupOverItHasGone) {
+    OpenLesson();
+    TapSlot(0);
+    RunFor(0.4f);
+    TapSlot(0);
+    RunFor(0.4f);
+    DragSlotTo(0, {7, 4});
+    RunUntilStep(6, 4);
+    DragSlotTo(1, {3, 4});
+    RunUntilStep(8, 10);
+    auto* popups = KQ::UI::PopupManager::Instance();
+    auto* over = StandInPopup::Register(KQ::UI::PopupType::ShapeUnlockPopup);
+    ASSERT_TRUE(popups->ShowPopup(KQ::UI::PopupType::ShapeUnlockPopup, false, 0));
+    RunUntilStep(9, 5);
+    RunFor(2);
+    auto inStack = [&](KQ::UI::PopupType t) {
+        const auto& stack = popups->PopupStack();
+        return std::find(stack.begin(), stack.end(), t) != stack.end();
+    };
+    EXPECT_EQ(Step(), 9);
+    EXPECT_TRUE(over->isShown()) << "the lesson closed the popup over its own";
+    EXPECT_TRUE(inStack(KQ::UI::PopupType::TutorialPopup));
+    popups->PopHidePopup();  // the player closes it
+    for (int f = 0; f < 600 && scene->ingameController->IsTutorialRunning(); ++f) Frames(1);
+    EXPECT_FALSE(scene->ingameController->IsTutorialRunning());
+    EXPECT_FALSE(inStack(KQ::UI::PopupType::TutorialPopup));
+    EXPECT_TRUE(popups->PopupStack().empty());
 }
 
 // A player who has played (or whose lesson ended) plays the real game at once; the change
