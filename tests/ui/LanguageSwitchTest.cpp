@@ -17,7 +17,7 @@
 #include "save/SaveJson.h"
 #include "sdb/SdbLoader.h"
 #include "startup/GameStartup.h"
-#include "ui/UiTestFixture.h"
+#include "ui/WholeGameFixture.h"
 #include "ui/popup/PopupManager.h"
 #include "ui/popup/SettingPopup.h"
 #include "ui/scene/GameSceneManager.h"
@@ -50,34 +50,23 @@ void CollectTexts(engine::Node& n, std::vector<engine::Text*>& out) {
     for (auto& c : n.Children()) CollectTexts(*c, out);
 }
 
-class LanguageSwitchTest : public UiTest {
+class LanguageSwitchTest : public WholeGameTest {
   protected:
-    void SetUp() override {
-        UiTest::SetUp();
-        const auto now = KQ::SaveJson::ParseDateTime("2026-12-24T09:00:00");
-        ASSERT_TRUE(now);
-        engine::Clock::SetFixed(*now);
-        engine::Resources::SetRoot(BLOCKYARD_RESOURCES);
+    void BeforeBuild() override {
         Localization::SetLanguage("en");
         Localization::SetSystemLanguage("en");
-        std::string error;
-        ASSERT_TRUE(KQ::Sdb::SdbLoader::LoadAll(error)) << error;
-        engine::PrefStore::Install(std::make_unique<engine::MemoryPrefStore>());
-        auto* ui = Root().AddChild<engine::Node>("UI");
-        ASSERT_TRUE(
-            KQ::Main::BuildGame(*ui, std::make_unique<KQ::Platform::ScriptedAdNetwork>(), game, error))
-            << error;
+    }
+    void SetUp() override {
+        WholeGameTest::SetUp();
+        if (HasFatalFailure()) return;
         auto& user = KQ::GameDataManager2::Instance()->userInfo_Cache;
         if (user.userSoundInfo) user.userSoundInfo->bgmOn = false;
         user.isFirstTutorial->val = false;
         user.isPlayedCollectionTuto->val = true;
-        popups = KQ::UI::PopupManager::Instance();
     }
     void TearDown() override {
         Localization::SetLanguage("en");
-        engine::PrefStore::Install(nullptr);
-        engine::Clock::Reset();
-        UiTest::TearDown();
+        WholeGameTest::TearDown();
     }
     // (one the scene opened on arrival is open already and takes no second request)
     void Open(PopupType type) {
@@ -102,9 +91,6 @@ class LanguageSwitchTest : public UiTest {
                     found.push_back(t->Name() + " \"" + t->GetText() + "\" (" + term + ")");
         return found;
     }
-
-    KQ::Main::BuiltGame game;
-    KQ::UI::PopupManager* popups = nullptr;
 };
 
 TEST_F(LanguageSwitchTest, EveryLabelOfTheTitleThePopupsAndThePlaySceneFollowsTheLanguage) {

@@ -39,7 +39,7 @@
 #include "sdb/SdbLoader.h"
 #include "sdb/ToyCollectionSetting.h"
 #include "startup/GameStartup.h"
-#include "ui/UiTestFixture.h"
+#include "ui/WholeGameFixture.h"
 #include "ui/goods/InfoToast.h"
 #include "ui/goods/InfoToastType.h"
 #include "ui/popup/PopupManager.h"
@@ -107,23 +107,12 @@ std::vector<uint32_t> CodePoints(const std::string& s) {
     return out;
 }
 
-class TermLayoutTest : public UiTest {
+class TermLayoutTest : public WholeGameTest {
   protected:
     void SetUp() override {
-        UiTest::SetUp();
-        const auto now = KQ::SaveJson::ParseDateTime("2026-12-24T09:00:00");
-        ASSERT_TRUE(now);
-        engine::Clock::SetFixed(*now);
-        engine::Resources::SetRoot(BLOCKYARD_RESOURCES);
-        std::string error;
-        ASSERT_TRUE(KQ::Sdb::SdbLoader::LoadAll(error)) << error;
-        engine::PrefStore::Install(std::make_unique<engine::MemoryPrefStore>());
-        auto* ui = Root().AddChild<engine::Node>("UI");
-        ASSERT_TRUE(
-            KQ::Main::BuildGame(*ui, std::make_unique<KQ::Platform::ScriptedAdNetwork>(), game, error))
-            << error;
+        WholeGameTest::SetUp();
+        if (HasFatalFailure()) return;
         ASSERT_TRUE(renderer.Ok()) << renderer.Error();  // it measures texts with the real fonts
-        popups = KQ::UI::PopupManager::Instance();
         english = Table("en");
         ASSERT_TRUE(english.is_object());
         // the widest number a term is filled with: the largest coin amount of the tables
@@ -139,11 +128,8 @@ class TermLayoutTest : public UiTest {
         Localization::SetLanguage("en");
         KQ::Logic::InGameData::ResetForTests();
         KQ::Logic::GlobalValue::ResetForTests();
-        engine::PrefStore::Install(nullptr);
-        engine::Clock::Reset();
-        UiTest::TearDown();
+        WholeGameTest::TearDown();
     }
-    static KQ::UserInfo& User() { return KQ::GameDataManager2::Instance()->userInfo_Cache; }
 
     // A player well into the collection: a complete toy, one being filled, a free cell, and the
     // rest still to open or locked, so that the toy list holds a row of every kind.
@@ -275,8 +261,6 @@ class TermLayoutTest : public UiTest {
     }
 
     engine::headless::OffscreenRenderer renderer{540, 960};
-    KQ::Main::BuiltGame game;
-    KQ::UI::PopupManager* popups = nullptr;
     nlohmann::json english;
     std::string widest;
     std::set<std::string> seen;

@@ -15,7 +15,7 @@
 #include "sdb/SdbLoader.h"
 #include "startup/GameStartup.h"
 #include "ui/StandInPopup.h"
-#include "ui/UiTestFixture.h"
+#include "ui/WholeGameFixture.h"
 #include "ui/popup/PopupManager.h"
 #include "ui/scene/GameSceneManager.h"
 #include "ui/scene/TitleScene.h"
@@ -27,25 +27,13 @@ namespace {
 using KQ::Scene::SceneType;
 using KQ::UI::PopupType;
 
-class TitleSceneTest : public UiTest {
+class TitleSceneTest : public WholeGameTest {
   protected:
     void SetUp() override {
-        UiTest::SetUp();
-        const auto now = KQ::SaveJson::ParseDateTime("2026-12-24T09:00:00");  // day 358
-        ASSERT_TRUE(now);
-        engine::Clock::SetFixed(*now);
-        engine::Resources::SetRoot(BLOCKYARD_RESOURCES);
-        std::string error;
-        ASSERT_TRUE(KQ::Sdb::SdbLoader::LoadAll(error)) << error;
-        engine::PrefStore::Install(std::make_unique<engine::MemoryPrefStore>());
-        auto* ui = Root().AddChild<engine::Node>("UI");
-        KQ::Main::BuiltGame game;
-        ASSERT_TRUE(
-            KQ::Main::BuildGame(*ui, std::make_unique<KQ::Platform::ScriptedAdNetwork>(), game, error))
-            << error;
+        WholeGameTest::SetUp();  // on day 358
+        if (HasFatalFailure()) return;
         title = game.title;
         scenes = game.scenes;
-        popups = KQ::UI::PopupManager::Instance();
         // the collection's own popups are not part of this test
         StandInPopup::Register(PopupType::CollectionTutoPopup, &opened);
         StandInPopup::Register(PopupType::GetNewToyPopup, &opened);
@@ -53,12 +41,6 @@ class TitleSceneTest : public UiTest {
         if (user.userSoundInfo) user.userSoundInfo->bgmOn = false;  // no music to wait for
         user.isFirstTutorial->val = false;
     }
-    void TearDown() override {
-        engine::PrefStore::Install(nullptr);
-        engine::Clock::Reset();
-        UiTest::TearDown();
-    }
-    static KQ::UserInfo& User() { return KQ::GameDataManager2::Instance()->userInfo_Cache; }
     void Arrive() {
         scenes->ChangeScene(SceneType::TitleScene);
         RunFor(2);
@@ -73,7 +55,6 @@ class TitleSceneTest : public UiTest {
 
     KQ::Scene::TitleScene* title = nullptr;
     KQ::Scene::GameSceneManager* scenes = nullptr;
-    KQ::UI::PopupManager* popups = nullptr;
     std::vector<std::string> opened;
 };
 
