@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # The figures to hold against each other before and after a change: the can-land search, one
 # drag frame of the preview, storing the game (PuzzleBench), the heaviest frame of a clearing
-# (ClearFrameBench), each the median of 5 repetitions, and the cold start (startup.sh); with
+# (ClearFrameBench), each the median of 5 repetitions, the heaviest frame of the first-game
+# lesson's start (LessonStartBench, one run: its figures are already medians of five lessons,
+# plus the first lesson of the process), and the cold start (startup.sh); with
 # --long also ten minutes of autoplayed play (LongPlayBench, about 40 s). Every run is pinned to
 # one core (BENCH_CORE, default 14; pick one nothing else runs on). The raw outputs are kept in
 # the out dir (default: a new temporary folder), the medians are printed.
@@ -17,7 +19,8 @@ out="${args[1]:-}"
 core="${BENCH_CORE:-14}"
 [ -n "$out" ] || out="$(mktemp -d)"
 mkdir -p "$out"
-for exe in "$build/bench/PuzzleBench" "$build/bench/ClearFrameBench" "$build/blockyard"; do
+for exe in "$build/bench/PuzzleBench" "$build/bench/ClearFrameBench" "$build/bench/LessonStartBench" \
+  "$build/blockyard"; do
   [ -x "$exe" ] || { echo "figures.sh: no $exe (build Release first)" >&2; exit 1; }
 done
 command -v jq >/dev/null || { echo "figures.sh: needs jq" >&2; exit 1; }
@@ -45,6 +48,7 @@ single() {
 
 gbench PuzzleBench "${reps[@]}"
 gbench ClearFrameBench "${reps[@]}"
+gbench LessonStartBench
 taskset -c "$core" "$here/startup.sh" "$build" >"$out/startup.txt" 2>&1
 
 p="$out/PuzzleBench.json"
@@ -56,6 +60,12 @@ printf '%-48s %.3f us\n' "one drag frame (UpdateShape)" "$(median "$p" BM_Update
 printf '%-48s %.3f ms\n' "storing the game" "$(median "$p" BM_SaveInGameData real_time)"
 printf '%-48s %.3f ms\n' "heaviest clearing frame: game logic" "$(median "$c" "$clear" heaviest_logic_ms)"
 printf '%-48s %.3f ms\n' "heaviest clearing frame: drawn at 540 x 960" "$(median "$c" "$clear" heaviest_draw_ms)"
+ls="$out/LessonStartBench.json"
+lesson="BM_FirstGameLesson/iterations:5"
+printf '%-48s %.3f ms (first in the process %.3f ms); over 16.7 ms: %d\n' \
+  "heaviest frame of the lesson's start (wall)" "$(single "$ls" "$lesson" start_max_wall_ms)" \
+  "$(single "$ls" "$lesson" cold_start_max_wall_ms)" \
+  "$(( $(single "$ls" "$lesson" start_over_16_7ms | cut -d. -f1) + $(single "$ls" "$lesson" cold_start_over_16_7ms | cut -d. -f1) ))"
 sed 's/^/cold start, /' "$out/startup.txt"
 
 if [ "$long" = 1 ]; then
