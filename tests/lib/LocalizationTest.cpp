@@ -11,6 +11,7 @@
 #include "engine/Resources.h"
 #include "lib/Localization.h"
 #include "lib/Localize.h"
+#include "lib/TermTables.h"
 
 using KQ::Util::Localization;
 namespace fs = std::filesystem;
@@ -36,11 +37,6 @@ class LocalizationTest : public ::testing::Test {
     }
     fs::path before_, dir_;
 };
-
-nlohmann::json ShippedTable(const std::string& code) {
-    std::ifstream in(fs::path(BLOCKYARD_RESOURCES) / "Loc" / (code + ".json"));
-    return nlohmann::json::parse(in, nullptr, false);
-}
 
 // The placeholders of a text: every "XX" and anything in braces or after a percent sign.
 std::multiset<std::string> Placeholders(const std::string& text) {
@@ -112,10 +108,10 @@ TEST(LocalizationChoice, CommandLineThenStoredThenSystemThenLangThenEnglish) {
 }
 
 TEST(LocalizationTables, GermanAndKoreanHoldEnglishTermsWithTheirPlaceholders) {
-    const nlohmann::json en = ShippedTable("en");
+    const nlohmann::json en = KQ::Test::ShippedTermTable("en");
     ASSERT_TRUE(en.is_object());
     for (const std::string code : {"de", "ko"}) {
-        const nlohmann::json table = ShippedTable(code);
+        const nlohmann::json table = KQ::Test::ShippedTermTable(code);
         ASSERT_TRUE(table.is_object()) << code;
         for (const auto& [term, text] : en.items()) {
             ASSERT_TRUE(table.contains(term)) << code << " lacks " << term;

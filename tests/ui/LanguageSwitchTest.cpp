@@ -12,6 +12,7 @@
 #include "engine/Resources.h"
 #include "engine/Text.h"
 #include "lib/Localization.h"
+#include "lib/TermTables.h"
 #include "platform/ScriptedAdNetwork.h"
 #include "save/GameDataManager2.h"
 #include "save/SaveJson.h"
@@ -27,11 +28,6 @@ namespace {
 
 using KQ::UI::PopupType;
 using KQ::Util::Localization;
-
-nlohmann::json Table(const std::string& code) {
-    const auto text = engine::Resources::LoadText("Loc/" + code);
-    return text ? nlohmann::json::parse(*text, nullptr, false) : nlohmann::json();
-}
 
 // True when `shown` is the English text `en` (its "XX" standing for any number).
 bool ShowsEnglish(const std::string& shown, const std::string& en) {
@@ -80,7 +76,7 @@ class LanguageSwitchTest : public WholeGameTest {
     /// The Texts in the whole tree (shown or not) that still show an English text of the table
     /// that German words differently.
     std::vector<std::string> StillEnglish() {
-        const nlohmann::json en = Table("en"), de = Table("de");
+        const nlohmann::json en = ShippedTermTable("en"), de = ShippedTermTable("de");
         std::vector<engine::Text*> texts;
         CollectTexts(Root(), texts);
         std::vector<std::string> found;

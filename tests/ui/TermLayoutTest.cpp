@@ -29,6 +29,7 @@
 #include "engine/sdl/SdlFonts.h"
 #include "lib/Localization.h"
 #include "lib/Localize.h"
+#include "lib/TermTables.h"
 #include "logic/InGameData.h"
 #include "logic/toy/GlobalValue.h"
 #include "platform/ScriptedAdNetwork.h"
@@ -52,11 +53,6 @@ namespace {
 using KQ::UI::PopupType;
 using KQ::Util::Localization;
 namespace fs = std::filesystem;
-
-nlohmann::json Table(const std::string& code) {
-    std::ifstream in(fs::path(BLOCKYARD_RESOURCES) / "Loc" / (code + ".json"));
-    return nlohmann::json::parse(in, nullptr, false);
-}
 
 // Whether `text` is `pattern` with each "XX" standing for a number.
 bool ShowsPattern(const std::string& text, const std::string& pattern) {
@@ -113,7 +109,7 @@ class TermLayoutTest : public WholeGameTest {
         WholeGameTest::SetUp();
         if (HasFatalFailure()) return;
         ASSERT_TRUE(renderer.Ok()) << renderer.Error();  // it measures texts with the real fonts
-        english = Table("en");
+        english = ShippedTermTable("en");
         ASSERT_TRUE(english.is_object());
         // the widest number a term is filled with: the largest coin amount of the tables
         const auto* common = KQ::Sdb::SdbInstance<KQ::Sdb::CommonSetting>::Get();
