@@ -1,5 +1,7 @@
 #include "engine/media/MediaBackend.h"
 
+#include <SDL_image.h>
+
 #include <atomic>
 
 #include "engine/PictureDecoder.h"
@@ -23,6 +25,8 @@ std::unique_ptr<VideoPlayer> MakePlayer() {
 
 void InstallMedia(const MediaSettings& settings) {
     g_waitForFrames = settings.waitForFrames;
+    // the format libraries are loaded now, not by whichever thread decodes the first picture
+    IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);
     InstallPictureDecoder(&DecodePictureFile);
     VideoPlayer::InstallFactory(&MakePlayer);
 }
