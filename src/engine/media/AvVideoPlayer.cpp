@@ -142,8 +142,13 @@ void AvVideoPlayer::SetMaxSize(int width, int height) {
 
 void AvVideoPlayer::Adopt() const {
     if (sprite_ || !sourceSet_) return;
-    std::lock_guard lock(shared_->mutex);
-    if (shared_->firstSprite) sprite_ = std::move(shared_->firstSprite);
+    Shared& s = *shared_;
+    std::unique_lock lock(s.mutex);
+    // awaiting frames, the first one is awaited too: a run with fixed frame times then finds
+    // the video prepared on the same frame every time
+    if (waitForFrames_)
+        s.changed.wait_until(lock, prepareDeadline_, [&] { return s.firstSprite || s.failed || s.stop; });
+    if (s.firstSprite) sprite_ = std::move(s.firstSprite);
 }
 
 bool AvVideoPlayer::IsPrepared() const {

@@ -58,8 +58,9 @@ class AvVideoPlayer final : public VideoPlayer {
     /// as failed (default 5 s): a file that never yields one must not keep a view waiting.
     void SetPrepareTimeout(double seconds) { prepareTimeout_ = seconds; }
     /// On: Update waits (up to a second) for the worker to decode the frame due at the new time
-    /// rather than keep an older one on show, so runs with fixed frame times show the same
-    /// frames (headless screenshots, tests). Off (the default, a window): a frame never waits.
+    /// rather than keep an older one on show, and the first look at IsPrepared, Failed or Frame
+    /// waits (up to the time-out) for the first frame, so runs with fixed frame times show the
+    /// same frames (headless screenshots, tests). Off (the default, a window): a frame never waits.
     void SetWaitForFrames(bool on) { waitForFrames_ = on; }
     /// Seconds played since the start of the current round of the video.
     double Position() const;

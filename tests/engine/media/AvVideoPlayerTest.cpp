@@ -38,12 +38,12 @@ class AvVideoPlayerTest : public testing::Test {
     }
     void SetUp() override { ASSERT_FALSE(colours_.empty() || moving_.empty()); }
 
-    // a player on `file`, prepared (waited for in wall time), frames awaited
+    // a player on `file` that awaits its frames: prepared at the first look, as a run with fixed
+    // frame times needs
     static std::unique_ptr<AvVideoPlayer> Prepared(const std::filesystem::path& file) {
         auto p = std::make_unique<AvVideoPlayer>();
         p->SetWaitForFrames(true);
         p->SetSource(file);
-        WaitFor([&] { return p->IsPrepared() || p->Failed(); });
         EXPECT_TRUE(p->IsPrepared()) << file;
         return p;
     }
