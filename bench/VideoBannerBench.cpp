@@ -30,10 +30,20 @@ double ThreadSeconds() {
     return double(ts.tv_sec) + double(ts.tv_nsec) * 1e-9;
 }
 
+// the folder of the made video, gone with the process
+struct ScratchDir {
+    std::filesystem::path path =
+        std::filesystem::temp_directory_path() / ("blockyard-bench-" + std::to_string(getpid()));
+    ~ScratchDir() {
+        std::error_code ec;
+        std::filesystem::remove_all(path, ec);
+    }
+};
+
 const std::filesystem::path& BannerVideo() {
+    static const ScratchDir scratch;
     static const std::filesystem::path file = [] {
-        const auto dir =
-            std::filesystem::temp_directory_path() / ("blockyard-bench-" + std::to_string(getpid()));
+        const auto& dir = scratch.path;
         std::filesystem::create_directories(dir);
         const auto out = dir / "banner.mp4";
         const std::string cmd =
