@@ -27,6 +27,7 @@
 #include "engine/StateDump.h"
 #include "engine/Time.h"
 #include "engine/headless/OffscreenRenderer.h"
+#include "engine/media/MediaBackend.h"
 #include "engine/sdl/SdlAudioDevice.h"
 #include "engine/sdl/SdlLocales.h"
 #include "engine/sdl/SdlWindow.h"
@@ -241,6 +242,9 @@ int RunGame(const CommandLine& cl, const char* argv0) {
     } else {
         eng.SetDrawEnabled(false);  // drawn only for screenshots
     }
+
+    // downloaded pictures and videos; a headless run shows the same video frames every time
+    engine::media::InstallMedia({cl.headless});
 
     // ---- start-up: the managers in their order, then the first scene ----
     BuiltGame game;

@@ -14,6 +14,10 @@ struct Sprite {
     float borderL = 0, borderB = 0, borderR = 0, borderT = 0;
     /// Unique per sprite, so backends can cache textures.
     uint64_t id = NextId();
+    /// Sprites are drawn once and never change, but for one kind: a video's frame, whose owner
+    /// puts the next picture into the same sprite on the game thread between two frames and then
+    /// counts this up, so backends refresh their copy instead of making a texture per frame.
+    uint64_t revision = 0;
 
     bool HasBorder() const { return borderL > 0 || borderB > 0 || borderR > 0 || borderT > 0; }
     static uint64_t NextId();

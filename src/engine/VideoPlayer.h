@@ -7,6 +7,11 @@
 //   player->SetSource(dataDir / "crossVideo.mp4");   // prepares off the game thread
 //   ... once player->IsPrepared(): player->Play(); each frame player->Update(dt);
 //   image->SetSprite(player->Frame());
+//
+// Frame() hands out the same sprite for the whole playing: each new picture goes into it and
+// counts up its revision, so the renderers refresh one texture instead of making one per frame.
+// The engine holds only this interface; the media backend (engine/media) installs the real
+// player at start-up. Without one every source fails at once.
 #include <filesystem>
 #include <memory>
 
@@ -35,9 +40,19 @@ class VideoPlayer {
     virtual SpritePtr Frame() const = 0;
     /// Stops decoding and lets go of the file and every frame.
     virtual void Close() = 0;
+    /// Frames of the next source are scaled down to fit `width` x `height` (aspect kept; never
+    /// up): a banner shown small need not carry the video's full size. 0 = the video's own size.
+    /// A player may ignore it.
+    virtual void SetMaxSize(int width, int height) {
+        (void)width;
+        (void)height;
+    }
 
-    /// The player of this build.
+    /// The installed player of this build.
     static std::unique_ptr<VideoPlayer> Create();
+    using Factory = std::unique_ptr<VideoPlayer> (*)();
+    /// What Create makes; nullptr = a player that fails every source.
+    static void InstallFactory(Factory factory);
 };
 
 }  // namespace engine

@@ -94,7 +94,7 @@ TEST(Layers, TableAllowsRowsHeadersAndListedCycles) {
         "low:\n"
         "low/sub: low  # a row inside a row\n"
         "mid: low/sub low/Value.h <SDL>\n"
-        "top: mid\n"
+        "top: mid <libav>\n"
         "all: *\n"
         "alsoAll: *\n"
         "cycle mid -> top: the reason\n");
@@ -120,6 +120,8 @@ TEST(Layers, TableAllowsRowsHeadersAndListedCycles) {
     EXPECT_TRUE(table.RefuseAngled("top", "SDL.h"));
     EXPECT_FALSE(table.RefuseAngled("top", "vector"));
     EXPECT_FALSE(table.RefuseAngled("all", "SDL.h"));
+    EXPECT_FALSE(table.RefuseAngled("top", "libavcodec/avcodec.h"));
+    EXPECT_TRUE(table.RefuseAngled("mid", "libswscale/swscale.h"));
 }
 
 TEST(Layers, TableRefusesFaultsOfItsOwn) {
@@ -143,7 +145,7 @@ TEST(Layers, TableRefusesFaultsOfItsOwn) {
         {"a b\n", "line 1: expected"},
         {"a: b/X.h\n", "line 1: b/X.h (in the row a) lies in no folder of the table"},
         {"a: a/X.h\n", "line 1: the row a lists its own header a/X.h"},
-        {"a: <X>\n", "line 1: \"<X>\" is neither a folder, a header, * nor <SDL>"},
+        {"a: <X>\n", "line 1: \"<X>\" is neither a folder, a header, *, <SDL> nor <libav>"},
     };
     for (const Case& c : cases) {
         const auto errors = LayerTable::Parse(c.text).Errors();

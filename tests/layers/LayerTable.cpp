@@ -102,12 +102,14 @@ void LayerTable::ParseLine(int lineNo, const std::string& raw) {
             row.anything = true;
         else if (entry == "<SDL>")
             row.sdl = true;
+        else if (entry == "<libav>")
+            row.libav = true;
         else if (IsHeader(entry))
             row.headers.insert(entry);
         else if (IsFolderName(entry))
             row.rows.insert(entry);
         else
-            Error(lineNo, "\"" + entry + "\" is neither a folder, a header, * nor <SDL>");
+            Error(lineNo, "\"" + entry + "\" is neither a folder, a header, *, <SDL> nor <libav>");
     }
     rows_.emplace(head, std::move(row));
 }
@@ -224,10 +226,17 @@ std::optional<std::string> LayerTable::RefuseQuoted(const std::string& fromRow,
 
 std::optional<std::string> LayerTable::RefuseAngled(const std::string& fromRow,
                                                     const std::string& path) const {
-    if (path.rfind("SDL", 0) != 0) return std::nullopt;
     const Row& row = rows_.at(fromRow);
-    if (row.anything || row.sdl) return std::nullopt;
-    return fromRow + " -> <SDL> is not an edge of the layer table";
+    if (path.rfind("SDL", 0) == 0) {
+        if (row.anything || row.sdl) return std::nullopt;
+        return fromRow + " -> <SDL> is not an edge of the layer table";
+    }
+    // the video libraries' headers: libavformat/, libavcodec/, libavutil/, libswscale/, ...
+    if (path.rfind("libav", 0) == 0 || path.rfind("libsw", 0) == 0) {
+        if (row.anything || row.libav) return std::nullopt;
+        return fromRow + " -> <libav> is not an edge of the layer table";
+    }
+    return std::nullopt;
 }
 
 }  // namespace KQ::Test

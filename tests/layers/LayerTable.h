@@ -25,7 +25,8 @@ class LayerTable {
 
     /// Why a file of row `fromRow` may not write `#include "path"`; nothing when it may.
     std::optional<std::string> RefuseQuoted(const std::string& fromRow, const std::string& path) const;
-    /// Why a file of row `fromRow` may not write `#include <path>`; only SDL headers are held.
+    /// Why a file of row `fromRow` may not write `#include <path>`; only the SDL and the video
+    /// libraries' headers are held.
     std::optional<std::string> RefuseAngled(const std::string& fromRow, const std::string& path) const;
 
   private:
@@ -35,6 +36,7 @@ class LayerTable {
         std::set<std::string> headers;  // single headers of other rows it may include
         bool anything = false;          // every row but the other rows of *
         bool sdl = false;
+        bool libav = false;  // the video libraries
     };
 
     void ParseLine(int lineNo, const std::string& line);

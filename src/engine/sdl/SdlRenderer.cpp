@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <cstring>
 
 #include "engine/Log.h"
 #include "engine/Resources.h"
@@ -285,9 +286,14 @@ void SdlRenderer::TrimTexts() {
 
 SdlRenderer::Image SdlRenderer::Premultiplied(const uint8_t* rgba, int width, int height, int pitch) {
     Image image;
+    PremultiplyInto(image, rgba, width, height, pitch);
+    return image;
+}
+
+void SdlRenderer::PremultiplyInto(Image& image, const uint8_t* rgba, int width, int height, int pitch) {
     image.width = width;
     image.height = height;
-    image.pixels.resize(size_t(width) * size_t(height));
+    image.pixels.resize(size_t(width) * size_t(height));  // a video's next frame reuses the room
     auto mul = [](uint32_t c, uint32_t a) {
         const uint32_t v = c * a + 128;
         return (v + (v >> 8)) >> 8;  // c * a / 255, rounded
@@ -297,10 +303,14 @@ SdlRenderer::Image SdlRenderer::Premultiplied(const uint8_t* rgba, int width, in
         const uint8_t* s = rgba + size_t(y) * size_t(pitch);
         for (int x = 0; x < width; ++x, s += 4) {
             const uint32_t a = s[3];
+            if (a == 255) {
+                // opaque (every pixel of a video): premultiplied is the same word
+                std::memcpy(out++, s, 4);
+                continue;
+            }
             *out++ = mul(s[0], a) | mul(s[1], a) << 8 | mul(s[2], a) << 16 | a << 24;
         }
     }
-    return image;
 }
 
 const SdlRenderer::Image& SdlRenderer::WhiteImage() {
@@ -312,23 +322,37 @@ const SdlRenderer::SpriteTex* SdlRenderer::EntryFor(const SpritePtr& sprite) {
     if (!sprite || sprite->width <= 0 || sprite->height <= 0 ||
         sprite->rgba.size() < size_t(sprite->width) * size_t(sprite->height) * 4)
         return nullptr;
-    if (auto it = sprites_.find(sprite->id); it != sprites_.end()) return &it->second;
-    SpriteTex entry{sprite, nullptr, {}};
+    auto it = sprites_.find(sprite->id);
+    if (it != sprites_.end() && it->second.revision == sprite->revision) return &it->second;
+    if (it == sprites_.end())
+        it = sprites_.emplace(sprite->id, SpriteTex{sprite, nullptr, {}, 0, 0, 0}).first;
+    // new, or a video's sprite holding its next picture: the same texture (or image) is filled
+    SpriteTex& entry = it->second;
+    entry.revision = sprite->revision;
     if (direct_) {
-        entry.image = Premultiplied(sprite->rgba.data(), sprite->width, sprite->height, sprite->width * 4);
-    } else {
+        PremultiplyInto(entry.image, sprite->rgba.data(), sprite->width, sprite->height, sprite->width * 4);
+        return &entry;
+    }
+    if (entry.texture && (entry.width != sprite->width || entry.height != sprite->height)) {
+        SDL_DestroyTexture(entry.texture);
+        entry.texture = nullptr;
+    }
+    if (!entry.texture) {
         SDL_Texture* tex = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC,
                                              sprite->width, sprite->height);
         if (!tex) {
             Log::Error(std::string("cannot make a sprite texture: ") + SDL_GetError());
+            sprites_.erase(it);
             return nullptr;
         }
-        SDL_UpdateTexture(tex, nullptr, sprite->rgba.data(), sprite->width * 4);
         SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
         SDL_SetTextureScaleMode(tex, SDL_ScaleModeLinear);
         entry.texture = tex;
+        entry.width = sprite->width;
+        entry.height = sprite->height;
     }
-    return &(sprites_[sprite->id] = std::move(entry));
+    SDL_UpdateTexture(entry.texture, nullptr, sprite->rgba.data(), sprite->width * 4);
+    return &entry;
 }
 
 void SdlRenderer::DrawTriangles(const DrawCommand& cmd) {

@@ -65,6 +65,8 @@ class SdlRenderer {
         std::weak_ptr<const Sprite> sprite;
         SDL_Texture* texture = nullptr;  // made when drawing through SDL
         Image image;                     // made when drawing straight into the surface
+        uint64_t revision = 0;           // the sprite's revision the texture or image holds
+        int width = 0, height = 0;       // the texture's size
     };
     using TextKey = std::tuple<std::string, int, bool>;  // line, pixel size, bold
     struct TextTex;
@@ -83,6 +85,7 @@ class SdlRenderer {
     };
 
     static Image Premultiplied(const uint8_t* rgba, int width, int height, int pitch);
+    static void PremultiplyInto(Image& image, const uint8_t* rgba, int width, int height, int pitch);
     static const Image& WhiteImage();
     const SpriteTex* EntryFor(const SpritePtr& sprite);
     const TextTex* TextLine(const std::string& line, int pixelSize, bool bold);

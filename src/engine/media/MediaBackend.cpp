@@ -1,0 +1,39 @@
+#include "engine/media/MediaBackend.h"
+
+#include <SDL_image.h>
+
+#include <atomic>
+
+#include "engine/PictureDecoder.h"
+#include "engine/VideoPlayer.h"
+#include "engine/media/AvVideoPlayer.h"
+#include "engine/media/PictureFiles.h"
+
+namespace engine::media {
+
+namespace {
+
+std::atomic<bool> g_waitForFrames{false};
+
+std::unique_ptr<VideoPlayer> MakePlayer() {
+    auto player = std::make_unique<AvVideoPlayer>();
+    player->SetWaitForFrames(g_waitForFrames.load());
+    return player;
+}
+
+}  // namespace
+
+void InstallMedia(const MediaSettings& settings) {
+    g_waitForFrames = settings.waitForFrames;
+    // the format libraries are loaded now, not by whichever thread decodes the first picture
+    IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);
+    InstallPictureDecoder(&DecodePictureFile);
+    VideoPlayer::InstallFactory(&MakePlayer);
+}
+
+void UninstallMedia() {
+    InstallPictureDecoder(nullptr);
+    VideoPlayer::InstallFactory(nullptr);
+}
+
+}  // namespace engine::media
