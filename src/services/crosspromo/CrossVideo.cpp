@@ -4,6 +4,7 @@
 #include "engine/Log.h"
 #include "engine/SpriteCanvas.h"
 #include "engine/StateDump.h"
+#include "engine/Time.h"
 #include "platform/LinkOpener.h"
 #include "services/crosspromo/CrossInvisibleGraphic.h"
 #include "services/crosspromo/CrossPromoArt.h"
@@ -79,19 +80,18 @@ engine::Routine CrossVideo::PlayVideo(bool isShowNow) {
         if (player_->IsPrepared()) Show();
         co_return;
     }
-    float waited = 0;
+    const double startedAt = engine::Time::ElapsedTime();
     while (!player_->IsPrepared()) {
         if (player_->Failed()) {
             engine::Log::Warning("CrossVideo: the video cannot be played: " + model_->videoPath);
             co_return;
         }
-        if (waited >= kMaxPrepareSeconds) {
+        if (engine::Time::ElapsedTime() - startedAt >= kMaxPrepareSeconds) {
             engine::Log::Warning("CrossVideo: the video was not ready in time: " + model_->videoPath);
             co_return;
         }
         engine::Log::Info("IS PREARED: false");
         co_await engine::Seconds{kPollSeconds};
-        waited += kPollSeconds;
         if (ticket != ticket_ || !model_) co_return;  // closed, bound again or released meanwhile
     }
     Show();
