@@ -27,6 +27,9 @@ void CrossBanner::BindResources(std::shared_ptr<const BannerModel> model) {
     if (!model_) return;
     bannerBgImage_->SetSprite(model_->bannerBg);
     bannerBgImage_->SetNativeSize();
+    // the banner hangs from its left edge: the icon's place counts from there
+    bannerBgImage_->SetPivot({0, 0.5f});
+    bannerBgImage_->SetAnchoredPosition({-bannerBgImage_->SizeDelta().x / 2, 0});
     appIconImage_->SetSprite(model_->appIcon);
     appIconImage_->SetNativeSize();
 }
