@@ -1,11 +1,10 @@
-#include "platform/LinkOpener.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
 #include "engine/Log.h"
+#include "platform/LinkOpener.h"
 
 namespace {
 

@@ -27,7 +27,8 @@ void Lantern(engine::SpriteCanvas& cv, float x, float y, float r, Color c) {
     cv.FillCircle(x, y, r * 1.5f, Color(c.r, c.g, c.b, 0.18f));
     cv.FillRoundedRect(x - r * 0.35f, y - r * 1.25f, r * 0.7f, r * 0.3f, r * 0.1f, Color::Hex(0x3A2A20));
     cv.FillRoundedRect(x - r * 0.8f, y - r, r * 1.6f, r * 2, r * 0.7f, c);
-    cv.FillRoundedRect(x - r * 0.45f, y - r * 0.7f, r * 0.9f, r * 1.4f, r * 0.4f, Mix(c, Color::White(), 0.5f));
+    cv.FillRoundedRect(x - r * 0.45f, y - r * 0.7f, r * 0.9f, r * 1.4f, r * 0.4f,
+                       Mix(c, Color::White(), 0.5f));
     cv.FillRoundedRect(x - r * 0.35f, y + r * 0.95f, r * 0.7f, r * 0.3f, r * 0.1f, Color::Hex(0x3A2A20));
 }
 

@@ -24,8 +24,8 @@ using PromoSample::SampleGame;
 namespace {
 
 bool WritePng(const engine::SpritePtr& s, const fs::path& file) {
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(s->rgba.data()), s->width,
-                                                              s->height, 32, s->width * 4, SDL_PIXELFORMAT_RGBA32);
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(
+        const_cast<uint8_t*>(s->rgba.data()), s->width, s->height, 32, s->width * 4, SDL_PIXELFORMAT_RGBA32);
     if (!surface) return false;
     const bool ok = IMG_SavePNG(surface, file.string().c_str()) == 0;
     SDL_FreeSurface(surface);
@@ -66,7 +66,8 @@ bool IsVideoKind(const std::string& kind) {
 int WriteBucket(const fs::path& dir) {
     const fs::path bucket = dir / PromoSample::kBuckets[0];
     fs::create_directories(bucket / "app_list" / PromoSample::kOwnName);
-    bool ok = WriteText(bucket / "app_list" / PromoSample::kOwnName / "promote_list.txt", PromoSample::PromoteList());
+    bool ok = WriteText(bucket / "app_list" / PromoSample::kOwnName / "promote_list.txt",
+                        PromoSample::PromoteList());
     for (const auto& [kind, folder] : ListEntries()) {
         const SampleGame* g = Find(folder);
         if (!g) {
@@ -75,12 +76,16 @@ int WriteBucket(const fs::path& dir) {
         }
         const fs::path app = bucket / "res" / kind / folder;
         fs::create_directories(app);
-        ok = ok && WriteText(app / "app_name.txt", g->appName) && WriteText(app / "play_color.txt", g->playColor) &&
+        ok = ok && WriteText(app / "app_name.txt", g->appName) &&
+             WriteText(app / "play_color.txt", g->playColor) &&
              // two lines and no line feed after the second: a third (empty) part would void the links
              WriteText(app / "app_link.txt", g->androidLink + "\n" + g->iosLink);
-        if (kind == "inter") ok = ok && WritePng(PromoSample::DrawScene(*g, 860, 1080, 0), app / "content.png");
-        if (kind == "banner" || kind == "banner_icon") ok = ok && WritePng(PromoSample::DrawIcon(*g, 160), app / "app_icon.png");
-        if (kind == "banner") ok = ok && WritePng(PromoSample::DrawBannerBg(*g, 960, 200), app / "banner_bg.png");
+        if (kind == "inter")
+            ok = ok && WritePng(PromoSample::DrawScene(*g, 860, 1080, 0), app / "content.png");
+        if (kind == "banner" || kind == "banner_icon")
+            ok = ok && WritePng(PromoSample::DrawIcon(*g, 160), app / "app_icon.png");
+        if (kind == "banner")
+            ok = ok && WritePng(PromoSample::DrawBannerBg(*g, 960, 200), app / "banner_bg.png");
     }
     // every region's bucket name serves the same promotions
     for (size_t i = 1; i < std::size(PromoSample::kBuckets); ++i) {
@@ -118,7 +123,8 @@ int WriteFrames(const std::string& folder) {
 int ListVideos(const fs::path& dir) {
     for (const auto& [kind, folder] : ListEntries())
         if (IsVideoKind(kind))
-            std::cout << (dir / PromoSample::kBuckets[0] / "res" / kind / folder).string() << " " << folder << "\n";
+            std::cout << (dir / PromoSample::kBuckets[0] / "res" / kind / folder).string() << " " << folder
+                      << "\n";
     return 0;
 }
 

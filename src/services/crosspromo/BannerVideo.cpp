@@ -35,7 +35,8 @@ BannerVideo::BannerVideo(std::string name, VideoPlayerFactory makePlayer)
     appNameText_ = AddLabel(*card, "PromoAppName", 52, Color::White(), {370, 120}, {textX + 10, 40});
     appNameText_->SetAlignment(engine::TextAlign::MiddleLeft);
     auto* mark = AddPanel(*card, "PromoBannerPlay", kDesignedPlayColor, 36, {200, 72}, {textX - 75, -70});
-    auto* icon = mark->AddChild<engine::Image>("PlayMark", engine::SpriteCanvas::Icon("play", 96, Color::White()));
+    auto* icon =
+        mark->AddChild<engine::Image>("PlayMark", engine::SpriteCanvas::Icon("play", 96, Color::White()));
     icon->SetSizeDelta({44, 44});
     icon->SetRaycastTarget(false);
 

@@ -14,7 +14,8 @@ CrossBanner::CrossBanner(std::string name) : engine::Node(std::move(name)) {
     appIconImage_->SetRaycastTarget(false);
     appIconImage_->SetLocalPosition({kIconPosition.x, kIconPosition.y, 0});
     dump_ = engine::StateDump::Add([this](nlohmann::json& out) {
-        nlohmann::json v = {{"shown", ActiveInHierarchy() && model_ != nullptr}, {"bound", model_ != nullptr}};
+        nlohmann::json v = {{"shown", ActiveInHierarchy() && model_ != nullptr},
+                            {"bound", model_ != nullptr}};
         v["link"] = model_ ? nlohmann::json(StoreLinkOf(*model_)) : nlohmann::json(nullptr);
         ViewsDump(out)["banner"] = std::move(v);
     });
@@ -56,7 +57,8 @@ engine::Routine CrossBanner::ShowBanner() {
 engine::Routine CrossBanner::IconAnimation() {
     while (ActiveInHierarchy()) {
         co_await engine::Tweens::LocalMoveY(appIconImage_, kHopY, kHopUpSeconds);
-        co_await engine::Tweens::LocalMoveY(appIconImage_, 0, kHopDownSeconds).SetEase(engine::Ease::OutBounce);
+        co_await engine::Tweens::LocalMoveY(appIconImage_, 0, kHopDownSeconds)
+            .SetEase(engine::Ease::OutBounce);
         co_await engine::Seconds{kHopPause};
     }
     engine::Vec3 p = appIconImage_->LocalPosition();

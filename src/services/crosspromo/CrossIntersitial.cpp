@@ -33,8 +33,8 @@ CrossIntersitial::CrossIntersitial(std::string name) : engine::Node(std::move(na
     auto* card = AddPanel(*this, "PromoCard", Color::Hex(0xFFFDF8), 64, kCardSize, {0, 0});
 
     // the picture, fitted into its frame; the tap area over the frame opens the store page
-    auto* frame = AddPanel(*card, "PromoPictureFrame", Color::Hex(0xEDE8F5), 40,
-                           kPictureArea + Vec2{20, 20}, {0, 200});
+    auto* frame =
+        AddPanel(*card, "PromoPictureFrame", Color::Hex(0xEDE8F5), 40, kPictureArea + Vec2{20, 20}, {0, 200});
     frame->SetClipsChildren(true);
     contentImage_ = frame->AddChild<engine::Image>("PromoPicture");
     contentImage_->SetRaycastTarget(false);
@@ -63,7 +63,8 @@ CrossIntersitial::CrossIntersitial(std::string name) : engine::Node(std::move(na
 
 void CrossIntersitial::BindResources(std::shared_ptr<const InterModel> curInterModel, bool showImmediately) {
     const bool done = curInterModel && curInterModel->IsDownDone();
-    engine::Log::Info(std::string("BIND ~~ : interMODEL : ") + (curInterModel ? curInterModel->appName : "null") +
+    engine::Log::Info(std::string("BIND ~~ : interMODEL : ") +
+                      (curInterModel ? curInterModel->appName : "null") +
                       ", DONE? : " + (done ? "True" : "False"));
     if (!done) return;
     model_ = std::move(curInterModel);

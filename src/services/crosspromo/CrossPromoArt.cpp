@@ -102,7 +102,8 @@ engine::SpritePtr BtnCloseSprite() {
 
 engine::Image* AddPanel(engine::Node& parent, const std::string& name, Color color, float radius, Vec2 size,
                         Vec2 pos) {
-    auto* img = parent.AddChild<engine::Image>(name, engine::SpriteCanvas::RoundedRect(128, 128, 48, Color::White()));
+    auto* img =
+        parent.AddChild<engine::Image>(name, engine::SpriteCanvas::RoundedRect(128, 128, 48, Color::White()));
     img->SetType(engine::Image::Type::Sliced);
     img->SetSlicePixelsPerUnit(48.f / radius);
     img->SetColor(color);
@@ -117,7 +118,8 @@ engine::Button* AddPlayButton(engine::Node& parent, const std::string& name, Vec
     // the shadow under the button stays put while the button breathes
     auto* shadow = AddPanel(parent, name + "Shadow", Color(0, 0, 0, 0.22f), radius, size, pos + Vec2{0, -12});
     (void)shadow;
-    auto* b = parent.AddChild<engine::Button>(name, engine::SpriteCanvas::RoundedRect(128, 128, 63, Color::White()));
+    auto* b = parent.AddChild<engine::Button>(
+        name, engine::SpriteCanvas::RoundedRect(128, 128, 63, Color::White()));
     b->SetType(engine::Image::Type::Sliced);
     b->SetSlicePixelsPerUnit(63.f / radius);
     b->SetColor(kDesignedPlayColor);
@@ -127,7 +129,8 @@ engine::Button* AddPlayButton(engine::Node& parent, const std::string& name, Vec
                            {0, size.y * 0.22f});
     (void)gloss;
     const float mark = size.y * 0.58f;
-    auto* icon = b->AddChild<engine::Image>("PlayMark", engine::SpriteCanvas::Icon("play", 96, Color::White()));
+    auto* icon =
+        b->AddChild<engine::Image>("PlayMark", engine::SpriteCanvas::Icon("play", 96, Color::White()));
     icon->SetSizeDelta({mark, mark});
     icon->SetAnchoredPosition({mark * 0.08f, 0});
     icon->SetRaycastTarget(false);

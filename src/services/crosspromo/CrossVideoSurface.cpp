@@ -32,7 +32,8 @@ void CrossVideoSurface::Show(const engine::SpritePtr& frame) {
     fittedW_ = frame->width;
     fittedH_ = frame->height;
     fittedArea_ = area;
-    const float scale = std::min(area.x / static_cast<float>(frame->width), area.y / static_cast<float>(frame->height));
+    const float scale =
+        std::min(area.x / static_cast<float>(frame->width), area.y / static_cast<float>(frame->height));
     picture_->SetSizeDelta({frame->width * scale, frame->height * scale});
 }
 

@@ -10,8 +10,8 @@
 #include "services/crosspromo/CrossBanner.h"
 #include "services/crosspromo/CrossIntersitial.h"
 #include "services/crosspromo/CrossPromoArt.h"
-#include "services/crosspromo/CrossVideo.h"
 #include "services/crosspromo/CrossPromoViewFixture.h"
+#include "services/crosspromo/CrossVideo.h"
 #include "ui/ShotFixture.h"
 
 namespace {
@@ -84,7 +84,8 @@ TEST_F(CrossPromoLookTest, TheVideoBannerAndTheSlidingBanner) {
     video->frame = PromoSample::DrawScene(Game(0), PromoSample::kVideoWidth, PromoSample::kVideoHeight, 1);
     video->prepared = true;
     // a stand-in for the game-over popup's panel
-    auto* popup = canvas->AddChild<engine::Image>("Popup", engine::SpriteCanvas::RoundedRect(128, 128, 48, Color::White()));
+    auto* popup = canvas->AddChild<engine::Image>(
+        "Popup", engine::SpriteCanvas::RoundedRect(128, 128, 48, Color::White()));
     popup->SetType(engine::Image::Type::Sliced);
     popup->SetColor(Color::Hex(0xFFF6E8));
     popup->SetSizeDelta({980, 1300});

@@ -8,8 +8,8 @@
 #include "services/crosspromo/CrossIntersitial.h"
 #include "services/crosspromo/CrossInvisibleGraphic.h"
 #include "services/crosspromo/CrossPromoArt.h"
-#include "services/crosspromo/CrossVideo.h"
 #include "services/crosspromo/CrossPromoViewFixture.h"
+#include "services/crosspromo/CrossVideo.h"
 
 namespace {
 
@@ -135,7 +135,7 @@ TEST_F(CrossIntersitialTest, ABadColourFileKeepsTheDesignedColour) {
         EXPECT_EQ(view->PlayButton()->GetColor(), kDesignedPlayColor) << "\"" << bad << "\"";
     }
     auto m = Inter();
-    m->playColorCode = "FF2040\n";  // as a downloaded file ends
+    m->playColorCode = " FF2040\r\n";  // as a file saved on another system may read
     view->BindResources(m, false);
     EXPECT_EQ(view->PlayButton()->GetColor(), Color::Hex(0xFF2040));
 }
