@@ -1,5 +1,7 @@
 #include "app/App.h"
 
+#include <SDL.h>
+
 #include <algorithm>
 #include <atomic>
 #include <chrono>
@@ -34,6 +36,7 @@
 #include "lib/GameUtil.h"
 #include "lib/Localization.h"
 #include "logic/InGameData.h"
+#include "platform/LinkOpener.h"
 #include "save/GameDataManager2.h"
 #include "save/SaveFile.h"
 #include "sdb/SdbLoader.h"
@@ -238,6 +241,9 @@ int RunGame(const CommandLine& cl, const char* argv0) {
         }
         if (auto audio = engine::sdl::SdlAudioDevice::TryOpen())
             engine::AudioDevice::Install(std::move(audio));
+        // store pages open in the browser only with a window; a headless run records them
+        KQ::Platform::LinkOpener::InstallSink(
+            [](const std::string& url) { return SDL_OpenURL(url.c_str()) == 0; });
         eng.SetDrawEnabled(true);
     } else {
         eng.SetDrawEnabled(false);  // drawn only for screenshots
