@@ -72,7 +72,10 @@ void NewCrossPromotionManager::LogFail(const std::string& shownUrl, const WebReq
 engine::Routine NewCrossPromotionManager::DownloadText(std::string url) {
     _curDownloadString.clear();
     auto request = Request(url, maxTextBytes_);
-    co_await engine::Until{[request] { return request->Done(); }};
+    // (a raw pointer: the request lives in this frame, and a lambda owning it in a co_await's
+    // temporary is destroyed twice by the compiler)
+    WebRequest* waiting = request.get();
+    co_await engine::Until{[waiting] { return waiting->Done(); }};
     if (request->Result().ok)
         _curDownloadString = request->Result().body;
     else
@@ -82,7 +85,10 @@ engine::Routine NewCrossPromotionManager::DownloadText(std::string url) {
 engine::Routine NewCrossPromotionManager::DownloadSprite(std::string url) {
     _curDownloadSprite = nullptr;
     auto request = Request(url, maxPictureBytes_);
-    co_await engine::Until{[request] { return request->Done(); }};
+    // (a raw pointer: the request lives in this frame, and a lambda owning it in a co_await's
+    // temporary is destroyed twice by the compiler)
+    WebRequest* waiting = request.get();
+    co_await engine::Until{[waiting] { return waiting->Done(); }};
     if (request->Result().ok && decodePicture) _curDownloadSprite = decodePicture(request->Result().body);
     if (_curDownloadSprite) co_return;
     if (request->Result().ok) {
@@ -105,7 +111,10 @@ engine::Routine NewCrossPromotionManager::DownloadVideo(std::string url, std::st
     std::filesystem::create_directories(dataDir, ec);
     const std::filesystem::path file = dataDir / fileName;
     auto request = Request(url, maxVideoBytes_, file);
-    co_await engine::Until{[request] { return request->Done(); }};
+    // (a raw pointer: the request lives in this frame, and a lambda owning it in a co_await's
+    // temporary is destroyed twice by the compiler)
+    WebRequest* waiting = request.get();
+    co_await engine::Until{[waiting] { return waiting->Done(); }};
     if (request->Result().ok)
         _curDownloadFile = file.string();
     else

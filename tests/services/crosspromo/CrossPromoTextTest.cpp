@@ -23,10 +23,21 @@ struct ListCase {
 
 TEST(CrossPromoListTest, SectionsOfTheList) {
     const std::vector<ListCase> cases = {
-        {"the list example", "-inter\nGameA\nGameB\nBlockyard\n-video\nGameA", {"GameA", "GameB"}, {"GameA"}, {}},
-        {"a header naming none keeps the section before it", "-inter\nGameA\n-none\nGameB\n-banner\nGameC",
-         {"GameA", "GameB"}, {}, {"GameC"}},
-        {"empty lines are skipped, a final line feed too", "-video\n\nGameA\n\n\nGameB\n", {}, {"GameA", "GameB"}, {}},
+        {"the list example",
+         "-inter\nGameA\nGameB\nBlockyard\n-video\nGameA",
+         {"GameA", "GameB"},
+         {"GameA"},
+         {}},
+        {"a header naming none keeps the section before it",
+         "-inter\nGameA\n-none\nGameB\n-banner\nGameC",
+         {"GameA", "GameB"},
+         {},
+         {"GameC"}},
+        {"empty lines are skipped, a final line feed too",
+         "-video\n\nGameA\n\n\nGameB\n",
+         {},
+         {"GameA", "GameB"},
+         {}},
         {"CR LF lines", "-inter\r\nGameA\r\n-video\r\nGameB\r\n", {"GameA"}, {"GameB"}, {}},
         {"names before the first header belong nowhere", "GameZ\n-inter\nGameA", {"GameA"}, {}, {}},
         {"a header of no kind keeps the section", "-inter\nGameA\n-bogus\nGameB", {"GameA", "GameB"}, {}, {}},
@@ -52,7 +63,8 @@ TEST(CrossPromoListTest, TheLinkFileNeedsExactlyTwoParts) {
         std::string andLink, iosLink;
     };
     const std::vector<Case> cases = {
-        {"https://a.example/and\nhttps://a.example/ios", true, "https://a.example/and", "https://a.example/ios"},
+        {"https://a.example/and\nhttps://a.example/ios", true, "https://a.example/and",
+         "https://a.example/ios"},
         {"https://a\r\nhttps://b\r", true, "https://a", "https://b"},
         // two lines and a final line feed: three parts, no links
         {"https://a\nhttps://b\n", false, "", ""},
@@ -144,7 +156,8 @@ TEST(CrossPromoUtilTest, TheTimeStampCountsWholeSecondsIn64Bits) {
     EXPECT_EQ(NewCrossPromotionUtil::TimeStampOf(t0 + milliseconds{999}), "?t=1700000000");
     EXPECT_EQ(NewCrossPromotionUtil::TimeStampOf(t0 + milliseconds{1000}), "?t=1700000001");
     // past 2038, where 32 bits end
-    EXPECT_EQ(NewCrossPromotionUtil::TimeStampOf(system_clock::time_point{seconds{4102444800}}), "?t=4102444800");
+    EXPECT_EQ(NewCrossPromotionUtil::TimeStampOf(system_clock::time_point{seconds{4102444800}}),
+              "?t=4102444800");
 }
 
 TEST(CrossPromoSettingsTest, TheShippedFileHasNoEndpointAndBadFilesAreRefused) {
