@@ -4,8 +4,8 @@
 // data folder, and the run always reaches its end.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
-#include <regex>
 #include <thread>
 
 #include "engine/Log.h"
@@ -258,13 +258,33 @@ TEST_F(PromoNetTest, FaultsFailTheirFileAndTheRunStillEnds) {
         Frames(1);
     }
     // the names that try to leave their folder stayed one path segment each
-    const std::regex inFolder(R"(/dotdot/new-kqcrosspromotion-us/(app_list/Blockyard/promote_list\.txt|)"
-                              R"(res/(inter|video)/[^/?#]+/[a-z_]+\.(png|txt|mp4))\?t=[0-9]+)");
+    // the list, or res/<kind>/<one segment>/<file>, each with its time stamp
+    auto inFolder = [](std::string path) {
+        const std::string head = "/dotdot/new-kqcrosspromotion-us/";
+        if (path.rfind(head, 0) != 0) return false;
+        path.erase(0, head.size());
+        const size_t q = path.find("?t=");
+        if (q == std::string::npos || path.find_first_not_of("0123456789", q + 3) != std::string::npos)
+            return false;
+        path.erase(q);
+        if (path == "app_list/Blockyard/promote_list.txt") return true;
+        std::vector<std::string> parts;
+        for (size_t at = 0; at <= path.size();) {
+            const size_t slash = std::min(path.find('/', at), path.size());
+            parts.push_back(path.substr(at, slash - at));
+            at = slash + 1;
+        }
+        const std::vector<std::string> files = {"content.png", "content.mp4", "app_name.txt",
+                                                "play_color.txt", "app_link.txt"};
+        return parts.size() == 4 && parts[0] == "res" && (parts[1] == "inter" || parts[1] == "video") &&
+               !parts[2].empty() && parts[2] != ".." && parts[2].find_first_of("#") == std::string::npos &&
+               std::find(files.begin(), files.end(), parts[3]) != files.end();
+    };
     int dotdot = 0;
     for (const auto& path : server.Requests()) {
         if (path.rfind("/dotdot/", 0) != 0) continue;
         ++dotdot;
-        EXPECT_TRUE(std::regex_match(path, inFolder)) << path;
+        EXPECT_TRUE(inFolder(path)) << path;
     }
     EXPECT_GE(dotdot, 3);
     // a 404 list stops the run before any other request
