@@ -41,6 +41,9 @@
 #include "save/SaveFile.h"
 #include "sdb/SdbLoader.h"
 #include "services/ads/AdManager.h"
+#include "services/crosspromo/CrossPromoSettings.h"
+#include "services/crosspromo/NewCrossPromotionManager.h"
+#include "services/crosspromo/NewCrossPromotionUtil.h"
 #include "services/effects/EffectManager.h"
 #include "services/gameservice/GameServiceManager.h"
 #include "services/skin/SkinManager.h"
@@ -167,6 +170,16 @@ int RunGame(const CommandLine& cl, const char* argv0) {
         return 2;
     }
 
+    // the promotion settings, with --promo-endpoint in place of every region's root
+    auto promoSettings = NewCrossPromotion::CrossPromoSettings::Load(
+        NewCrossPromotion::CrossPromoSettings::DefaultFile(), error);
+    if (!promoSettings) {
+        std::cerr << "blockyard: " << error << "\n";
+        return 2;
+    }
+    if (!cl.promoEndpoint.empty()) promoSettings->SetEveryEndpoint(cl.promoEndpoint);
+    NewCrossPromotion::NewCrossPromotionUtil::SetSettings(*promoSettings);
+
     // the language: --lang, else the system's, else LANG, else English; the player's own choice
     // comes in when the user record is loaded
     const std::vector<std::string> systemLocales = engine::sdl::PreferredLocales();
@@ -176,6 +189,11 @@ int RunGame(const CommandLine& cl, const char* argv0) {
         return 2;
     }
     KQ::Util::Localization::SetLanguage(*lang);
+    // the promotions' region and bucket follow the system's own locale
+    if (!systemLocales.empty())
+        NewCrossPromotion::NewCrossPromotionUtil::SetSystemLocales(systemLocales);
+    else if (const char* envLang = std::getenv("LANG"))
+        NewCrossPromotion::NewCrossPromotionUtil::SetSystemLocales({envLang});
     if (const auto system = KQ::Util::Localization::Choose("", systemLocales, std::getenv("LANG"), error))
         KQ::Util::Localization::SetSystemLanguage(*system);
     const engine::Subscription langDump =
@@ -269,6 +287,10 @@ int RunGame(const CommandLine& cl, const char* argv0) {
     scene->skipLesson = cl.scene == "play";
     // the title applies the music setting on arrival; straight into play nobody else does
     if (straightToPlay) KQ::SoundManager::Instance()->ApplySetting();
+    // the promotion download runs in the background; nothing waits for it
+    auto* promo = NewCrossPromotion::NewCrossPromotionManager::Instance();
+    promo->dataDir = dataDir;
+    promo->StartCo(promo->InitNewCrossPromotionManager(false, false, false), "InitNewCrossPromotionManager");
     scenes->ChangeScene(straightToPlay ? KQ::Scene::SceneType::InGameScene
                                        : KQ::Scene::SceneType::SplashScene);
     GameScriptCommands::Register();

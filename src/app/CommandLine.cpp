@@ -8,6 +8,7 @@
 #include "engine/Clock.h"
 #include "lib/Localization.h"
 #include "save/SaveJson.h"
+#include "services/crosspromo/CrossPromoSettings.h"
 
 namespace KQ::Main {
 
@@ -52,6 +53,7 @@ const char* CommandLine::Usage() {
            "                      or a network that plays the timed events of FILE (see README)\n"
            "  --lang CODE         play in this language: en, de or ko (default: the system's,\n"
            "                      else English)\n"
+           "  --promo-endpoint URL  fetch the promotions from this http(s) root (every region)\n"
            "  --help              show this text\n";
 }
 
@@ -167,6 +169,14 @@ std::optional<CommandLine> CommandLine::Parse(int argc, char** argv, std::string
                 return std::nullopt;
             }
             cl.lang = v;
+        } else if (a == "--promo-endpoint") {
+            if (!value(v)) return std::nullopt;
+            NewCrossPromotion::CrossPromoSettings check;
+            if (!check.SetEveryEndpoint(std::string(v))) {
+                bad("an http or https address");
+                return std::nullopt;
+            }
+            cl.promoEndpoint = v;
         } else if (a == "--script") {
             if (!value(v)) return std::nullopt;
             cl.script = v;

@@ -36,6 +36,9 @@ struct CommandLine {
     std::string adsScriptFile;
     /// --lang: the language to play in (a shipped code; empty: the system's language).
     std::string lang;
+    /// --promo-endpoint: the promotion bucket's endpoint root for every region (empty: the
+    /// settings file's roots).
+    std::string promoEndpoint;
     bool help = false;
 
     /// Parses argv. On a bad argument returns nothing and sets `error` to one line that names it.

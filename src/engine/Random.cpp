@@ -32,6 +32,12 @@ Stream& Visual() {
     return s;
 }
 
+// seeded from the visual stream's seed, mixed once more, so no two streams repeat each other
+Stream& Promo() {
+    static Stream s{std::mt19937_64{VisualSeedOf(VisualSeedOf(kDefaultSeed))}};
+    return s;
+}
+
 float UnitOf(Stream& s) {
     // 24 bits fit a float exactly; dividing by 2^24 - 1 makes 0 and 1 both possible.
     const uint64_t bits = s.gen() >> 40;
@@ -63,6 +69,8 @@ void Random::Seed(uint64_t seed) {
     Rules().draws = 0;
     Visual().gen.seed(VisualSeedOf(seed));
     Visual().draws = 0;
+    Promo().gen.seed(VisualSeedOf(VisualSeedOf(seed)));
+    Promo().draws = 0;
 }
 
 int Random::Range(int a, int b) {
@@ -91,6 +99,14 @@ float Random::VisualValue() {
 
 uint64_t Random::RulesDraws() {
     return Rules().draws;
+}
+
+int Random::PromoRange(int a, int b) {
+    return RangeOf(Promo(), a, b);
+}
+
+uint64_t Random::PromoDraws() {
+    return Promo().draws;
 }
 
 uint64_t Random::VisualDraws() {

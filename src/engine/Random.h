@@ -2,7 +2,8 @@
 // The game's two seedable random streams. The rules stream (`Range`, `Value`) deals the tray,
 // picks revive holes and drops boom blocks; the visual stream (`VisualRange`, `VisualValue`) is
 // for looks only: shakes, particles, idle timers. Effects therefore never change what is dealt,
-// however many frames they run for. `Seed` (from --seed) fixes both.
+// however many frames they run for. A third stream (`PromoRange`) picks the promoted games, so a
+// download run never moves the other two. `Seed` (from --seed) fixes all three.
 #include <cstdint>
 
 namespace engine {
@@ -26,9 +27,13 @@ class Random {
     static float VisualRange(float a, float b);
     static float VisualValue();
 
+    // ---- the promotion stream: which promoted game is shown ----
+    static int PromoRange(int a, int b);
+
     /// Draws taken from each stream since the last `Seed`.
     static uint64_t RulesDraws();
     static uint64_t VisualDraws();
+    static uint64_t PromoDraws();
 };
 
 }  // namespace engine

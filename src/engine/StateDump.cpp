@@ -25,7 +25,8 @@ bool StateDump::Empty() {
 nlohmann::json StateDump::Build() {
     nlohmann::json out = nlohmann::json::object();
     out["frame"] = Engine::Get().FrameNumber();
-    out["randomDraws"] = {{"rules", Random::RulesDraws()}, {"visual", Random::VisualDraws()}};
+    out["randomDraws"] = {
+        {"rules", Random::RulesDraws()}, {"visual", Random::VisualDraws()}, {"promo", Random::PromoDraws()}};
     Contributors().Invoke(out);
     return out;
 }
