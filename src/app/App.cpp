@@ -21,6 +21,7 @@
 #include "engine/Clock.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
+#include "engine/PictureDecoder.h"
 #include "engine/PrefStore.h"
 #include "engine/ProcessClock.h"
 #include "engine/Random.h"
@@ -290,6 +291,7 @@ int RunGame(const CommandLine& cl, const char* argv0) {
     // the promotion download runs in the background; nothing waits for it
     auto* promo = NewCrossPromotion::NewCrossPromotionManager::Instance();
     promo->dataDir = dataDir;
+    promo->decodePicture = engine::DecodePicture;
     promo->StartCo(promo->InitNewCrossPromotionManager(false, false, false), "InitNewCrossPromotionManager");
     scenes->ChangeScene(straightToPlay ? KQ::Scene::SceneType::InGameScene
                                        : KQ::Scene::SceneType::SplashScene);

@@ -8,6 +8,10 @@
 #include "sdb/SdbInstance.h"
 #include "sdb/ToyCollectionSetting.h"
 #include "services/ads/AdManager.h"
+#include "services/crosspromo/BannerVideo.h"
+#include "services/crosspromo/CrossIntersitial.h"
+#include "services/crosspromo/CrossVideo.h"
+#include "services/crosspromo/NewCrossPromotionManager.h"
 #include "services/effects/EffectManager.h"
 #include "services/gameservice/GameServiceManager.h"
 #include "services/skin/SkinManager.h"
@@ -37,6 +41,46 @@
 #include "ui/tutorial/TutorialPopup.h"
 
 namespace KQ::Main {
+
+namespace {
+
+// The promotion views: the full-screen interstitial and video over everything the game shows,
+// the video banner under the result's panel; the title offers the promotion, the back key closes
+// it, the result hides and shows its banner.
+void WireCrossPromotion(engine::Node& ui, KQ::Scene::TitleScene& title, KQ::UI::GameOverPopup& gameOver) {
+    using namespace NewCrossPromotion;
+    auto* canvas = ui.AddChild<engine::Canvas>("PromoCanvas", engine::Vec2{1080, 1920},
+                                               KQ::Util::GameUtil::GetScaleMatch());
+    auto* inter = canvas->AddChild<CrossIntersitial>();
+    auto* video = canvas->AddChild<CrossVideo>();
+    auto* banner = gameOver.AddChild<BannerVideo>();
+    banner->SetLocalScale({0.85f, 0.85f, 1});
+    banner->SetAnchoredPosition({0, -722});  // below the panel, above the ad banner
+    banner->ShowBefore();
+    auto* promo = NewCrossPromotionManager::Instance();
+    promo->crossIntersitial = inter;
+    promo->crossVideo = video;
+    promo->bannerVideo = banner;
+    title.showCrossPromotion = [promo] {
+        promo->ShowIntersitial();
+        promo->StartCo(promo->ShowVideo(2), "ShowVideo");
+    };
+    gameOver.hideBannerVideo = [promo] { promo->HideBannerVideo(); };
+    gameOver.showBannerVideo = [promo] { promo->ShowBannerVideo(); };
+    KQ::Scene::BackKeyManager::Instance()->closeCrossPromotion = [inter, video] {
+        if (inter->Model() && inter->IsSwitchedOn()) {
+            inter->OnPressedCloseButton();
+            return true;
+        }
+        if (video->Model() && video->IsActive()) {
+            video->OnPressedCloseButton();
+            return true;
+        }
+        return false;
+    };
+}
+
+}  // namespace
 
 bool BuildGame(engine::Node& ui, std::unique_ptr<KQ::Platform::AdNetwork> adNetwork, BuiltGame& out,
                std::string& error) {
@@ -126,6 +170,7 @@ bool BuildGame(engine::Node& ui, std::unique_ptr<KQ::Platform::AdNetwork> adNetw
             if (type == KQ::UI::PopupType::GameOverAdPopup) return false;
         return true;
     };
+    WireCrossPromotion(ui, *title, *closing.gameOver);
     // the effects draw above the game (after the play scene's layout) and above the popups
     auto* effects = KQ::EffectManager::Instance();
     effects->CreateEffectLayers(*scene, ui);

@@ -119,6 +119,11 @@ void BannerVideo::HideAndPauseVideo() {
     player_->Pause();
 }
 
+void BannerVideo::HideBanner() {
+    ++ticket_;
+    Hide();
+}
+
 void BannerVideo::ReleaseResources() {
     ++ticket_;
     Hide();

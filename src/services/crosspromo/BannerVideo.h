@@ -29,6 +29,7 @@ class BannerVideo : public engine::Node, public IBannerVideoView {
     void BindResources(std::shared_ptr<const BannerVideoModel> bannerVideoModel, bool videoShowNow) override;
     engine::Routine PlayVideo(bool isShowNow) override;
     void HideAndPauseVideo() override;
+    void HideBanner() override;
     void ReleaseResources() override;
     void OnPressedBannerVideo();
     bool IsShown() const { return Group()->alpha > 0; }

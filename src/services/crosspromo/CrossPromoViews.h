@@ -34,6 +34,8 @@ class IBannerVideoView {
     virtual void BindResources(std::shared_ptr<const BannerVideoModel> model, bool videoShowNow) = 0;
     virtual engine::Routine PlayVideo(bool isShowNow) = 0;
     virtual void HideAndPauseVideo() = 0;
+    /// Hides the view at once; the player keeps playing where it is (a wait to show ends).
+    virtual void HideBanner() = 0;
     /// Stops the player, hides the view and drops its record.
     virtual void ReleaseResources() = 0;
 };

@@ -26,7 +26,8 @@ nlohmann::json PictureState(const engine::SpritePtr& s) {
 NewCrossPromotionManager::NewCrossPromotionManager() : web_(std::make_unique<KQ::Platform::WebClient>()) {
     _crossAppDic = CrossPromoText::EmptySections();
     ApplySettings(NewCrossPromotionUtil::Settings());
-    dump_ = engine::StateDump::Add([this](nlohmann::json& out) { out["promo"] = DumpState(); });
+    // the views write what they show under "promo.views" beside it
+    dump_ = engine::StateDump::Add([this](nlohmann::json& out) { out["promo"].update(DumpState()); });
 }
 
 NewCrossPromotionManager::~NewCrossPromotionManager() {
@@ -265,7 +266,7 @@ void NewCrossPromotionManager::ShowBannerVideo() {
 }
 
 void NewCrossPromotionManager::HideBannerVideo() {
-    if (bannerVideo) bannerVideo->HideAndPauseVideo();
+    if (bannerVideo) bannerVideo->HideBanner();
 }
 
 void NewCrossPromotionManager::SetNewInter(IInterView* view, bool isShowNow) {
@@ -386,10 +387,6 @@ nlohmann::json NewCrossPromotionManager::DumpState() const {
     for (const auto& r : running_)
         if (!r->Done()) downloads.push_back(r->Url());
     out["downloads"] = downloads;
-    // what the promotion views show
-    nlohmann::json shown = nlohmann::json::object();
-    onDumpShown.Invoke(shown);
-    out["shown"] = shown;
     return out;
 }
 

@@ -86,8 +86,6 @@ class NewCrossPromotionManager : public Pattern::Singleton<NewCrossPromotionMana
 
     /// The catalogue's state for the state dump (the "promo" field).
     nlohmann::json DumpState() const;
-    /// Contributors of what the promotion views show, written into the dump's "promo.shown".
-    engine::Event<nlohmann::json&> onDumpShown;
 
   private:
     engine::Routine DownloadText(std::string url);

@@ -230,6 +230,7 @@ engine::Routine GameOverPopup::ShowPopup(bool isSkipShow) {
         co_await PopupBase::ShowPopup(true);
         co_return;
     }
+    if (hideBannerVideo) hideBannerVideo();
     KQ::SoundManager::Instance()->PlayEffect(KQ::EffectSound::ScoreText);
     const int32_t target = KQ::Logic::InGameData::Instance()->score;
     countTween_.Kill();
@@ -259,6 +260,7 @@ engine::Routine GameOverPopup::ShowPopup(bool isSkipShow) {
         }
     }
     isShown_ = true;
+    if (showBannerVideo) showBannerVideo();
 }
 
 void GameOverPopup::OnPressedGameOverPopup(const std::string& stringButtonType) {

@@ -52,6 +52,9 @@ class GameOverPopup : public KQ::Base::PopupBase {
     std::function<void()> openLeaderboard;
     /// Opens the rating prompt; wired with the rating prompt.
     std::function<void()> openRatingPrompt;
+    /// The promotion's video banner: hidden as the result begins to show, shown once it stands
+    /// (wired with the cross promotion).
+    std::function<void()> hideBannerVideo, showBannerVideo;
 
     engine::Text* titleText = nullptr;
     engine::Text* scoreText = nullptr;

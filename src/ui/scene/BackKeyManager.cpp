@@ -27,7 +27,8 @@ void BackKeyManager::OnBackKey() {
     // an ad on screen covers everything: it takes the key before popups and scenes
     if (auto* ads = KQ::AdManager::Existing(); ads && ads->OnBackKey()) return;
     if (!isEnable) return;
-    // the cross-promotion views take it first once they exist
+    // then an open promotion (its interstitial, else its video)
+    if (closeCrossPromotion && closeCrossPromotion()) return;
     if (!popupMgr || popupMgr->PopupStack().empty()) {
         if (auto* scene = sceneMgr ? sceneMgr->GetCurrScene() : nullptr) scene->OnPressedBackKey();
         return;

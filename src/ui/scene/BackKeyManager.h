@@ -2,6 +2,8 @@
 // The only reader of the back key (Escape, Android's Back): once per fixed step, when the key
 // went down and handling is on, it goes to the top popup, or to the scene on screen (the scene
 // manager's) when no popup is open.
+#include <functional>
+
 #include "lib/Singleton.h"
 #include "ui/base/KQObject.h"
 
@@ -27,6 +29,9 @@ class BackKeyManager : public KQ::Util::Singleton<BackKeyManager, KQ::Base::KQOb
     GameSceneManager* sceneMgr = nullptr;
     /// Back-key handling on or off (off during a scene change, a clearing or the game-over flow).
     bool isEnable = true;
+    /// The cross promotion's views take the key first: true when one of them was open and
+    /// closed (wired with the promotion views).
+    std::function<bool()> closeCrossPromotion;
 
     void OnFixedUpdate() override;
     /// One back key press, routed (the fixed step calls it when the key went down).

@@ -217,8 +217,9 @@ void TitleScene::CheckAndShowCollectionPopup() {
         return;
     }
     if (!_isWatchedCross) {
-        // one cross promotion per launch; its views join with the promotion catalogue
+        // one cross promotion per launch
         _isWatchedCross = true;
+        if (showCrossPromotion) showCrossPromotion();
     }
 }
 

@@ -4,6 +4,7 @@
 //
 // On each arrival it opens the daily reward when one is due (during ShowWill, so it is on the
 // stack first), then the collection check decides the first popups of the toy collection.
+#include <functional>
 #include <string>
 
 #include "engine/Canvas.h"
@@ -21,6 +22,10 @@ namespace KQ::Scene {
 class TitleScene : public KQ::Base::SceneBase {
   public:
     TitleScene();
+
+    /// Offers the cross promotion (its interstitial, then its video); wired with the promotion
+    /// catalogue. Called on the first arrival of a launch once the collection lesson is played.
+    std::function<void()> showCrossPromotion;
 
     /// Base, then the layout (once) and the shelf's PreInit.
     void PreInit() override;

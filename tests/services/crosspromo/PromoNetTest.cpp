@@ -45,6 +45,7 @@ struct FakeBannerVideoView : IBannerVideoView {
     void BindResources(std::shared_ptr<const BannerVideoModel> model, bool) override { bound = model; }
     engine::Routine PlayVideo(bool) override { co_return; }
     void HideAndPauseVideo() override {}
+    void HideBanner() override {}
     void ReleaseResources() override { bound.reset(); }
 };
 
