@@ -1,6 +1,8 @@
 #include "app/GameScriptCommands.h"
 
 #include <algorithm>
+#include <chrono>
+#include <thread>
 
 #include "app/ScriptRunner.h"
 #include "engine/Input.h"
@@ -9,6 +11,7 @@
 #include "logic/InGameController.h"
 #include "logic/Shape.h"
 #include "logic/ShapeGenerator.h"
+#include "services/crosspromo/NewCrossPromotionManager.h"
 #include "ui/scene/InGameScene.h"
 
 namespace KQ::Main {
@@ -63,6 +66,22 @@ engine::Routine CmdDragShape(ScriptRunner* r, ScriptRunner::Line l) {
     co_await engine::Seconds{0.4f};  // landing, clearing and the next tray sliding in
 }
 
+/// The promotion downloads run on the network's own time, not the game's: frames go on at the
+/// pace of a real screen until the download run is done, at most the line's seconds.
+engine::Routine CmdWaitPromo(ScriptRunner* r, ScriptRunner::Line l) {
+    using Clock = std::chrono::steady_clock;
+    const auto until = Clock::now() + std::chrono::milliseconds(static_cast<int64_t>(l.Num(0) * 1000));
+    auto* promo = NewCrossPromotion::NewCrossPromotionManager::Instance();
+    while (!promo->IsDownDone()) {
+        if (Clock::now() >= until) {
+            r->Fail(l, "the promotion downloads are not done after " + l.args[0] + " s");
+            co_return;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(16));
+        co_await engine::NextFrame{};
+    }
+}
+
 }  // namespace
 
 engine::Routine GameScriptCommands::DragShapeToCell(KQ::Scene::InGameScene* scene, KQ::Logic::Shape* s,
@@ -111,6 +130,7 @@ void GameScriptCommands::Register() {
     const auto cell = ScriptRunner::Whole(0, 9);
     ScriptRunner::RegisterCommand("drag-shape", {slot, cell, cell}, CmdDragShape);
     ScriptRunner::RegisterCommand("tap-shape", {slot}, CmdTapShape);
+    ScriptRunner::RegisterCommand("wait-promo", {ScriptRunner::Number(0, 600)}, CmdWaitPromo);
 }
 
 }  // namespace KQ::Main

@@ -51,8 +51,9 @@ void WireCrossPromotion(engine::Node& ui, KQ::Scene::TitleScene& title, KQ::UI::
     using namespace NewCrossPromotion;
     auto* canvas = ui.AddChild<engine::Canvas>("PromoCanvas", engine::Vec2{1080, 1920},
                                                KQ::Util::GameUtil::GetScaleMatch());
-    auto* inter = canvas->AddChild<CrossIntersitial>();
+    // (the interstitial over the video: the back key closes it first)
     auto* video = canvas->AddChild<CrossVideo>();
+    auto* inter = canvas->AddChild<CrossIntersitial>();
     auto* banner = gameOver.AddChild<BannerVideo>();
     banner->SetLocalScale({0.85f, 0.85f, 1});
     banner->SetAnchoredPosition({0, -722});  // below the panel, above the ad banner

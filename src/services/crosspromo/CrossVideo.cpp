@@ -98,8 +98,8 @@ engine::Routine CrossVideo::PlayVideo(bool isShowNow) {
 }
 
 void CrossVideo::Show() {
+    // (it stays below an interstitial shown with it: the back key closes that one first)
     SetGroupVisible(*Group(), true);
-    SetAsLastSibling();
     player_->Play();
     surface_->Show(player_->Frame());
     StartPulse(*playButton_);
