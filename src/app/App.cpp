@@ -270,6 +270,10 @@ int RunGame(const CommandLine& cl, const char* argv0) {
 
     // downloaded pictures and videos; a headless run shows the same video frames every time
     engine::media::InstallMedia({cl.headless});
+    // (however the run ends, the video module has finished loading first)
+    struct VideoModuleLoaded {
+        ~VideoModuleLoaded() { engine::media::FinishPreparingVideoPlayers(); }
+    } videoModuleLoaded;
 
     // ---- start-up: the managers in their order, then the first scene ----
     BuiltGame game;
@@ -293,6 +297,12 @@ int RunGame(const CommandLine& cl, const char* argv0) {
     promo->dataDir = dataDir;
     promo->decodePicture = engine::DecodePicture;
     promo->StartCo(promo->InitNewCrossPromotionManager(false, false, false), "InitNewCrossPromotionManager");
+    // however the run ends, its web worker has stopped before the program's own ending begins
+    struct PromoDownloadsStopped {
+        ~PromoDownloadsStopped() {
+            if (auto* m = NewCrossPromotion::NewCrossPromotionManager::Existing()) m->StopDownloads();
+        }
+    } promoDownloadsStopped;
     scenes->ChangeScene(straightToPlay ? KQ::Scene::SceneType::InGameScene
                                        : KQ::Scene::SceneType::SplashScene);
     GameScriptCommands::Register();

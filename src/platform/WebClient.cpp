@@ -1,11 +1,16 @@
 #include "platform/WebClient.h"
 
+// the library is loaded at run time (dlopen): its functions are called through pointers, so the
+// header's type-checking wrappers are off
+#define CURL_DISABLE_TYPECHECK
 #include <curl/curl.h>
+#include <dlfcn.h>
 
 #include <algorithm>
 #include <atomic>
 #include <cctype>
 #include <cstdio>
+#include <mutex>
 #include <system_error>
 
 namespace KQ::Platform {
@@ -32,9 +37,60 @@ namespace {
 
 using detail::WebTransfer;
 
-void GlobalInitOnce() {
-    static const bool done = [] { return curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK; }();
-    (void)done;
+// The web library's functions, loaded once by the first worker that needs them.
+struct CurlApi {
+    decltype(&curl_global_init) global_init = nullptr;
+    decltype(&curl_easy_init) easy_init = nullptr;
+    decltype(&curl_easy_setopt) easy_setopt = nullptr;
+    decltype(&curl_easy_getinfo) easy_getinfo = nullptr;
+    decltype(&curl_easy_strerror) easy_strerror = nullptr;
+    decltype(&curl_easy_cleanup) easy_cleanup = nullptr;
+    decltype(&curl_multi_init) multi_init = nullptr;
+    decltype(&curl_multi_add_handle) multi_add_handle = nullptr;
+    decltype(&curl_multi_remove_handle) multi_remove_handle = nullptr;
+    decltype(&curl_multi_perform) multi_perform = nullptr;
+    decltype(&curl_multi_info_read) multi_info_read = nullptr;
+    decltype(&curl_multi_poll) multi_poll = nullptr;
+    decltype(&curl_multi_wakeup) multi_wakeup = nullptr;
+    decltype(&curl_multi_cleanup) multi_cleanup = nullptr;
+    std::string error;  // why it is not available (empty: ready)
+};
+
+const CurlApi& Api() {
+    static CurlApi api;
+    static std::once_flag once;
+    std::call_once(once, [] {
+        void* lib = dlopen("libcurl.so.4", RTLD_NOW | RTLD_LOCAL);  // never closed
+        if (!lib) {
+            const char* why = dlerror();
+            api.error = why ? why : "libcurl.so.4 cannot be loaded";
+            return;
+        }
+        bool whole = true;
+        auto take = [&](auto& fn, const char* name) {
+            fn = reinterpret_cast<std::remove_reference_t<decltype(fn)>>(dlsym(lib, name));
+            whole = whole && fn;
+        };
+        take(api.global_init, "curl_global_init");
+        take(api.easy_init, "curl_easy_init");
+        take(api.easy_setopt, "curl_easy_setopt");
+        take(api.easy_getinfo, "curl_easy_getinfo");
+        take(api.easy_strerror, "curl_easy_strerror");
+        take(api.easy_cleanup, "curl_easy_cleanup");
+        take(api.multi_init, "curl_multi_init");
+        take(api.multi_add_handle, "curl_multi_add_handle");
+        take(api.multi_remove_handle, "curl_multi_remove_handle");
+        take(api.multi_perform, "curl_multi_perform");
+        take(api.multi_info_read, "curl_multi_info_read");
+        take(api.multi_poll, "curl_multi_poll");
+        take(api.multi_wakeup, "curl_multi_wakeup");
+        take(api.multi_cleanup, "curl_multi_cleanup");
+        if (!whole)
+            api.error = "libcurl.so.4 lacks a function the game needs (a libcurl of 7.68 or later is needed)";
+        else if (api.global_init(CURL_GLOBAL_DEFAULT) != CURLE_OK)
+            api.error = "libcurl.so.4 does not start";
+    });
+    return api;
 }
 
 bool IsHttpUrl(const std::string& url) {
@@ -84,26 +140,26 @@ bool Prepare(WebTransfer& t) {
             return false;
         }
     }
-    t.easy = curl_easy_init();
+    t.easy = Api().easy_init();
     if (!t.easy) {
         t.result.error = "cannot make a request";
         return false;
     }
     CURL* e = t.easy;
-    curl_easy_setopt(e, CURLOPT_URL, t.url.c_str());
-    curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 1L);
-    curl_easy_setopt(e, CURLOPT_MAXREDIRS, 5L);
-    curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, Millis(t.options.connectTimeoutSeconds));
-    curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, Millis(t.options.totalTimeoutSeconds));
-    curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(e, CURLOPT_FAILONERROR, 1L);
-    curl_easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(t.options.maxBytes));
-    curl_easy_setopt(e, CURLOPT_USERAGENT, "Blockyard");
-    curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, &OnBody);
-    curl_easy_setopt(e, CURLOPT_WRITEDATA, &t);
-    curl_easy_setopt(e, CURLOPT_PRIVATE, &t);
+    Api().easy_setopt(e, CURLOPT_URL, t.url.c_str());
+    Api().easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
+    Api().easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    Api().easy_setopt(e, CURLOPT_FOLLOWLOCATION, 1L);
+    Api().easy_setopt(e, CURLOPT_MAXREDIRS, 5L);
+    Api().easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, Millis(t.options.connectTimeoutSeconds));
+    Api().easy_setopt(e, CURLOPT_TIMEOUT_MS, Millis(t.options.totalTimeoutSeconds));
+    Api().easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
+    Api().easy_setopt(e, CURLOPT_FAILONERROR, 1L);
+    Api().easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(t.options.maxBytes));
+    Api().easy_setopt(e, CURLOPT_USERAGENT, "Blockyard");
+    Api().easy_setopt(e, CURLOPT_WRITEFUNCTION, &OnBody);
+    Api().easy_setopt(e, CURLOPT_WRITEDATA, &t);
+    Api().easy_setopt(e, CURLOPT_PRIVATE, &t);
     return true;
 }
 
@@ -111,7 +167,7 @@ bool Prepare(WebTransfer& t) {
 void Finish(WebTransfer& t, bool transferred, CURLcode code) {
     if (t.easy) {
         long status = 0;
-        curl_easy_getinfo(t.easy, CURLINFO_RESPONSE_CODE, &status);
+        Api().easy_getinfo(t.easy, CURLINFO_RESPONSE_CODE, &status);
         t.result.status = status;
     }
     if (t.file) {
@@ -125,7 +181,7 @@ void Finish(WebTransfer& t, bool transferred, CURLcode code) {
         } else if (t.writeFailed) {
             r.error = "cannot write " + t.partFile.string();
         } else if (code != CURLE_OK) {
-            r.error = curl_easy_strerror(code);
+            r.error = Api().easy_strerror(code);
             if (r.status != 0) r.error += " (status " + std::to_string(r.status) + ")";
         } else if (r.status < 200 || r.status > 299) {
             r.error = "status " + std::to_string(r.status);
@@ -148,7 +204,7 @@ void Finish(WebTransfer& t, bool transferred, CURLcode code) {
     }
     if (!r.ok) r.body.clear();
     if (t.easy) {
-        curl_easy_cleanup(t.easy);
+        Api().easy_cleanup(t.easy);
         t.easy = nullptr;
     }
     t.finished.store(true, std::memory_order_release);
@@ -166,9 +222,7 @@ bool WebRequest::Done() {
 }
 
 WebClient::WebClient() {
-    GlobalInitOnce();
-    multi_ = curl_multi_init();
-    if (multi_) worker_ = std::thread([this] { Work(); });
+    worker_ = std::thread([this] { Work(); });
 }
 
 WebClient::~WebClient() {
@@ -186,8 +240,8 @@ std::shared_ptr<WebRequest> WebClient::Get(const std::string& url, const WebRequ
         std::lock_guard<std::mutex> g(mutex_);
         std::erase_if(all_, [](const auto& w) { return w.expired(); });
         all_.push_back(t);
-        if (stop_ || !multi_) {
-            t->result.error = "the web client has stopped";
+        if (stop_ || state_ == 2) {
+            t->result.error = stop_ ? "the web client has stopped" : "no web client: " + Api().error;
             t->finished = true;
             return request;
         }
@@ -206,7 +260,8 @@ int WebClient::Running() const {
 }
 
 void WebClient::Wake() {
-    if (multi_) curl_multi_wakeup(static_cast<CURLM*>(multi_));
+    // (before the worker is ready, it finds what was queued when it starts)
+    if (void* multi = multi_.load()) Api().multi_wakeup(static_cast<CURLM*>(multi));
 }
 
 void WebClient::Shutdown() {
@@ -216,14 +271,26 @@ void WebClient::Shutdown() {
     }
     Wake();
     if (worker_.joinable()) worker_.join();
-    if (multi_) {
-        curl_multi_cleanup(static_cast<CURLM*>(multi_));
-        multi_ = nullptr;
-    }
+    if (void* multi = multi_.exchange(nullptr)) Api().multi_cleanup(static_cast<CURLM*>(multi));
 }
 
 void WebClient::Work() {
-    auto* multi = static_cast<CURLM*>(multi_);
+    const CurlApi& api = Api();
+    CURLM* multi = api.error.empty() ? api.multi_init() : nullptr;
+    {
+        std::lock_guard<std::mutex> g(mutex_);
+        state_ = multi ? 1 : 2;
+        if (!multi) {
+            // what waits fails now; what comes later fails at once (Get)
+            for (auto& t : queued_) {
+                t->result.error = "no web client: " + (api.error.empty() ? "cannot start" : api.error);
+                Finish(*t, false, CURLE_OK);
+            }
+            queued_.clear();
+            return;
+        }
+        multi_ = multi;
+    }
     std::vector<std::shared_ptr<WebTransfer>> active;
     for (;;) {
         std::vector<std::shared_ptr<WebTransfer>> fresh;
@@ -236,7 +303,7 @@ void WebClient::Work() {
         if (stopping) {
             for (auto& t : fresh) active.push_back(t);
             for (auto& t : active) {
-                if (t->easy) curl_multi_remove_handle(multi, t->easy);
+                if (t->easy) Api().multi_remove_handle(multi, t->easy);
                 t->result.error = "cancelled";
                 Finish(*t, false, CURLE_OK);
             }
@@ -247,24 +314,24 @@ void WebClient::Work() {
                 Finish(*t, false, CURLE_OK);
                 continue;
             }
-            curl_multi_add_handle(multi, t->easy);
+            Api().multi_add_handle(multi, t->easy);
             active.push_back(t);
         }
         int running = 0;
-        curl_multi_perform(multi, &running);
+        Api().multi_perform(multi, &running);
         int left = 0;
-        while (CURLMsg* msg = curl_multi_info_read(multi, &left)) {
+        while (CURLMsg* msg = Api().multi_info_read(multi, &left)) {
             if (msg->msg != CURLMSG_DONE) continue;
             CURL* easy = msg->easy_handle;
             const CURLcode code = msg->data.result;
             auto it =
                 std::find_if(active.begin(), active.end(), [easy](const auto& t) { return t->easy == easy; });
-            curl_multi_remove_handle(multi, easy);
+            Api().multi_remove_handle(multi, easy);
             if (it == active.end()) continue;
             Finish(**it, true, code);
             active.erase(it);
         }
-        curl_multi_poll(multi, nullptr, 0, 1000, nullptr);
+        Api().multi_poll(multi, nullptr, 0, 1000, nullptr);
     }
 }
 

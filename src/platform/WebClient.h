@@ -5,6 +5,7 @@
 // included); every request has a connect and a total time-out and a size cap enforced while the
 // body arrives; an answer that is not 2xx, or has an empty body, is a failure. Requests still
 // running when the client goes are cancelled and the worker is joined.
+#include <atomic>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -75,7 +76,10 @@ class WebClient {
     std::vector<std::shared_ptr<detail::WebTransfer>> queued_;  // not given to the worker yet
     std::vector<std::weak_ptr<detail::WebTransfer>> all_;       // for Running()
     bool stop_ = false;
-    void* multi_ = nullptr;  // the worker's CURLM
+    /// The web library is loaded by the worker, not at the program's start (it brings some 25
+    /// shared libraries): 0 while it loads, 1 ready, 2 not available.
+    int state_ = 0;                      // under mutex_
+    std::atomic<void*> multi_{nullptr};  // the worker's CURLM, once ready
     std::thread worker_;
 };
 

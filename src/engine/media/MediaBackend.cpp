@@ -6,7 +6,6 @@
 
 #include "engine/PictureDecoder.h"
 #include "engine/VideoPlayer.h"
-#include "engine/media/AvVideoPlayer.h"
 #include "engine/media/PictureFiles.h"
 
 namespace engine::media {
@@ -16,9 +15,7 @@ namespace {
 std::atomic<bool> g_waitForFrames{false};
 
 std::unique_ptr<VideoPlayer> MakePlayer() {
-    auto player = std::make_unique<AvVideoPlayer>();
-    player->SetWaitForFrames(g_waitForFrames.load());
-    return player;
+    return MakeVideoPlayer(g_waitForFrames.load());
 }
 
 }  // namespace
@@ -28,6 +25,7 @@ void InstallMedia(const MediaSettings& settings) {
     // the format libraries are loaded now, not by whichever thread decodes the first picture
     IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);
     InstallPictureDecoder(&DecodePictureFile);
+    PrepareVideoPlayers();
     VideoPlayer::InstallFactory(&MakePlayer);
 }
 

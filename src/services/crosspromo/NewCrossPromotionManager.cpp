@@ -30,6 +30,10 @@ NewCrossPromotionManager::NewCrossPromotionManager() : web_(std::make_unique<KQ:
     dump_ = engine::StateDump::Add([this](nlohmann::json& out) { out["promo"].update(DumpState()); });
 }
 
+void NewCrossPromotionManager::StopDownloads() {
+    web_->Shutdown();
+}
+
 NewCrossPromotionManager::~NewCrossPromotionManager() {
     // requests still running are cancelled and the worker is joined before anything goes
     web_->Shutdown();

@@ -83,6 +83,8 @@ class NewCrossPromotionManager : public Pattern::Singleton<NewCrossPromotionMana
     /// For video, banner_video or inter: the view lets go of its record (the player stopped,
     /// the pictures no longer drawn), then the manager forgets the view and the record.
     void ReleaseAssets(CrossPromoType crossPromoType);
+    /// Cancels the downloads and ends the web worker (the program is ending); for good.
+    void StopDownloads();
 
     /// The catalogue's state for the state dump (the "promo" field).
     nlohmann::json DumpState() const;
