@@ -26,6 +26,7 @@
 #include "engine/ProcessClock.h"
 #include "engine/Random.h"
 #include "engine/Resources.h"
+#include "engine/Routine.h"
 #include "engine/Screen.h"
 #include "engine/StateDump.h"
 #include "engine/Time.h"
@@ -73,6 +74,13 @@ namespace {
 std::string StoredLanguage() {
     const auto& language = KQ::GameDataManager2::Instance()->userInfo_Cache.language;
     return language ? language->val : std::string();
+}
+
+// The video module loads on a thread of its own half a second into the splash (a run that ends
+// sooner never loads it; the first video comes much later).
+engine::Routine PrepareVideoSoon() {
+    co_await engine::Seconds{0.5f};
+    engine::media::PrepareVideoPlayers();
 }
 
 std::atomic<bool> g_stopSignal{false};
@@ -292,11 +300,11 @@ int RunGame(const CommandLine& cl, const char* argv0) {
     scene->skipLesson = cl.scene == "play";
     // the title applies the music setting on arrival; straight into play nobody else does
     if (straightToPlay) KQ::SoundManager::Instance()->ApplySetting();
-    // the promotion download runs in the background; nothing waits for it
+    // the promotion download runs in the background once the first frame is out; nothing waits
+    // for it
     auto* promo = NewCrossPromotion::NewCrossPromotionManager::Instance();
     promo->dataDir = dataDir;
     promo->decodePicture = engine::DecodePicture;
-    promo->StartCo(promo->InitNewCrossPromotionManager(false, false, false), "InitNewCrossPromotionManager");
     // however the run ends, its web worker has stopped before the program's own ending begins
     struct PromoDownloadsStopped {
         ~PromoDownloadsStopped() {
@@ -344,6 +352,11 @@ int RunGame(const CommandLine& cl, const char* argv0) {
         eng.RunFrame(cl.headless ? cl.dt : 1.0f / 60);
         engine::Log::Info("first frame done after " +
                           std::to_string(engine::ProcessClock::MillisecondsSinceStart()) + " ms");
+        // what is not needed for the first frame loads while the splash plays: the promotion
+        // download (the web library comes with its first request) and the video module
+        promo->StartCo(promo->InitNewCrossPromotionManager(false, false, false),
+                       "InitNewCrossPromotionManager");
+        eng.Root().StartCo(PrepareVideoSoon(), "PrepareVideoPlayers");
         if (runner) {
             for (int f = 0;
                  f < 600 && straightToPlay && !scene->IsPlaying() && !scene->IsInLesson() && !g_stopSignal;

@@ -261,7 +261,10 @@ int WebClient::Running() const {
 
 void WebClient::Wake() {
     // (before the worker is ready, it finds what was queued when it starts)
-    if (void* multi = multi_.load()) Api().multi_wakeup(static_cast<CURLM*>(multi));
+    if (void* multi = multi_.load())
+        Api().multi_wakeup(static_cast<CURLM*>(multi));
+    else
+        firstRequest_.notify_all();
 }
 
 void WebClient::Shutdown() {
@@ -275,6 +278,20 @@ void WebClient::Shutdown() {
 }
 
 void WebClient::Work() {
+    {
+        // the library is loaded only for a request (a run that makes none never loads it)
+        std::unique_lock<std::mutex> g(mutex_);
+        firstRequest_.wait(g, [this] { return stop_ || !queued_.empty(); });
+        if (stop_) {
+            for (auto& t : queued_) {
+                t->result.error = "cancelled";
+                Finish(*t, false, CURLE_OK);
+            }
+            queued_.clear();
+            state_ = 2;
+            return;
+        }
+    }
     const CurlApi& api = Api();
     CURLM* multi = api.error.empty() ? api.multi_init() : nullptr;
     {

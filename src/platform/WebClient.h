@@ -6,6 +6,7 @@
 // body arrives; an answer that is not 2xx, or has an empty body, is a failure. Requests still
 // running when the client goes are cancelled and the worker is joined.
 #include <atomic>
+#include <condition_variable>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -73,6 +74,7 @@ class WebClient {
     void Wake();
 
     mutable std::mutex mutex_;
+    std::condition_variable firstRequest_;  // the worker waits for one before it loads the library
     std::vector<std::shared_ptr<detail::WebTransfer>> queued_;  // not given to the worker yet
     std::vector<std::weak_ptr<detail::WebTransfer>> all_;       // for Running()
     bool stop_ = false;

@@ -25,7 +25,6 @@ void InstallMedia(const MediaSettings& settings) {
     // the format libraries are loaded now, not by whichever thread decodes the first picture
     IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);
     InstallPictureDecoder(&DecodePictureFile);
-    PrepareVideoPlayers();
     VideoPlayer::InstallFactory(&MakePlayer);
 }
 

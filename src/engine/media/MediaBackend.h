@@ -23,12 +23,14 @@ void UninstallMedia();
 // blockyard_video.so, which the game loads in the background once it has started, so that the
 // video libraries (some 130 shared libraries) do not slow its start.
 
-/// Begins making the video player ready (the module loads on a thread of its own).
+/// Begins making the video player ready (the module loads on a thread of its own); the game
+/// calls it once its first frame is out. The first player made waits for it (and begins it when
+/// nobody did).
 void PrepareVideoPlayers();
 /// Waits until that load is over: a program must not end while a library is still being loaded
 /// (its start-up code would run into the program's own ending). Nothing when none was begun.
 void FinishPreparingVideoPlayers();
-/// A new video player, or null when this build has none (the module is missing or broken).
+/// A new video player (when the module is missing or broken, one that fails every file).
 std::unique_ptr<VideoPlayer> MakeVideoPlayer(bool waitForFrames);
 
 }  // namespace engine::media

@@ -52,6 +52,65 @@ std::shared_future<Loaded> Loading() {
     return g_loading;
 }
 
+// A player that takes its real one from the module only when it is given a file: the views
+// make their players as the game is built, long before the module has loaded.
+class ModulePlayer final : public VideoPlayer {
+  public:
+    explicit ModulePlayer(bool waitForFrames) : waitForFrames_(waitForFrames) {}
+
+    void SetSource(const std::filesystem::path& file) override {
+        if (!Real()) return;
+        real_->SetSource(file);
+    }
+    bool IsPrepared() const override { return real_ && real_->IsPrepared(); }
+    bool Failed() const override { return missing_ || (real_ && real_->Failed()); }
+    void Play() override {
+        if (real_) real_->Play();
+    }
+    void Pause() override {
+        if (real_) real_->Pause();
+    }
+    bool IsPlaying() const override { return real_ && real_->IsPlaying(); }
+    void SetLooping(bool looping) override {
+        looping_ = looping;
+        if (real_) real_->SetLooping(looping);
+    }
+    void SetMaxSize(int width, int height) override {
+        maxW_ = width;
+        maxH_ = height;
+        if (real_) real_->SetMaxSize(width, height);
+    }
+    void Update(float dt) override {
+        if (real_) real_->Update(dt);
+    }
+    SpritePtr Frame() const override { return real_ ? real_->Frame() : nullptr; }
+    void Close() override {
+        if (real_) real_->Close();
+    }
+
+  private:
+    VideoPlayer* Real() {
+        if (real_ || missing_) return real_.get();
+        const Loaded& loaded = Loading().get();
+        if (!loaded.entry) {
+            static std::once_flag reported;
+            std::call_once(reported, [&] { engine::Log::Warning("no video player: " + loaded.error); });
+            missing_ = true;
+            return nullptr;
+        }
+        real_.reset(loaded.entry(waitForFrames_));
+        real_->SetLooping(looping_);
+        if (maxW_ > 0 || maxH_ > 0) real_->SetMaxSize(maxW_, maxH_);
+        return real_.get();
+    }
+
+    bool waitForFrames_;
+    bool looping_ = true;
+    int maxW_ = 0, maxH_ = 0;
+    bool missing_ = false;
+    std::unique_ptr<VideoPlayer> real_;
+};
+
 }  // namespace
 
 void PrepareVideoPlayers() {
@@ -68,13 +127,7 @@ void FinishPreparingVideoPlayers() {
 }
 
 std::unique_ptr<VideoPlayer> MakeVideoPlayer(bool waitForFrames) {
-    const Loaded& loaded = Loading().get();
-    if (!loaded.entry) {
-        static std::once_flag reported;
-        std::call_once(reported, [&] { engine::Log::Warning("no video player: " + loaded.error); });
-        return nullptr;
-    }
-    return std::unique_ptr<VideoPlayer>(loaded.entry(waitForFrames));
+    return std::make_unique<ModulePlayer>(waitForFrames);
 }
 
 }  // namespace engine::media
