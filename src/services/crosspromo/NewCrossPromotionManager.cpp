@@ -30,6 +30,19 @@ NewCrossPromotionManager::NewCrossPromotionManager() : web_(std::make_unique<KQ:
     dump_ = engine::StateDump::Add([this](nlohmann::json& out) { out["promo"].update(DumpState()); });
 }
 
+void NewCrossPromotionManager::RemoveTornVideos() {
+    // a video is received into <name>.part<N> and renamed when whole: a run that was killed on
+    // the way leaves a part, which nothing would ever read
+    if (dataDir.empty()) return;
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator(dataDir, ec)) {
+        const std::string name = entry.path().filename().string();
+        if ((name.rfind("crossVideo.mp4.part", 0) == 0 || name.rfind("bannerVideo.mp4.part", 0) == 0) &&
+            entry.is_regular_file(ec))
+            std::filesystem::remove(entry.path(), ec);
+    }
+}
+
 void NewCrossPromotionManager::StopDownloads() {
     web_->Shutdown();
 }
@@ -141,6 +154,7 @@ engine::Routine NewCrossPromotionManager::InitNewCrossPromotionManager(bool inte
     _crossAppDic = CrossPromoText::EmptySections();
     chosen_.clear();
     if (appName.empty()) appName = kProductName;
+    RemoveTornVideos();
     if (NewCrossPromotionUtil::GetCurRegionBaseURL().empty()) {
         engine::Log::Info("[CrossPromo] no promotion endpoint is set: no promotions in this run");
         isDownDone_ = true;

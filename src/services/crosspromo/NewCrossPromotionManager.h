@@ -90,6 +90,8 @@ class NewCrossPromotionManager : public Pattern::Singleton<NewCrossPromotionMana
     nlohmann::json DumpState() const;
 
   private:
+    /// Removes the parts of videos a killed run was receiving.
+    void RemoveTornVideos();
     engine::Routine DownloadText(std::string url);
     engine::Routine DownloadSprite(std::string url);
     engine::Routine DownloadVideo(std::string url, std::string fileName);

@@ -165,6 +165,9 @@ TEST_F(PromoNetTest, ABucketServedByNginxFillsTheRecordsAndBindsTheViews) {
     const uint64_t rulesBefore = engine::Random::RulesDraws(), promoBefore = engine::Random::PromoDraws();
     auto settings = Settings(nginx.Root());
     settings.totalTimeoutSeconds = 5;
+    // a run killed in the middle of a video left its part behind: the next run clears it
+    std::filesystem::create_directories(dataDir);
+    KQ::Test::WriteFile(dataDir / "crossVideo.mp4.part7", "torn");
     Start(settings, dataDir);
     ASSERT_TRUE(RunUntilDone(m));
 
