@@ -80,20 +80,12 @@ engine::Routine CrossVideo::PlayVideo(bool isShowNow) {
         if (player_->IsPrepared()) Show();
         co_return;
     }
-    const double startedAt = engine::Time::ElapsedTime();
-    while (!player_->IsPrepared()) {
-        if (player_->Failed()) {
-            engine::Log::Warning("CrossVideo: the video cannot be played: " + model_->videoPath);
-            co_return;
-        }
-        if (engine::Time::ElapsedTime() - startedAt >= kMaxPrepareSeconds) {
-            engine::Log::Warning("CrossVideo: the video was not ready in time: " + model_->videoPath);
-            co_return;
-        }
-        engine::Log::Info("IS PREARED: false");
-        co_await engine::Seconds{kPollSeconds};
-        if (ticket != ticket_ || !model_) co_return;  // closed, bound again or released meanwhile
-    }
+    // (gives up when the view was closed, bound again or released meanwhile)
+    bool ready = false;
+    co_await WaitUntilPrepared(
+        *player_, {"CrossVideo", kPollSeconds, kMaxPrepareSeconds}, model_->videoPath,
+        [this, ticket] { return ticket == ticket_ && model_ != nullptr; }, ready);
+    if (!ready) co_return;
     Show();
 }
 

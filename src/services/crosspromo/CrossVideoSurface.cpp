@@ -2,6 +2,9 @@
 
 #include <algorithm>
 
+#include "engine/Log.h"
+#include "engine/Time.h"
+
 namespace NewCrossPromotion {
 
 std::unique_ptr<engine::VideoPlayer> MakeVideoPlayer(const VideoPlayerFactory& factory) {
@@ -35,6 +38,26 @@ void CrossVideoSurface::Show(const engine::SpritePtr& frame) {
     const float scale =
         std::min(area.x / static_cast<float>(frame->width), area.y / static_cast<float>(frame->height));
     picture_->SetSizeDelta({frame->width * scale, frame->height * scale});
+}
+
+engine::Routine WaitUntilPrepared(engine::VideoPlayer& player, PrepareWait wait, std::string file,
+                                  std::function<bool()> stillWanted, bool& ready) {
+    ready = false;
+    const double startedAt = engine::Time::ElapsedTime();
+    while (!player.IsPrepared()) {
+        if (player.Failed()) {
+            engine::Log::Warning(std::string(wait.view) + ": the video cannot be played: " + file);
+            co_return;
+        }
+        if (engine::Time::ElapsedTime() - startedAt >= wait.maxSeconds) {
+            engine::Log::Warning(std::string(wait.view) + ": the video was not ready in time: " + file);
+            co_return;
+        }
+        engine::Log::Info("IS PREARED: false");
+        co_await engine::Seconds{wait.pollSeconds};
+        if (!stillWanted()) co_return;
+    }
+    ready = true;
 }
 
 }  // namespace NewCrossPromotion
