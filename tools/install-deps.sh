@@ -10,7 +10,7 @@ PACKAGES=(
   libavformat-dev libavcodec-dev libswscale-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth xdotool fonts-dejavu-core fonts-nanum time clang-format-14 jq
-  nginx-light ffmpeg libnotify-dev
+  nginx-light ffmpeg
 )
 
 # one look at the package database for all of them

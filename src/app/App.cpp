@@ -15,7 +15,6 @@
 #include "app/AutoPlayer.h"
 #include "app/CommandLine.h"
 #include "app/GameScriptCommands.h"
-#include "app/ReminderCommands.h"
 #include "app/ScriptRunner.h"
 #include "engine/Audio.h"
 #include "engine/Canvas.h"
@@ -40,8 +39,6 @@
 #include "lib/Localization.h"
 #include "logic/InGameData.h"
 #include "platform/LinkOpener.h"
-#include "platform/LocalNotifications.h"
-#include "platform/NativeDialog.h"
 #include "save/GameDataManager2.h"
 #include "save/SaveFile.h"
 #include "sdb/SdbLoader.h"
@@ -87,26 +84,6 @@ engine::Routine PrepareVideoSoon() {
 }
 
 std::atomic<bool> g_stopSignal{false};
-
-/// The dialog as an SDL message box over the window; the pressed button's id ("" when closed).
-std::string ShowMessageBox(engine::sdl::SdlWindow& window, const KQ::Platform::NativeDialog::Request& r) {
-    std::vector<SDL_MessageBoxButtonData> buttons;
-    for (size_t i = 0; i < r.buttons.size(); ++i)
-        buttons.push_back({i == 0 ? Uint32{SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT} : Uint32{0},
-                           static_cast<int>(i), r.buttons[i].text.c_str()});
-    if (!buttons.empty()) buttons.back().flags |= SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT;
-    const SDL_MessageBoxData data{
-        SDL_MESSAGEBOX_INFORMATION,       window.Window(), r.title.c_str(), r.message.c_str(),
-        static_cast<int>(buttons.size()), buttons.data(),  nullptr};
-    int pressed = -1;
-    if (SDL_ShowMessageBox(&data, &pressed) != 0) {
-        engine::Log::Warning(std::string("the dialog could not be shown: ") + SDL_GetError());
-        return {};
-    }
-    return pressed >= 0 && pressed < static_cast<int>(r.buttons.size())
-               ? r.buttons[static_cast<size_t>(pressed)].id
-               : std::string();
-}
 
 extern "C" void OnStopSignal(int) {
     g_stopSignal = true;
@@ -269,12 +246,6 @@ int RunGame(const CommandLine& cl, const char* argv0) {
         }
         return 0;
     }
-    if (cl.listReminders) return ReminderCommands::List(engine::PrefStore::Current(), std::cout);
-    if (cl.deliverReminders)
-        return ReminderCommands::Deliver(engine::PrefStore::Current(), engine::Clock::UnixSeconds(),
-                                         std::cout, std::cerr);
-    // the game's start withdraws the reminders an earlier deliver run showed on the desktop
-    KQ::Platform::LocalNotifications::InstallWithdrawSink(ReminderCommands::WithdrawDesktopNotice);
 
     engine::Screen::SetSize(cl.windowWidth, cl.windowHeight);
     // the ad network's files (a scripted one's events, the ad settings) are checked as a whole
@@ -300,11 +271,6 @@ int RunGame(const CommandLine& cl, const char* argv0) {
         // store pages open in the browser only with a window; a headless run records them
         KQ::Platform::LinkOpener::InstallSink(
             [](const std::string& url) { return SDL_OpenURL(url.c_str()) == 0; });
-        // the rating request is the system's own message box; a headless run answers it by script
-        KQ::Platform::NativeDialog::InstallSink(
-            [raw = window.get()](const KQ::Platform::NativeDialog::Request& r) {
-                return ShowMessageBox(*raw, r);
-            });
         eng.SetDrawEnabled(true);
     } else {
         eng.SetDrawEnabled(false);  // drawn only for screenshots

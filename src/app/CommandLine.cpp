@@ -45,8 +45,6 @@ const char* CommandLine::Usage() {
            "  --screenshot FILE   write a PNG of the last frame when the run ends\n"
            "  --export-save FILE  write the stored records to FILE and exit\n"
            "  --import-save FILE  check the records of FILE and store them, then start\n"
-           "  --reminders         list the scheduled reminders and exit\n"
-           "  --deliver-reminders show the reminders that fell due as desktop notifications and exit\n"
            "  --now YYYY-MM-DDTHH:MM:SS  start the local clock at that time (it runs with game time)\n"
            "  --scene play        skip the splash and the title: open straight into a game\n"
            "  --scene lesson      the same, with the first-game lesson first for a new player\n"
@@ -129,10 +127,6 @@ std::optional<CommandLine> CommandLine::Parse(int argc, char** argv, std::string
         } else if (a == "--export-save") {
             if (!value(v)) return std::nullopt;
             cl.exportSave = v;
-        } else if (a == "--reminders") {
-            cl.listReminders = true;
-        } else if (a == "--deliver-reminders") {
-            cl.deliverReminders = true;
         } else if (a == "--import-save") {
             if (!value(v)) return std::nullopt;
             cl.importSave = v;

@@ -22,10 +22,6 @@ struct CommandLine {
     std::string screenshot;
     std::string exportSave;
     std::string importSave;
-    /// --reminders: list the scheduled reminders and exit; --deliver-reminders: show the ones
-    /// that fell due as desktop notifications, remove them from the schedule, and exit.
-    bool listReminders = false;
-    bool deliverReminders = false;
     /// --now: the local clock starts at this time and runs with game time (every date rule, the
     /// daily reward among them, reads it).
     std::optional<std::chrono::system_clock::time_point> now;

@@ -11,7 +11,6 @@
 #include "logic/InGameController.h"
 #include "logic/Shape.h"
 #include "logic/ShapeGenerator.h"
-#include "platform/NativeDialog.h"
 #include "services/crosspromo/NewCrossPromotionManager.h"
 #include "ui/scene/InGameScene.h"
 
@@ -83,17 +82,6 @@ engine::Routine CmdWaitPromo(ScriptRunner* r, ScriptRunner::Line l) {
     }
 }
 
-/// Answers the native dialog that waits (headless runs have no window to show it in): `dialog
-/// rate` / `dialog close` press the button with that id.
-engine::Routine CmdDialog(ScriptRunner* r, ScriptRunner::Line l) {
-    const auto waiting = KQ::Platform::NativeDialog::Waiting();
-    if (!waiting)
-        r->Fail(l, "no dialog is open");
-    else if (!KQ::Platform::NativeDialog::Press(l.args[0]))
-        r->Fail(l, "the dialog \"" + waiting->title + "\" has no button " + l.args[0]);
-    co_await engine::NextFrame{};
-}
-
 }  // namespace
 
 engine::Routine GameScriptCommands::DragShapeToCell(KQ::Scene::InGameScene* scene, KQ::Logic::Shape* s,
@@ -142,7 +130,6 @@ void GameScriptCommands::Register() {
     const auto cell = ScriptRunner::Whole(0, 9);
     ScriptRunner::RegisterCommand("drag-shape", {slot, cell, cell}, CmdDragShape);
     ScriptRunner::RegisterCommand("tap-shape", {slot}, CmdTapShape);
-    ScriptRunner::RegisterCommand("dialog", {ScriptRunner::Text()}, CmdDialog);
     ScriptRunner::RegisterCommand("wait-promo", {ScriptRunner::Number(0, 600)}, CmdWaitPromo);
 }
 

@@ -1,7 +1,6 @@
 #pragma once
-// The game's own script commands: drag-shape SLOT CELLX CELLY, tap-shape SLOT and dialog ID
-// (answers the native dialog). They find the play scene through the script runner's context and
-// act through the real input path.
+// The game's own script commands: drag-shape SLOT CELLX CELLY and tap-shape SLOT. They find the
+// play scene through the script runner's context and act through the real input path.
 
 #include "engine/Routine.h"
 #include "types/IntVec2.h"

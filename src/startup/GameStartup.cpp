@@ -12,7 +12,6 @@
 #include "services/crosspromo/CrossIntersitial.h"
 #include "services/crosspromo/CrossVideo.h"
 #include "services/crosspromo/NewCrossPromotionManager.h"
-#include "services/device/NotificationManager.h"
 #include "services/effects/EffectManager.h"
 #include "services/gameservice/GameServiceManager.h"
 #include "services/skin/SkinManager.h"
@@ -92,8 +91,6 @@ bool BuildGame(engine::Node& ui, std::unique_ptr<KQ::Platform::AdNetwork> adNetw
     ads->SetNetwork(std::move(adNetwork));
     if (!ads->InitAdManager(error)) return false;
     KQ::GameServiceManager::Instance()->InitGameServiceManager();
-    auto* notifications = KQ::NotificationManager::Instance();
-    if (!notifications->InitNotificationManager(error)) return false;
     KQ::SoundManager::Instance()->InitSoundManager();
     auto* popupMgr = KQ::UI::PopupManager::Instance();
     popupMgr->CreatePopupLayer(ui);
@@ -141,7 +138,6 @@ bool BuildGame(engine::Node& ui, std::unique_ptr<KQ::Platform::AdNetwork> adNetw
     auto toTitle = [scenes] { scenes->ChangeScene(KQ::Scene::SceneType::TitleScene); };
     menus.pause->goToTitle = toTitle;
     closing.gameOver->goToTitle = toTitle;
-    closing.gameOver->openRatingPrompt = [notifications] { notifications->ShowRateApp(); };
     closing.gameOver->openLeaderboard = [] { KQ::GameServiceManager::Instance()->ShowHighScoreRanking(); };
     KQ::Scene::BackKeyManager::Instance()->InitBackKeyManager();
     ads->isInGameScene = [scenes] { return scenes->CurrSceneType() == KQ::Scene::SceneType::InGameScene; };

@@ -61,7 +61,7 @@ TEST(Layers, FixtureTreeReportsEveryBadInclude) {
         R"(src/logic/InGameData.cpp:4: #include <SDL.h>: logic -> <SDL> is not an edge of the layer table)",
         R"(src/logic/InGameData.cpp:6: #include "app/App.h": logic -> app is not an edge of the layer table)",
         R"(src/save/UserInfo.h:3: #include "save/../logic/Shape.h": save -> logic is not an edge of the layer table)",
-        R"(src/services/cloud/SyncText.h: the folder services/cloud has no row in the layer table)",
+        R"(src/services/device/ReminderText.h: the folder services/device has no row in the layer table)",
         R"(src/services/sound/SoundManager.h:3: #include "ui/base/ButtonBase.h": services/sound -> ui/base is not )"
         R"(an edge of the layer table)",
         R"(src/types/IntVec2.h:5: #include "sdb/GameSetting.h": types -> sdb is not an edge of the layer table)",
